@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the pendant, its virtual controller and its tests need.
+# Only what is missing is installed; with nothing missing it needs no root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  libsdl2-dev libsdl2-mixer-dev
+  libssh-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libspdlog-dev libgpiod-dev libi2c-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  python3 python3-paramiko python3-pyftpdlib python3-pytest
+  fonts-nanum fontconfig
+  iputils-ping iproute2 hostname procps openssh-client
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+echo "setup: missing packages: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: run as root (for example: sudo $0) to install them," >&2
+  echo "       or install them yourself: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: installed ${#missing[@]} packages"
