@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "pendant/Log.h"
-#include "pendant/Settings.h"
+#include "app/base/Log.h"
+#include "app/base/Settings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -1,9 +1,9 @@
-#include "pendant/History.h"
+#include "app/base/History.h"
 
 #include <QFile>
 #include <QMetaObject>
 
-#include "pendant/Log.h"
+#include "app/base/Log.h"
 
 namespace pendant {
 

@@ -1,4 +1,4 @@
-#include "pendant/Log.h"
+#include "app/base/Log.h"
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/rotating_file_sink.h>

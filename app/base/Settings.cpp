@@ -1,4 +1,4 @@
-#include "pendant/Settings.h"
+#include "app/base/Settings.h"
 
 #include <sys/stat.h>
 
