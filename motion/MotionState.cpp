@@ -1,0 +1,10 @@
+#include "motion/MotionState.h"
+
+namespace pendant {
+
+MotionState& motionState() {
+    static MotionState state;
+    return state;
+}
+
+}  // namespace pendant
