@@ -125,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"pendant", "device_form", "tablet"},
                       BadValue{"timeouts", "reply", "0"},
                       BadValue{"timeouts", "connect", "soon"}),
-    [](const ::testing::TestParamInfo<BadValue>& info) {
-        return std::string(info.param.section) + "_" + info.param.key + "_" +
-               std::to_string(info.index);
+    [](const ::testing::TestParamInfo<BadValue>& p) {
+        return std::string(p.param.section) + "_" + p.param.key + "_" +
+               std::to_string(p.index);
     });
 
 TEST(SettingsTest, HostOrAddressRule) {
