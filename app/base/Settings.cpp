@@ -131,6 +131,11 @@ Settings Settings::load(const std::string& path) {
     return s;
 }
 
+Settings Settings::loadOrCreate(const std::string& path) {
+    if (!QFileInfo::exists(QString::fromStdString(path))) write(Settings{}, path);
+    return load(path);
+}
+
 void Settings::write(const Settings& s, const std::string& path) {
     const QString file = QString::fromStdString(path);
     // The file holds passwords: it never exists with wider permissions than 0600.

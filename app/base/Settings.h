@@ -57,6 +57,10 @@ struct Settings {
     // SettingsError naming the key and the value.
     static Settings load(const std::string& path);
 
+    // As load, but a missing file is first written with every default (secrets empty), so
+    // an integrator finds every key to fill in.
+    static Settings loadOrCreate(const std::string& path);
+
     // Writes every key with the values of `s` (mode 0600, replacing the file).
     static void write(const Settings& s, const std::string& path);
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -139,6 +140,17 @@ TEST(SettingsTest, HostOrAddressRule) {
 
 TEST(SettingsTest, MissingFileIsAnError) {
     EXPECT_THROW(Settings::load("/nonexistent/pendant.ini"), SettingsError);
+}
+
+TEST(SettingsTest, MissingFileIsCreatedWithTheDefaults) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("new.ini").toStdString();
+    const Settings s = Settings::loadOrCreate(path);
+    EXPECT_EQ(s.controllerAddress, "192.168.0.23");
+    EXPECT_TRUE(s.root.password.empty());
+    QSettings ini(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("controller/command_port").toInt(), 12345);
+    EXPECT_TRUE(ini.contains("accounts/root_password"));
 }
 
 TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
