@@ -1,0 +1,106 @@
+#pragma once
+
+// Shared helpers of the offscreen GUI tests: one QApplication per test program, the
+// installation's working folder, and a driver that answers modal boxes from inside their
+// nested event loops.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace pendant::test {
+
+inline QtMessageHandler& previousHandler() {
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+// The offscreen platform warns on every box shown; that noise hides real messages.
+inline void quietOffscreen(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (previousHandler())
+        previousHandler()(type, context, message);
+}
+
+inline QApplication& app() {
+    static const bool installed =
+        (previousHandler() = qInstallMessageHandler(quietOffscreen), true);
+    (void)installed;
+    static int argc = 1;
+    static char name[] = "pendant_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+// The staged installation's working folder, so that "../_uiFiles/..." resolves.
+inline bool enterWorkFolder() {
+    const char* stage = std::getenv("PENDANT_STAGE_DIR");
+    return stage && QDir::setCurrent(QString::fromUtf8(stage) + QStringLiteral("/exeFiles"));
+}
+
+// Polls for the active modal widget on every pass of the event loop and hands it to
+// `act` until `act` returns true. A box that stays open for `maxTicks` passes is closed so
+// that a fault fails the test instead of hanging it.
+class ModalDriver : public QObject {
+  public:
+    using Act = std::function<bool(QWidget* modal)>;
+
+    explicit ModalDriver(Act act, int maxTicks = 2000) : act_(std::move(act)), max_(maxTicks) {
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(1);
+    }
+
+    int acted() const { return acted_; }
+    bool gaveUp() const { return gaveUp_; }
+    bool done() const { return done_; }
+
+  private:
+    void tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || done_)
+            return;
+        if (seen_ != modal) {
+            seen_ = modal;
+            ++acted_;
+        }
+        if (act_(modal)) {
+            done_ = true;
+            timer_.stop();
+        } else if (++ticks_ > max_) {
+            gaveUp_ = true;
+            timer_.stop();
+            modal->close();
+        }
+    }
+
+    Act act_;
+    int max_;
+    int ticks_ = 0;
+    int acted_ = 0;
+    bool gaveUp_ = false;
+    bool done_ = false;
+    QPointer<QWidget> seen_;
+    QTimer timer_;
+};
+
+// The button of a message box whose text is `text`, or null.
+inline QAbstractButton* boxButton(QWidget* modal, const QString& text) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box)
+        return nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+}  // namespace pendant::test

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <thread>
+
+#include "tests/ui/GuiTest.h"
+#include "ui/MsgBox.h"
+
+namespace pendant {
+namespace {
+
+using test::boxButton;
+using test::ModalDriver;
+
+class MsgBoxTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { test::app(); }
+};
+
+TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
+    MsgBox box;
+    EXPECT_EQ(box.windowFlags() & MsgBox::kFlags, MsgBox::kFlags);
+    QString title, text;
+    QRect geometry;
+    bool centred = false;
+    ModalDriver driver([&](QWidget* modal) {
+        title = modal->windowTitle();
+        text = static_cast<QMessageBox*>(modal)->text();
+        geometry = modal->geometry();
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        centred = label && (label->alignment() & Qt::AlignHCenter);
+        QTest::keyClick(modal, Qt::Key_Return);
+        return true;
+    });
+    box.Popup_MsgBox_show("Version Error!", "Doesn't support this Robot type");
+    EXPECT_EQ(driver.acted(), 1);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_EQ(title, "Version Error!");
+    EXPECT_EQ(text, "Doesn't support this Robot type");
+    EXPECT_EQ(geometry.topLeft(), MsgBox::kSharedGeometry.topLeft());
+    EXPECT_GE(geometry.width(), 640);
+    EXPECT_GE(geometry.height(), 192);
+    EXPECT_TRUE(centred);
+    EXPECT_FALSE(box.isVisible());
+}
+
+// A worker raising two pop-ups while the box is open: one box, showing the second message,
+// closed by one OK.
+TEST_F(MsgBoxTest, WorkerPopupsReplaceTheOpenBox) {
+    MsgBox box;
+    std::thread worker([&box] {
+        box.popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
+        box.popup_msgbox_show.run("Message", "Please check your ID or password.");
+        box.popup_msgbox_show.run("only", 1);  // wrong shape: no box
+    });
+    worker.join();
+    EXPECT_FALSE(box.isVisible());
+
+    QString title;
+    ModalDriver driver([&](QWidget* modal) {
+        if (static_cast<QMessageBox*>(modal)->text() != "Please check your ID or password.")
+            return false;
+        title = modal->windowTitle();
+        QAbstractButton* ok = static_cast<QMessageBox*>(modal)->buttons().value(0);
+        if (ok)
+            ok->click();
+        return true;
+    });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(driver.acted(), 1);
+    EXPECT_EQ(title, "Message");
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MsgBoxTest, PerCallOkBox) {
+    MsgBox box;
+    QStringList buttons;
+    QRect geometry;
+    Qt::WindowFlags flags;
+    ModalDriver driver([&](QWidget* modal) {
+        if (modal == &box)
+            return false;
+        for (QAbstractButton* b : static_cast<QMessageBox*>(modal)->buttons())
+            buttons << b->text();
+        geometry = modal->geometry();
+        flags = modal->windowFlags();
+        if (QAbstractButton* ok = boxButton(modal, "&OK"))
+            ok->click();
+        return true;
+    });
+    box.Popup_MsgBox("Failed to Login", "Please switch to Teach mode first");
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(buttons, QStringList{"&OK"});
+    EXPECT_EQ(geometry.topLeft(), MsgBox::kCallGeometry.topLeft());
+    EXPECT_GE(geometry.width(), 640);
+    EXPECT_GE(geometry.height(), 256);
+    EXPECT_EQ(flags & MsgBox::kFlags, MsgBox::kFlags);
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::function<void(QWidget*)> answer;
+    QMessageBox::StandardButton expected;
+};
+
+TEST_F(MsgBoxTest, ChoiceBoxAnswers) {
+    const ChoiceCase cases[] = {
+        {"YES", [](QWidget* m) { boxButton(m, "&YES")->click(); }, QMessageBox::Yes},
+        {"NO", [](QWidget* m) { boxButton(m, "&NO")->click(); }, QMessageBox::No},
+        {"escape", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); }, QMessageBox::No},
+        {"closed otherwise", [](QWidget* m) { m->close(); }, QMessageBox::No},
+        {"alt+Y", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Y, Qt::AltModifier); },
+         QMessageBox::Yes},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBox box;
+        box.reply = QMessageBox::Yes;  // a stale answer must not leak into this one
+        int yesX = -1, noX = -1;
+        ModalDriver driver([&](QWidget* modal) {
+            QAbstractButton* yes = boxButton(modal, "&YES");
+            QAbstractButton* no = boxButton(modal, "&NO");
+            if (!yes || !no || !modal->isVisible())
+                return false;
+            yesX = yes->mapToGlobal(QPoint()).x();
+            noX = no->mapToGlobal(QPoint()).x();
+            c.answer(modal);
+            return true;
+        });
+        const QMessageBox::StandardButton got =
+            box.Popup_MsgBox_Choice("A/S Info", "Do you want to clear AS Information?");
+        EXPECT_TRUE(driver.done());
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(box.reply, c.expected);
+        EXPECT_LT(yesX, noX) << "YES must come before NO";
+    }
+}
+
+}  // namespace
+}  // namespace pendant

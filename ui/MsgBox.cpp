@@ -1,0 +1,104 @@
+#include "ui/MsgBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace pendant {
+
+namespace {
+
+// QMessageBox fits its size to the contents when shown; the pendant's boxes keep their
+// fixed place and at least their given size.
+class CallBox : public QMessageBox {
+  public:
+    explicit CallBox(QWidget* parent) : QMessageBox(parent) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QRect g = MsgBox::kCallGeometry;
+        setFixedSize(qMax(width(), g.width()), qMax(height(), g.height()));
+        move(g.topLeft());
+    }
+};
+
+void centreLabel(QMessageBox& box) {
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAlignment(Qt::AlignCenter);
+}
+
+void prepareCallBox(QMessageBox& box, const QString& title, const QString& text) {
+    box.setWindowFlags(MsgBox::kFlags);
+    box.setGeometry(MsgBox::kCallGeometry);
+    box.setStyleSheet(MsgBox::styleSheetFor(MsgBox::kCallGeometry.height()));
+    box.setWindowTitle(title);
+    box.setText(text);
+    centreLabel(box);
+}
+
+}  // namespace
+
+MsgBox::MsgBox(QWidget* parent) : QMessageBox(parent) {
+    setWindowFlags(kFlags);
+    setGeometry(kSharedGeometry);
+    setStyleSheet(styleSheetFor(kSharedGeometry.height()));
+    centreLabel(*this);
+    connect(&popup_msgbox_show, &TriggerSignal::triggered_str_str, this,
+            &MsgBox::Popup_MsgBox_show);
+}
+
+QString MsgBox::styleSheetFor(int minHeight) {
+    return QStringLiteral(
+               "QMessageBox { background-color: #D6D6D6; font: bold 15pt \"esamanru\";"
+               " min-width: 640px; min-height: %1px; }"
+               "QMessageBox QLabel { background-color: transparent; min-height: 100px; }"
+               "QMessageBox QPushButton { background-color: #3672DF; color: white;"
+               " font: bold 24pt \"esamanru\"; border-radius: 5px; border: 3px solid #2E5599;"
+               " width: 200px; min-height: 50px; }"
+               "QMessageBox QPushButton:pressed { background-color: #78C3FF;"
+               " border: 3px solid #5B86A8; }"
+               // Buttons in the order they were added (YES before NO) on every platform.
+               "QDialogButtonBox { button-layout: 0; }")
+        .arg(minHeight);
+}
+
+void MsgBox::showEvent(QShowEvent* event) {
+    QMessageBox::showEvent(event);
+    setFixedSize(qMax(width(), kSharedGeometry.width()), qMax(height(), kSharedGeometry.height()));
+    move(kSharedGeometry.topLeft());
+}
+
+void MsgBox::Popup_MsgBox_show(const QString& title, const QString& text) {
+    setWindowTitle(title);
+    setText(text);
+    if (running_)
+        return;
+    running_ = true;
+    exec();
+    running_ = false;
+}
+
+void MsgBox::Popup_MsgBox(const QString& title, const QString& text) {
+    CallBox box(parentWidget());
+    prepareCallBox(box, title, text);
+    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::YesRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+QMessageBox::StandardButton MsgBox::Popup_MsgBox_Choice(const QString& title, const QString& text) {
+    reply = QMessageBox::No;
+    CallBox box(parentWidget());
+    prepareCallBox(box, title, text);
+    QPushButton* yes = box.addButton(QStringLiteral("&YES"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
+    box.setEscapeButton(no);
+    box.exec();
+    if (box.clickedButton() == yes)
+        reply = QMessageBox::Yes;
+    return reply;
+}
+
+}  // namespace pendant

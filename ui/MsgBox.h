@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+
+#include "ui/TriggerSignal.h"
+
+namespace pendant {
+
+// Every pop-up of the pendant. One instance, the shared box, belongs to the main window;
+// workers reach it through `popup_msgbox_show`. Each pop-up runs modally with a nested event
+// loop, so the operations may be called on the main thread only.
+class MsgBox : public QMessageBox {
+    Q_OBJECT
+  public:
+    static constexpr QRect kSharedGeometry{320, 304, 640, 192};
+    static constexpr QRect kCallGeometry{320, 272, 640, 256};
+
+    explicit MsgBox(QWidget* parent = nullptr);
+
+    // triggered_str_str (title, text) shows the shared box.
+    TriggerSignal popup_msgbox_show;
+    // Answer of the last choice box: QMessageBox::Yes or QMessageBox::No.
+    QMessageBox::StandardButton reply = QMessageBox::No;
+
+    // Style sheet of every pop-up; `minHeight` is 192 for the shared box, 256 otherwise.
+    static QString styleSheetFor(int minHeight);
+    // Frameless, on top, no title-bar controls.
+    static constexpr Qt::WindowFlags kFlags =
+        Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
+  public slots:
+    // Sets the shared box's title and text and runs it. While it is already running, the
+    // open box takes the new title and text and no second box opens.
+    void Popup_MsgBox_show(const QString& title, const QString& text);
+    // A box of its own for this call, with one "&OK" button.
+    void Popup_MsgBox(const QString& title, const QString& text);
+    // A box of its own with "&YES" and "&NO"; returns Yes only when YES was clicked.
+    // Escape and any other way of closing give No.
+    QMessageBox::StandardButton Popup_MsgBox_Choice(const QString& title, const QString& text);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool running_ = false;
+};
+
+}  // namespace pendant
