@@ -1,8 +1,7 @@
 #pragma once
 
-// Shared helpers of the offscreen GUI tests: one QApplication per test program, the
-// installation's working folder, and a driver that answers modal boxes from inside their
-// nested event loops.
+// Shared helpers of the offscreen GUI tests: the QApplication, the installation's working
+// folder, and a driver that answers modal boxes from inside their nested event loops.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,15 +29,12 @@ inline void quietOffscreen(QtMsgType type, const QMessageLogContext& context,
         previousHandler()(type, context, message);
 }
 
+// The test program's QApplication (pendant_add_gtest QAPP creates it in main).
 inline QApplication& app() {
     static const bool installed =
         (previousHandler() = qInstallMessageHandler(quietOffscreen), true);
     (void)installed;
-    static int argc = 1;
-    static char name[] = "pendant_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    return *qApp;
 }
 
 // The staged installation's working folder, so that "../_uiFiles/..." resolves.
