@@ -26,9 +26,11 @@ class MsgBox : public QMessageBox {
 
     // Style sheet of every pop-up; `minHeight` is 192 for the shared box, 256 otherwise.
     static QString styleSheetFor(int minHeight);
-    // Frameless, on top, no title-bar controls.
-    static constexpr Qt::WindowFlags kFlags =
-        Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    // Frameless, on top, no title-bar controls; still a window of its own when it has a
+    // parent.
+    static constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                              Qt::FramelessWindowHint |
+                                              Qt::WindowStaysOnTopHint;
 
   public slots:
     // Sets the shared box's title and text and runs it. While it is already running, the

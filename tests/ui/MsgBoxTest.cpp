@@ -21,7 +21,9 @@ class MsgBoxTest : public ::testing::Test {
 };
 
 TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
-    MsgBox box;
+    QWidget window;
+    MsgBox box(&window);
+    EXPECT_TRUE(box.isWindow());
     EXPECT_EQ(box.windowFlags() & MsgBox::kFlags, MsgBox::kFlags);
     QString title, text;
     QRect geometry;
@@ -79,10 +81,12 @@ TEST_F(MsgBoxTest, WorkerPopupsReplaceTheOpenBox) {
 }
 
 TEST_F(MsgBoxTest, PerCallOkBox) {
-    MsgBox box;
+    QWidget window;
+    MsgBox box(&window);
     QStringList buttons;
     QRect geometry;
     Qt::WindowFlags flags;
+    bool isWindow = false;
     ModalDriver driver([&](QWidget* modal) {
         if (modal == &box)
             return false;
@@ -90,6 +94,7 @@ TEST_F(MsgBoxTest, PerCallOkBox) {
             buttons << b->text();
         geometry = modal->geometry();
         flags = modal->windowFlags();
+        isWindow = modal->isWindow();
         if (QAbstractButton* ok = boxButton(modal, "&OK"))
             ok->click();
         return true;
@@ -101,6 +106,7 @@ TEST_F(MsgBoxTest, PerCallOkBox) {
     EXPECT_GE(geometry.width(), 640);
     EXPECT_GE(geometry.height(), 256);
     EXPECT_EQ(flags & MsgBox::kFlags, MsgBox::kFlags);
+    EXPECT_TRUE(isWindow);
 }
 
 struct ChoiceCase {
