@@ -3,6 +3,7 @@
 // The process-wide motion state: single values with one writer each, read by every thread
 // without locks. The channel and the texts are replaced whole; a reader takes a copy.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -27,8 +28,12 @@ inline constexpr double JOG_CP_SPD = 50;
 inline constexpr double JOG_CP_SPD_ROT = 0.05;
 inline constexpr double MOVE_POSE_SPD = 40.0;
 
+// The current position as the state poller last read it: X, Y, Z, RZ, RY, RX, posture,
+// crossover counter, J1..J8, auxiliary 1..4, coordinate system number.
+using PositionRecord = std::array<double, 21>;
+
 class MotionState {
-public:
+  public:
     // The one command channel client, or null.
     std::shared_ptr<Robot> rb() const { return std::atomic_load(&rb_); }
     void setRb(std::shared_ptr<Robot> r) { std::atomic_store(&rb_, std::move(r)); }
@@ -36,6 +41,12 @@ public:
     // Model code ("KTE", "RQMNU", ...); empty is none.
     std::string modelname() const { return text(modelname_); }
     void setModelname(const std::string& m) { setText(modelname_, m); }
+
+    // Replaced whole each poll cycle; null before the first one.
+    std::shared_ptr<const PositionRecord> position() const { return std::atomic_load(&position_); }
+    void setPosition(const PositionRecord& p) {
+        std::atomic_store(&position_, std::make_shared<const PositionRecord>(p));
+    }
 
     std::string stsmsg() const { return text(stsmsg_); }
     void setStsmsg(const std::string& m) { setText(stsmsg_, m); }
@@ -57,7 +68,7 @@ public:
     std::atomic<bool> ret_jnt_moving{false};
     std::atomic<bool> pitch_disabled{false};
 
-private:
+  private:
     std::string text(const std::string& t) const {
         std::lock_guard<std::mutex> lock(mutex_);
         return t;
@@ -68,6 +79,7 @@ private:
     }
 
     std::shared_ptr<Robot> rb_;
+    std::shared_ptr<const PositionRecord> position_;
     mutable std::mutex mutex_;
     std::string modelname_;
     std::string stsmsg_;

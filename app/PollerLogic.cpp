@@ -1,0 +1,94 @@
+#include "app/PollerLogic.h"
+
+namespace pendant {
+
+StatusShow statusShow(int systemStatus, const std::string& statusText) {
+    StatusShow s;
+    s.text = statusText;
+    switch (systemStatus) {
+        case 10:
+            s.resetEnabled = true;
+            break;
+        case 11:
+            s.action = StatusShow::Action::CriticalError;
+            break;
+        case 3:
+            s.text = "INC";
+            s.action = StatusShow::Action::EncoderReset;
+            break;
+        case 2:
+            s.text = "AUTO";
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
+std::optional<bool> PollerLogic::servoLamp(bool servoOn) {
+    if (servoOn && (lamp_ == 0 || lamp_ == 1)) {
+        lamp_ = 2;
+        return true;
+    }
+    if (!servoOn && (lamp_ == 0 || lamp_ == 2)) {
+        lamp_ = 1;
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool PollerLogic::emergencyStopEdge(int stop) {
+    const bool edge = lastStop_ == 0 && stop == 1;
+    lastStop_ = stop;
+    return edge;
+}
+
+bool PollerLogic::statusMessageExpired(bool flagStsmsg) {
+    if (flagStsmsg)
+        return false;
+    bool expired = false;
+    if (expiry_ > 4) {
+        expired = true;
+        expiry_ = 0;
+    }
+    ++expiry_;
+    return expired;
+}
+
+FirstCycleMode PollerLogic::firstCycleMode(int mode, int systemStatus) {
+    if (mode == KEY_AUTO && systemStatus == 2)
+        return FirstCycleMode::CheckLogout;
+    if (mode == KEY_TEACH && systemStatus == 4)
+        return FirstCycleMode::ErrorResetAndLogin;
+    return FirstCycleMode::None;
+}
+
+bool PollerLogic::statusChanged(int systemStatus) {
+    const bool changed = lastStatus_ && *lastStatus_ != systemStatus;
+    lastStatus_ = systemStatus;
+    return changed;
+}
+
+KeyTransition PollerLogic::keySwitch(int mode) {
+    KeyTransition t = KeyTransition::None;
+    if (lastMode_ == KEY_TEACH && mode == KEY_AUTO)
+        t = KeyTransition::ToAuto;
+    if (lastMode_ == KEY_AUTO && mode == KEY_TEACH)
+        t = KeyTransition::ToTeach;
+    lastMode_ = mode;
+    return t;
+}
+
+bool PollerLogic::figuresDue() {
+    if (++figures_ > 10) {
+        figures_ = 0;
+        return true;
+    }
+    return false;
+}
+
+bool PollerLogic::temperatureWarning(double degrees) {
+    return degrees >= 73.0;
+}
+
+}  // namespace pendant

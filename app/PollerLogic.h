@@ -1,0 +1,61 @@
+#pragma once
+
+// What the state poller decides in one cycle, kept apart from SSH and widgets so each rule
+// can be checked on its own. One instance per poller, used by its thread only.
+
+#include <optional>
+#include <string>
+
+namespace pendant {
+
+inline constexpr int KEY_AUTO = 0;
+inline constexpr int KEY_TEACH = 3;
+
+// How the controller status is shown (system status and error code).
+struct StatusShow {
+    enum class Action { None, CriticalError, EncoderReset };
+    std::string text;
+    bool resetEnabled = false;
+    Action action = Action::None;
+};
+// `statusText` is the controller tables' text for the pair (status string, code, message);
+// status 2 shows "AUTO" instead.
+StatusShow statusShow(int systemStatus, const std::string& statusText);
+
+enum class KeyTransition { None, ToAuto, ToTeach };
+enum class FirstCycleMode { None, CheckLogout, ErrorResetAndLogin };
+
+class PollerLogic {
+  public:
+    // Servo lamp: returns the lamp to switch to, or nothing when it already shows it.
+    std::optional<bool> servoLamp(bool servoOn);
+    // True on a rising edge of the emergency stop (the last value starts at 1, so a stop
+    // already active at start is not announced).
+    bool emergencyStopEdge(int stop);
+    // Counts cycles without a status message; true when the label is to be cleared.
+    bool statusMessageExpired(bool flagStsmsg);
+    // First cycle only: what the key-switch mode asks for with the system status.
+    static FirstCycleMode firstCycleMode(int mode, int systemStatus);
+    // True when the system status differs from the last one; the first call only
+    // remembers it (the first cycle shows the status anyway).
+    bool statusChanged(int systemStatus);
+    KeyTransition keySwitch(int mode);
+    // Counts cycles; true on every 11th, when the pendant figures are shown.
+    bool figuresDue();
+    static bool temperatureWarning(double degrees);
+
+    bool firstCycle() const { return first_; }
+    void endCycle() { first_ = false; }
+    int lampState() const { return lamp_; }
+
+  private:
+    bool first_ = true;
+    int lamp_ = 0;  // 0 not yet set, 1 shown off, 2 shown on
+    int lastStop_ = 1;
+    int expiry_ = 0;
+    std::optional<int> lastStatus_;
+    std::optional<int> lastMode_;
+    int figures_ = 0;
+};
+
+}  // namespace pendant

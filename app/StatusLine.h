@@ -1,0 +1,88 @@
+#pragma once
+
+// The controller's status line (printed by its position script) and the rules that turn
+// its fields into what the pendant shows.
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "motion/MotionState.h"
+
+namespace pendant {
+
+inline constexpr int kStatusLineFields = 49;
+
+class StatusLineError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct StatusLine {
+    std::array<double, 6> pose{};  // X, Y, Z (mm), RZ, RY, RX (degrees)
+    long long posture = 0;
+    long long crossover = 0;                // multi-turn counter
+    std::array<double, 8> joints{};         // J1..J8
+    std::array<long long, 3> checkFlags{};  // singular point, speed limit, joint angle limit
+    long long servoWord = 0;                // bit 0 servo on, bit 1 emergency stop
+    long long statusWord = 0;               // bits 4-7 system status, bits 8-15 error code
+    long long armIo = 0;
+    std::string model, serial, mcsVersion, mcsBuild;
+    std::array<long long, 5> registers{};  // IN_RL, IN_RH, IN_X1, IN_X2, OUT_RL
+    long long digitalIo = 0;
+    std::string teachModeFile;
+    long long externalIn = 0, externalOut = 0;
+    std::array<long long, 8> assignedOutputs{};
+    std::array<double, 4> aux{};
+    long long coordinate = 0;
+    long long numAxes = 0;
+
+    bool servoOn() const { return (servoWord & 1) != 0; }
+    int emergencyStop() const { return (servoWord >> 1) & 1; }
+    int systemStatus() const { return static_cast<int>((statusWord >> 4) & 0xF); }
+    int errorCode() const { return static_cast<int>((statusWord >> 8) & 0xFF); }
+};
+
+// Splits at commas (a trailing line end is dropped) and converts each field. Throws
+// StatusLineError naming the field for too few fields or a field that is not a number.
+StatusLine parseStatusLine(std::string_view line);
+
+// "RQMYU"/"RQMNU", else "KTEW"/"RQMY"/"RQMN", else the first three characters.
+std::string modelCode(const std::string& model);
+// Models with auxiliary axes: KTEW, RQMY, RQMN, RQMNU.
+bool usesAuxAxes(const std::string& code);
+
+struct McsVersion {
+    std::string text;  // v1.5.0-3 gives v150
+    int number = 0;    // 150
+};
+// Throws StatusLineError when the version has no number after its first character.
+McsVersion mcsVersion(const std::string& field);
+// Versions that keep their shared-memory layout in SHMDEF.json.
+bool needsShmdefTest(int number);
+
+// "%0.3f"
+std::string positionText(double v);
+// "0x" and six upper-case hex digits.
+std::string crossoverText(long long counter);
+// What auxiliary axis `index` (0..3) shows: axis 2 of RQMNU arrives in milliradians.
+double auxShown(const std::string& code, int index, double value);
+
+// The position record as the teach data working set keeps it.
+PositionRecord positionRecord(const StatusLine& s);
+
+// The digital I/O word: HUV keeps it in its external output word.
+long long digitalIoWord(const std::string& code, const StatusLine& s);
+
+struct Registers {
+    int I_ID10 = 0, I_ENABLE = 0, I_SVON21 = 0, I_EMS21 = 0, I_CPU_MODE21 = 0;
+    int I_JOG_REMOTE = 0, I_JOG_TEACH = 0, I_DOOR21 = 0, I_MODE21 = 0;
+    int O_HS_EN21 = 0, O_SVEN = 0, O_READY = 0;
+    // bit 3 IN_X2.0, bit 2 IN_X1.0, bits 1-0 IN_RL.1-0
+    int hardwareVersion = 0;
+};
+Registers decodeRegisters(const StatusLine& s);
+
+}  // namespace pendant
