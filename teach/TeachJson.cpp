@@ -1,0 +1,219 @@
+#include "teach/TeachJson.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "teach/VTP_Error.h"
+
+namespace pendant {
+
+namespace {
+
+// Replaces the NaN tokens outside strings by null and notes, for every null-like token in
+// document order, whether it was a NaN. The parser reports values in document order, so
+// the n-th null it meets is the n-th token noted here.
+std::string markNaNs(std::string_view text, std::vector<bool>& wasNaN) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+            out += c;
+        } else if (c == 'N' && text.substr(i, 3) == "NaN") {
+            wasNaN.push_back(true);
+            out += "null";
+            i += 2;
+        } else if (c == 'n' && text.substr(i, 4) == "null") {
+            wasNaN.push_back(false);
+            out += "null";
+            i += 3;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void dumpValue(const Json& j, std::string& out, int depth) {
+    const auto indent = [&out](int d) { out.append(static_cast<std::size_t>(d) * 4, ' '); };
+    switch (j.type()) {
+        case Json::value_t::object: {
+            if (j.empty()) {
+                out += "{}";
+                return;
+            }
+            out += "{\n";
+            bool first = true;
+            for (const auto& [key, value] : j.items()) {
+                if (!first) {
+                    out += ",\n";
+                }
+                first = false;
+                indent(depth + 1);
+                out += Json(key).dump(-1, ' ', true);
+                out += ": ";
+                dumpValue(value, out, depth + 1);
+            }
+            out += '\n';
+            indent(depth);
+            out += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            if (j.empty()) {
+                out += "[]";
+                return;
+            }
+            out += "[\n";
+            bool first = true;
+            for (const auto& value : j) {
+                if (!first) {
+                    out += ",\n";
+                }
+                first = false;
+                indent(depth + 1);
+                dumpValue(value, out, depth + 1);
+            }
+            out += '\n';
+            indent(depth);
+            out += ']';
+            return;
+        }
+        case Json::value_t::number_float: {
+            const double d = j.get<double>();
+            if (std::isnan(d)) {
+                out += "NaN";
+                return;
+            }
+            if (std::isinf(d)) {
+                throw VTP_Error("an infinite number cannot be written to a teach file");
+            }
+            out += j.dump();
+            return;
+        }
+        default:
+            out += j.dump(-1, ' ', true);
+    }
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+}  // namespace
+
+Json parseTeachJson(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    try {
+        if (text.find("NaN") == std::string_view::npos) {
+            return Json::parse(text);
+        }
+        std::vector<bool> wasNaN;
+        const std::string marked = markNaNs(text, wasNaN);
+        std::size_t nulls = 0;
+        Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
+            if (event == Json::parse_event_t::value && parsed.is_null()) {
+                if (nulls < wasNaN.size() && wasNaN[nulls]) {
+                    parsed = std::numeric_limits<double>::quiet_NaN();
+                }
+                ++nulls;
+            }
+            return true;
+        };
+        return Json::parse(marked, cb);
+    } catch (const Json::exception& e) {
+        throw VTP_Error(std::string("not JSON: ") + e.what());
+    }
+}
+
+std::string dumpTeachJson(const Json& doc) {
+    std::string out;
+    dumpValue(doc, out, 0);
+    return out;
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw VTP_Error("cannot open the teach file " + path + ": " + errnoText());
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        throw VTP_Error("cannot read the teach file " + path);
+    }
+    return buffer.str();
+}
+
+void writeFileAtomically(const std::string& path, const std::string& data) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        throw VTP_Error("cannot write the teach file " + path + ": " + errnoText());
+    }
+    const auto fail = [&](const std::string& what) {
+        const std::string reason = errnoText();
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw VTP_Error("cannot write the teach file " + path + ": " + what + reason);
+    };
+    struct stat st {};
+    // A new file gets rw-r--r--; reading the umask would change it for every thread.
+    mode_t mode = 0644;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        fail("");
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        fail("");
+    }
+    if (::close(fd) != 0) {
+        const std::string reason = errnoText();
+        ::unlink(temp.c_str());
+        throw VTP_Error("cannot write the teach file " + path + ": " + reason);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string reason = errnoText();
+        ::unlink(temp.c_str());
+        throw VTP_Error("cannot write the teach file " + path + ": " + reason);
+    }
+}
+
+}  // namespace pendant
