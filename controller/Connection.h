@@ -1,0 +1,60 @@
+#pragma once
+
+// One TCP stream to the controller with blocking calls bounded by deadlines. Not thread-safe:
+// Robot serialises its use under its lock.
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace pendant {
+
+// Errors of the command channel that reach callers as exceptions (results, not exceptions,
+// carry everything else).
+class RobotError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The stream is gone: refused, reset, broken, or not open.
+class ConnectionError : public RobotError {
+  public:
+    using RobotError::RobotError;
+};
+
+using Clock = std::chrono::steady_clock;
+// No deadline means wait without end.
+using Deadline = std::optional<Clock::time_point>;
+Deadline deadlineAfter(double seconds);
+
+class Connection {
+  public:
+    Connection() = default;
+    ~Connection() { close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects to host:port within the time-out. Throws ConnectionError on failure.
+    void open(const std::string& host, int port, double timeoutSeconds);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Bytes written before the deadline; throws ConnectionError on a socket error.
+    std::size_t send(const std::string& data, const Deadline& deadline);
+
+    enum class Read { Data, Timeout, Closed };
+    // At most `cap` bytes into `buf`; `got` is set for Data. Throws ConnectionError on a
+    // socket error (reset).
+    Read read(char* buf, std::size_t cap, std::size_t& got, const Deadline& deadline);
+
+    // Discards whatever is readable now. False when the peer has closed the stream.
+    bool drain();
+
+  private:
+    bool wait(short events, const Deadline& deadline);
+    int fd_ = -1;
+};
+
+}  // namespace pendant

@@ -1,0 +1,263 @@
+#include "controller/Robot.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/base/Log.h"
+
+namespace pendant {
+
+namespace {
+
+// A peer that half-closes but keeps reading would otherwise make the resend loop spin
+// under the lock, sending a relative move again and again.
+constexpr int kMaxResends = 3;
+
+void toStdout(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::string excerpt(const std::string& text) {
+    return text.size() <= 80 ? text : text.substr(0, 80) + "...";
+}
+
+}  // namespace
+
+Robot::Robot(std::string host, int port, Timeouts timeouts)
+    : host_(std::move(host)), port_(port), timeouts_(timeouts), console_(toStdout) {}
+
+Robot::Robot() : Robot(settings().controllerAddress, settings().commandPort, settings().timeouts) {}
+
+Robot::~Robot() {
+    close();
+}
+
+bool Robot::isOpen() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return wanted_;
+}
+
+bool Robot::open() {
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        if (!conn_.isOpen()) {
+            try {
+                conn_.open(host_, port_, timeouts_.connect);
+            } catch (const ConnectionError& e) {
+                LOG_WARNING("Robot open: {}", e.what());
+                wanted_ = false;
+                return false;
+            }
+        }
+        wanted_ = true;
+    }
+    static const Operation& version = *findOperation("version");
+    Outcome o;
+    try {
+        o = transact(version, buildRequest(version, {}, false));
+    } catch (const RobotError& e) {
+        LOG_WARNING("Robot open: version probe: {}", e.what());
+        o.clientFailure = true;
+    }
+    if (o.clientFailure || !o.results.isArray()) {
+        std::lock_guard<std::mutex> g(lock_);
+        conn_.close();
+        wanted_ = false;
+        return false;
+    }
+    if (!o.results.ok())
+        throw RobotOpenError();
+    linear_ = o.results.integer(1, 0) >= 1 || o.results.integer(2, 0) >= 8;
+    LOG_INFO("Robot version {}.{}, linear joints {}", o.results.integer(1, 0),
+             o.results.integer(2, 0), linearJoints());
+    return true;
+}
+
+void Robot::close() noexcept {
+    try {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (!conn_.isOpen()) {
+                wanted_ = false;
+                return;
+            }
+        }
+        try {
+            rel_permission();
+        } catch (const std::exception& e) {
+            LOG_WARNING("Robot close: {}", e.what());
+        }
+        std::lock_guard<std::mutex> g(lock_);
+        conn_.close();
+        framer_.clear();
+        wanted_ = false;
+    } catch (...) {
+    }
+}
+
+Results Robot::run(std::string_view name, const std::vector<Number>& args) {
+    const Operation* op = findOperation(name);
+    if (!op)
+        throw std::invalid_argument("unknown operation " + std::string(name));
+    return run(*op, args);
+}
+
+Results Robot::run(const Operation& op, const std::vector<Number>& args) {
+    std::string request = buildRequest(op, args, linearJoints());
+    if (op.printRequest)
+        console_(request);
+    Outcome o = transact(op, request);
+    if (!o.results.isArray())
+        return o.results;
+    return convertReply(op, std::move(o.results), linearJoints());
+}
+
+void Robot::drop() {
+    conn_.close();
+    framer_.clear();
+}
+
+void Robot::ensureConnected() {
+    if (conn_.isOpen())
+        return;
+    if (!wanted_)
+        throw ConnectionError("the command channel is not open");
+    try {
+        conn_.open(host_, port_, timeouts_.connect);
+    } catch (const ConnectionError& e) {
+        LOG_WARNING("Robot reconnect: {}", e.what());
+        throw;
+    }
+    LOG_INFO("Robot reconnected to {}:{}", host_, port_);
+}
+
+Robot::Outcome Robot::transact(const Operation& op, const std::string& request) {
+    std::lock_guard<std::mutex> g(lock_);
+    ensureConnected();
+    // Bytes left over from an earlier transaction belong to no one now.
+    framer_.clear();
+    if (!conn_.drain()) {
+        drop();
+        ensureConnected();
+    }
+    bool announced = false;
+    for (int attempt = 0;; ++attempt) {
+        std::size_t sent = 0;
+        try {
+            sent = conn_.send(request, deadlineAfter(timeouts_.send));
+        } catch (const ConnectionError&) {
+            drop();
+            throw;
+        }
+        if (sent == 0) {
+            console_("tx error");
+            drop();
+            return {Results::bareFalse(), true};
+        }
+        if (sent < request.size()) {
+            LOG_WARNING("Robot: command {} only partly sent within {} s", op.id, timeouts_.send);
+            drop();
+            return {Results::failure(), true};
+        }
+        if (op.printTxOk)
+            console_("tx ok");
+
+        Deadline deadline = deadlineAfter(timeouts_.reply);
+        std::string received;
+        Got got = readObject(deadline, received);
+        if (got == Got::Object)
+            return chkRes(op.id, received, deadline);
+        if (got == Got::Timeout) {
+            LOG_WARNING("Robot: no reply to command {} within {} s", op.id, timeouts_.reply);
+            drop();
+            return {Results::failure(), true};
+        }
+        // The read gave no bytes: the controller closed the stream.
+        if (op.resendOnEmpty && attempt < kMaxResends) {
+            if (!announced)
+                console_("buffer is empty!!!!!");
+            announced = true;
+            continue;
+        }
+        if (!op.resendOnEmpty)
+            console_("chkRes buff is empty");
+        drop();
+        return {Results::failure(), true};
+    }
+}
+
+Robot::Got Robot::readObject(const Deadline& deadline, std::string& out) {
+    for (;;) {
+        try {
+            if (auto obj = framer_.next()) {
+                out = std::move(*obj);
+                return Got::Object;
+            }
+        } catch (const FramingError& e) {
+            drop();
+            throw ReplyError(e.what());
+        }
+        char buf[1024];
+        std::size_t got = 0;
+        Connection::Read r;
+        try {
+            r = conn_.read(buf, sizeof buf, got, deadline);
+        } catch (const ConnectionError&) {
+            drop();
+            throw;
+        }
+        if (r == Connection::Read::Timeout)
+            return Got::Timeout;
+        if (r == Connection::Read::Closed) {
+            if (framer_.partial()) {
+                drop();
+                throw ConnectionError("the controller closed the connection in a reply");
+            }
+            return Got::Closed;
+        }
+        framer_.feed(buf, got);
+    }
+}
+
+nlohmann::json Robot::parse(const std::string& text) {
+    auto msg = nlohmann::json::parse(text, nullptr, false);
+    if (msg.is_discarded()) {
+        drop();
+        throw ReplyError("reply is not valid JSON: " + excerpt(text));
+    }
+    return msg;
+}
+
+Robot::Outcome Robot::resultsOf(const nlohmann::json& msg, int id) {
+    auto it = msg.find("results");
+    if (it == msg.end() || !it->is_array()) {
+        LOG_WARNING("Robot: reply to command {} has no results array", id);
+        return {Results::failure(), true};
+    }
+    return {Results(*it), false};
+}
+
+Robot::Outcome Robot::chkRes(int id, const std::string& received, const Deadline& deadline) {
+    auto matches = [id](const nlohmann::json& msg) {
+        auto it = msg.find("cmd");
+        return it != msg.end() && it->is_number() && *it == id;
+    };
+    nlohmann::json msg = parse(received);
+    if (matches(msg))
+        return resultsOf(msg, id);
+    std::string second;
+    Got got = readObject(deadline, second);
+    if (got == Got::Object) {
+        msg = parse(second);
+        if (matches(msg))
+            return resultsOf(msg, id);
+    } else {
+        drop();  // the right reply may still come, after the next request went out
+    }
+    console_("chkRes cmd ID error");
+    return {Results::failure(), true};
+}
+
+}  // namespace pendant
