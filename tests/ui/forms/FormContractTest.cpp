@@ -1,0 +1,170 @@
+// Every form of the staged installation holds to the contract the screens rely on, and the
+// loader refuses a broken form naming the file and the object.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ui/forms/FormContract.h"
+#include "ui/forms/FormLoader.h"
+
+using namespace pendant::forms;
+
+namespace {
+
+QString stagedForms() { return qEnvironmentVariable("PENDANT_STAGE_DIR") + "/_uiFiles"; }
+
+class StagedForm : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override { setFormDir(stagedForms()); }
+};
+
+TEST_P(StagedForm, HoldsToItsContract) {
+    const FormContract* c = formContract(GetParam());
+    ASSERT_NE(c, nullptr);
+    std::unique_ptr<QWidget> w;
+    try {
+        w.reset(loadForm(c->file));
+    } catch (const FormError& e) {
+        FAIL() << e.what();
+    }
+    EXPECT_EQ(contractViolations(w.get(), *c).join("\n").toStdString(), "");
+}
+
+QStringList allFiles() {
+    QStringList files;
+    for (const FormContract& c : formContracts()) files << c.file;
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllForms, StagedForm, ::testing::ValuesIn(allFiles()),
+                         [](const ::testing::TestParamInfo<QString>& p) {
+                             return QString(p.param).replace('.', '_').toStdString();
+                         });
+
+TEST(FormSet, StagedFormsAreExactlyTheContractedOnes) {
+    const QStringList staged = QDir(stagedForms()).entryList({"*.ui"}, QDir::Files, QDir::Name);
+    QStringList contracted = allFiles();
+    contracted.sort();
+    EXPECT_EQ(staged, contracted);
+    EXPECT_EQ(contracted.size(), 16);
+}
+
+TEST(ExpandNames, RangesAndLists) {
+    struct Case {
+        const char* pattern;
+        QStringList names;
+    } cases[] = {
+        {"plain", {"plain"}},
+        {"DO{1..3}Btn", {"DO1Btn", "DO2Btn", "DO3Btn"}},
+        {"J{1,2}_{F,0}", {"J1_F", "J1_0", "J2_F", "J2_0"}},
+        {"x{9..10}", {"x9", "x10"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(expandNames(c.pattern), c.names) << c.pattern;
+}
+
+TEST(FormContract, CountsTheScreensRelyOn) {
+    auto count = [](const char* file, const char* prefix) {
+        int n = 0;
+        for (const RequiredObject& o : formContract(file)->objects) n += o.name.startsWith(prefix);
+        return n;
+    };
+    EXPECT_EQ(count("TP_9.ui", "tchOutBtn_") + count("TP_9.ui", "tchAOutBtn_"), 36);
+    int jog = 0;
+    for (const RequiredObject& o : formContract("TP_9.ui")->objects)
+        jog += o.name.startsWith("tch") && (o.name.contains("HighBtn") || o.name.contains("LowBtn"));
+    EXPECT_EQ(jog, 40);
+    EXPECT_EQ(count("setCrossoverCounter.ui", "J"), 18);
+    EXPECT_EQ(count("Help.ui", "userGuidePage"), 22);
+    EXPECT_EQ(count("keyboard.ui", "keyboard_pushButton_"), 44);
+}
+
+// A broken copy of a small form in a scratch folder.
+class BrokenForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile in(stagedForms() + "/setRbcoord.ui");
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(in.readAll());
+        setFormDir(dir.path());
+    }
+    void TearDown() override { setFormDir(stagedForms()); }
+    void write(const QString& content) {
+        QFile out(dir.filePath("setRbcoord.ui"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content.toUtf8());
+    }
+    static std::string errorOf(const QString& file) {
+        try {
+            delete loadForm(file);
+        } catch (const FormError& e) {
+            return e.what();
+        }
+        return "loaded";
+    }
+    QTemporaryDir dir;
+    QString text;
+};
+
+TEST_F(BrokenForm, NamesTheFault) {
+    struct Case {
+        const char* what;
+        QString from, to;
+        const char* expected;
+    } cases[] = {
+        {"missing object", "\"Sel_Rbcoord_3\"", "\"Sel_Rbcoord_X\"", "object Sel_Rbcoord_3: missing Sel_Rbcoord_3"},
+        {"wrong class", "class=\"QPushButton\" name=\"CancelBtn\"", "class=\"QLabel\" name=\"CancelBtn\"",
+         "CancelBtn is a QLabel, not a QPushButton"},
+        {"not a form", "<ui", "<garbage", "cannot be loaded"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(text.contains(c.from)) << c.what;
+        QString broken = text;
+        write(broken.replace(c.from, c.to));
+        const std::string err = errorOf("setRbcoord.ui");
+        EXPECT_NE(err.find("setRbcoord.ui"), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+    }
+}
+
+TEST_F(BrokenForm, MissingOrUnknownFileIsNamed) {
+    EXPECT_NE(errorOf("setRbcoord.ui").find("setRbcoord.ui: cannot be opened"), std::string::npos);
+    EXPECT_NE(errorOf("nosuch.ui").find("nosuch.ui: no contract"), std::string::npos);
+}
+
+TEST(FormLookup, TypedChildOrErrorNamingFormAndObject) {
+    setFormDir(stagedForms());
+    std::unique_ptr<QWidget> w(loadForm("setPosture.ui"));
+    EXPECT_EQ(child<QPushButton>(w.get(), "Sel_Posture_5")->objectName(), "Sel_Posture_5");
+    for (const char* name : {"Sel_Posture_8", "Sel_Posture_5"}) {
+        try {
+            if (QString(name) == "Sel_Posture_5")
+                child<QLabel>(w.get(), name);
+            else
+                child<QPushButton>(w.get(), name);
+            ADD_FAILURE() << name << " found";
+        } catch (const FormError& e) {
+            EXPECT_EQ(e.object(), name);
+            EXPECT_TRUE(e.file().endsWith("setPosture.ui")) << e.what();
+        }
+    }
+}
+
+TEST(FormContract, PageOrderIsChecked) {
+    setFormDir(stagedForms());
+    std::unique_ptr<QWidget> w(loadForm("Help.ui"));
+    FormContract swapped = *formContract("Help.ui");
+    swapped.orders.front().pages.swapItemsAt(0, 1);
+    const QStringList faults = contractViolations(w.get(), swapped);
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.front().contains("helpPageList page 0")) << faults.front().toStdString();
+}
+
+}  // namespace

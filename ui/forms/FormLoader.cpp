@@ -1,0 +1,145 @@
+#include "ui/forms/FormLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QUiLoader>
+#include <QVariant>
+
+#include "app/base/Log.h"
+
+namespace pendant::forms {
+
+namespace {
+
+const char kFileProperty[] = "pendantFormFile";
+
+QString& dirSetting() {
+    static QString dir = QStringLiteral("../_uiFiles");
+    return dir;
+}
+
+QString describe(const QString& file, const QString& object, const QString& message) {
+    QString s = QStringLiteral("form ") + file;
+    if (!object.isEmpty()) s += QStringLiteral(", object ") + object;
+    return s + QStringLiteral(": ") + message;
+}
+
+[[noreturn]] void fail(const QString& file, const QString& object, const QString& message) {
+    FormError e(file, object, message);
+    LOG_WARNING(std::string(e.what()));
+    throw e;
+}
+
+QObjectList namedDescendants(const QObject* root, const QString& name) {
+    QObjectList found;
+    if (root->objectName() == name) found << const_cast<QObject*>(root);
+    found << root->findChildren<QObject*>(name);
+    return found;
+}
+
+// Pages of a stacked or tab widget, by index.
+QStringList pageNames(const QObject* container) {
+    QStringList names;
+    if (auto s = qobject_cast<const QStackedWidget*>(container)) {
+        for (int i = 0; i < s->count(); ++i) names << s->widget(i)->objectName();
+    } else if (auto t = qobject_cast<const QTabWidget*>(container)) {
+        for (int i = 0; i < t->count(); ++i) names << t->widget(i)->objectName();
+    }
+    return names;
+}
+
+}  // namespace
+
+FormError::FormError(const QString& file, const QString& object, const QString& message)
+    : std::runtime_error(describe(file, object, message).toStdString()),
+      file_(file),
+      object_(object) {}
+
+QString formDir() { return dirSetting(); }
+void setFormDir(const QString& dir) { dirSetting() = dir; }
+
+QString formPath(const QString& file) { return QDir(formDir()).filePath(file); }
+
+QStringList contractViolations(const QObject* root, const FormContract& contract) {
+    QStringList faults;
+    if (!root->inherits(contract.rootClass.toLatin1().constData()))
+        faults << QStringLiteral("top widget is a %1, not a %2")
+                      .arg(QString::fromLatin1(root->metaObject()->className()), contract.rootClass);
+    for (const RequiredObject& r : contract.objects) {
+        const QObjectList found = namedDescendants(root, r.name);
+        if (found.isEmpty()) {
+            faults << QStringLiteral("missing %1 (%2)").arg(r.name, r.className);
+        } else if (found.size() > 1) {
+            faults << QStringLiteral("%1 appears %2 times").arg(r.name).arg(found.size());
+        } else if (!found.front()->inherits(r.className.toLatin1().constData())) {
+            faults << QStringLiteral("%1 is a %2, not a %3")
+                          .arg(r.name, QString::fromLatin1(found.front()->metaObject()->className()),
+                               r.className);
+        }
+    }
+    for (const PageOrder& o : contract.orders) {
+        const QObjectList found = namedDescendants(root, o.container);
+        if (found.size() != 1) continue;  // reported above when it is required
+        const QStringList pages = pageNames(found.front());
+        for (int i = 0; i < o.pages.size(); ++i) {
+            if (i >= pages.size() || pages[i] != o.pages[i]) {
+                faults << QStringLiteral("%1 page %2 is %3, not %4")
+                              .arg(o.container)
+                              .arg(i)
+                              .arg(i < pages.size() ? pages[i] : QStringLiteral("absent"), o.pages[i]);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+QWidget* loadForm(const QString& file, QWidget* parent) {
+    const QString path = formPath(file);
+    const FormContract* contract = formContract(file);
+    if (!contract) fail(path, QString(), QStringLiteral("no contract for this form"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) fail(path, QString(), QStringLiteral("cannot be opened: ") + f.errorString());
+    QUiLoader loader;
+    loader.setWorkingDirectory(QDir::current());
+    QWidget* w = loader.load(&f, parent);
+    if (!w) fail(path, QString(), QStringLiteral("cannot be loaded: ") + loader.errorString());
+    w->setProperty(kFileProperty, path);
+    const QStringList faults = contractViolations(w, *contract);
+    if (!faults.isEmpty()) {
+        delete w;
+        const QString first = faults.front();
+        const QString object = first.startsWith(QStringLiteral("missing "))
+                                   ? first.mid(8).section(QLatin1Char(' '), 0, 0)
+                                   : first.section(QLatin1Char(' '), 0, 0);
+        fail(path, object, faults.join(QStringLiteral("; ")));
+    }
+    return w;
+}
+
+QString formFileOf(const QObject* root) {
+    for (const QObject* o = root; o; o = o->parent()) {
+        const QVariant v = o->property(kFileProperty);
+        if (v.isValid()) return v.toString();
+    }
+    return QString();
+}
+
+QObject* findNamed(const QObject* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return const_cast<QObject*>(root);
+    return root->findChild<QObject*>(name);
+}
+
+void throwMissing(const QObject* root, const QString& name, const char* className) {
+    const QObject* o = findNamed(root, name);
+    const QString why = o ? QStringLiteral("is a %1, not a %2")
+                                .arg(QString::fromLatin1(o->metaObject()->className()),
+                                     QString::fromLatin1(className))
+                          : QStringLiteral("missing (%1)").arg(QString::fromLatin1(className));
+    fail(formFileOf(root), name, why);
+}
+
+}  // namespace pendant::forms

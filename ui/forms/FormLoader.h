@@ -1,0 +1,69 @@
+#pragma once
+
+// Loading the installation's forms: QUiLoader plus the contract check, and typed lookup of
+// the children a screen needs. Main thread only (widgets).
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <stdexcept>
+
+#include "ui/forms/FormContract.h"
+
+namespace pendant::forms {
+
+// A form that is missing, unreadable, or lacks what the code needs. what() names the file
+// and, where there is one, the object.
+class FormError : public std::runtime_error {
+public:
+    FormError(const QString& file, const QString& object, const QString& message);
+    const QString& file() const { return file_; }
+    const QString& object() const { return object_; }
+
+private:
+    QString file_;
+    QString object_;
+};
+
+// Folder the forms are read from: "../_uiFiles" relative to the working folder, unless set.
+QString formDir();
+void setFormDir(const QString& dir);
+
+// Full path of a form file in formDir().
+QString formPath(const QString& file);
+
+// Loads `file` from formDir() with QUiLoader and checks it against its contract. On any fault
+// logs a warning and throws FormError naming the file and, for a contract fault, the first
+// offending object. The result belongs to `parent` (or to the caller when parent is null).
+QWidget* loadForm(const QString& file, QWidget* parent = nullptr);
+
+// The same, for a form whose top widget the caller wants typed (QMainWindow, QDialog).
+template <class T>
+T* loadFormAs(const QString& file, QWidget* parent = nullptr) {
+    QWidget* w = loadForm(file, parent);
+    if (T* t = qobject_cast<T*>(w)) return t;
+    QString cls = QString::fromLatin1(w->metaObject()->className());
+    delete w;
+    throw FormError(formPath(file), QString(), QStringLiteral("top widget is a ") + cls);
+}
+
+// Every way `root` breaks `contract`: missing or doubled objects, wrong classes, pages out of
+// order. Empty when the form holds to it.
+QStringList contractViolations(const QObject* root, const FormContract& contract);
+
+// The form file a loaded form came from (empty for other objects).
+QString formFileOf(const QObject* root);
+
+// Looks up a named descendant of `root` (widgets, pages, actions) of class T; throws
+// FormError naming the form and the object when there is none.
+QObject* findNamed(const QObject* root, const QString& name);
+[[noreturn]] void throwMissing(const QObject* root, const QString& name, const char* className);
+
+template <class T>
+T* child(const QObject* root, const QString& name) {
+    if (T* t = qobject_cast<T*>(findNamed(root, name))) return t;
+    throwMissing(root, name, T::staticMetaObject.className());
+}
+
+}  // namespace pendant::forms
