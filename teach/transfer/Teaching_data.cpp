@@ -1,0 +1,211 @@
+#include "teach/transfer/Teaching_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "app/base/Log.h"
+#include "controller/host/ShellQuote.h"
+#include "teach/VerkaTeachFile.h"
+
+namespace pendant {
+
+namespace {
+
+const char* const kPreprocessor = "python /opt/m470/tools/preprocessor.py";
+
+bool isDigits(const std::string& s, std::size_t at, std::size_t n) {
+    if (at + n > s.size()) return false;
+    return std::all_of(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + n),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// A teach file name becomes a local path and a controller path: it must stay one name.
+void checkFileName(const std::string& file) {
+    if (file.empty() || file == "." || file == ".." ||
+        file.find_first_of(std::string("/\\\r\n\0", 5)) != std::string::npos)
+        throw TransferError("\"" + file + "\" is not a usable teach file name");
+}
+
+}  // namespace
+
+std::string localClockText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
+    return buf;
+}
+
+std::string backupStamp(const std::string& c) {
+    const bool ok = c.size() >= 19 && isDigits(c, 0, 4) && c[4] == '-' && isDigits(c, 5, 2) &&
+                    c[7] == '-' && isDigits(c, 8, 2) && c[10] == ' ' && isDigits(c, 11, 2) &&
+                    c[13] == ':' && isDigits(c, 14, 2) && c[16] == ':' && isDigits(c, 17, 2);
+    if (!ok) throw TransferError("the pendant clock gave \"" + c + "\", not YYYY-MM-DD HH:MM:SS");
+    return c.substr(0, 4) + c.substr(5, 2) + c.substr(8, 2) + "_" + c.substr(11, 2) +
+           c.substr(14, 2) + c.substr(17, 2);
+}
+
+std::vector<std::string> backupsToDelete(const std::vector<std::string>& names,
+                                         const std::string& file, std::size_t keep) {
+    std::vector<std::string> mine;
+    const std::size_t n = file.size();
+    for (const auto& name : names) {
+        if (name.size() == n + 16 && name.compare(0, n, file) == 0 && name[n] == '_' &&
+            isDigits(name, n + 1, 8) && name[n + 9] == '_' && isDigits(name, n + 10, 6))
+            mine.push_back(name);
+    }
+    std::sort(mine.begin(), mine.end());
+    if (mine.size() <= keep) return {};
+    mine.resize(mine.size() - keep);
+    return mine;
+}
+
+int preprocessorCode(const std::string& output) {
+    const std::string line = output.substr(0, output.find('\n'));
+    std::string field = line.substr(0, line.find(','));
+    field.erase(std::remove_if(field.begin(), field.end(),
+                               [](char c) { return c == '\r' || c == '\n' || c == '\t'; }),
+                field.end());
+    const char* begin = field.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(begin, &end, 10);
+    while (end != nullptr && *end == ' ') ++end;
+    if (field.empty() || end == begin || *end != '\0' || errno == ERANGE || v < INT_MIN ||
+        v > INT_MAX)
+        throw TransferError("the pre-processor answered \"" + line + "\", not a result code");
+    return static_cast<int>(v);
+}
+
+Teaching_data::Teaching_data(const Settings& s, TransferOptions options)
+    : options_(std::move(options)),
+      home_(options_.homeFolder.empty() ? "/home/" + s.user.name : options_.homeFolder),
+      ftp_(FtpEndpoint::user(s)) {
+    ssh_.connect(SshEndpoint::user(s));
+    ftp_.connect(home_);
+}
+
+std::string Teaching_data::localPath(const std::string& file) const {
+    return options_.localFolder + "/" + file;
+}
+
+int Teaching_data::pre_processor(const std::string& program) {
+    LOG_INFO("Teaching Data-{}", program);
+    std::string out;
+    try {
+        out = ssh_.exec(shellCommand(kPreprocessor, {program})).out;
+    } catch (const HostError& e) {
+        LOG_INFO(e.what());
+        std::this_thread::sleep_for(options_.preprocessorWait);
+        throw TransferError(std::string("the pre-processor could not run: ") + e.what());
+    }
+    std::this_thread::sleep_for(options_.preprocessorWait);
+    return preprocessorCode(out);
+}
+
+Teaching_data::Document Teaching_data::Json_Store(const std::string& file) {
+    checkFileName(file);
+    const std::string local = localPath(file);
+    try {
+        ftp_.retrieve(file, local);
+    } catch (const HostError& e) {
+        LOG_WARNING(e.what());
+        throw TransferError(e.what());
+    }
+    std::this_thread::sleep_for(options_.storeWait);
+    try {
+        VerkaTeachFile codec(UseAuxSource{}, local);
+        return codec.readDict();
+    } catch (const VTP_Error& e) {
+        const std::string why = "the teach file " + file + " from the controller: " + e.what();
+        LOG_WARNING(why);
+        throw TransferError(why);
+    }
+}
+
+bool Teaching_data::Json_Update(const std::string& file) {
+    std::string step = "checking the name";
+    try {
+        checkFileName(file);
+        const std::string local = localPath(file);
+        const std::string temp = "." + file + ".new";
+        const std::string backupDir = home_ + "/" + kBackupFolder;
+        // The poller's jog settings fetch waits until the whole sequence is done.
+        auto lock = ftp_.hold();
+
+        step = "setting the working folder";
+        ftp_.setFolder(home_ + "/");
+        step = "reading the pendant clock";
+        const std::string backup = std::string(kBackupFolder) + "/" + file + "_" +
+                                   backupStamp(options_.clock());
+
+        LOG_INFO("TeachingData {}", file);
+        step = "storing the new copy";
+        ftp_.store(local, temp);
+        // Until the rename into place succeeds the controller's current file is untouched
+        // (or back in place), so the temporary copy can go.
+        const auto dropTemp = [&] {
+            try {
+                ftp_.remove(temp);
+            } catch (const HostError&) {
+            }
+        };
+
+        bool hasCurrent = false;
+        try {
+            step = "listing the home folder";
+            const std::vector<std::string> home = ftp_.listNames();
+            hasCurrent = std::find(home.begin(), home.end(), file) != home.end();
+            if (std::find(home.begin(), home.end(), kBackupFolder) == home.end()) {
+                step = "making the backup folder";
+                ftp_.makeFolder(kBackupFolder);
+            }
+            if (hasCurrent) {
+                step = "moving the current file to its backup";
+                ftp_.rename(file, backup);
+            }
+        } catch (const HostError&) {
+            dropTemp();
+            throw;
+        }
+
+        step = "putting the new file in place";
+        try {
+            ftp_.rename(temp, file);
+        } catch (const HostError&) {
+            bool restored = !hasCurrent;
+            if (hasCurrent) {
+                try {
+                    ftp_.rename(backup, file);
+                    restored = true;
+                } catch (const HostError& e) {
+                    LOG_WARNING("Teaching data: the previous " + file + " stays as " + backup +
+                                " and the new one as " + temp + ": " + e.what());
+                }
+            }
+            if (restored) dropTemp();
+            throw;
+        }
+
+        try {
+            for (const auto& old : backupsToDelete(ftp_.listNames(backupDir), file,
+                                                   options_.backupsKept))
+                ftp_.remove(backupDir + "/" + old);
+        } catch (const HostError& e) {
+            LOG_WARNING("Teaching data: old backups of " + file + " not deleted: " + e.what());
+        }
+        return true;
+    } catch (const std::exception& e) {
+        LOG_WARNING("Teaching data update of " + file + " failed while " + step + ": " +
+                    e.what());
+        return false;
+    }
+}
+
+}  // namespace pendant

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "teach/transfer/Teaching_data.h"
+
+namespace pendant {
+namespace {
+
+TEST(BackupStamp, FromPendantClockText) {
+    EXPECT_EQ(backupStamp("2021-03-05 14:07:09"), "20210305_140709");
+    EXPECT_EQ(backupStamp("1999-12-31 23:59:59"), "19991231_235959");
+    for (const char* bad : {"", "2021-03-05", "2021/03/05 14:07:09", "2021-03-05 14:07:0x",
+                            "21-03-05 14:07:09"})
+        EXPECT_THROW(backupStamp(bad), TransferError) << bad;
+    EXPECT_NO_THROW(backupStamp(localClockText()));
+}
+
+TEST(BackupRotation, DeletesOnlyTheOldestOfThatFile) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 51; ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "pick_202103%02d_1200%02d", 1 + i / 30, i % 60);
+        names.push_back(buf);
+    }
+    // Other files' backups, including names that contain "pick", are never touched.
+    for (const char* other : {"pick2_20000101_000000", "apick_20000101_000000",
+                              "picking_20000101_000000", "pick_old", "pick",
+                              "pick_20000101_00000"})
+        names.push_back(other);
+    std::reverse(names.begin(), names.end());
+
+    const auto del = backupsToDelete(names, "pick", 50);
+    ASSERT_EQ(del.size(), 1u);
+    EXPECT_EQ(del[0], "pick_20210301_120000");
+    EXPECT_TRUE(backupsToDelete(names, "pick", 51).empty());
+    EXPECT_EQ(backupsToDelete(names, "pick", 48).size(), 3u);
+    EXPECT_TRUE(backupsToDelete(names, "pick2", 50).empty());
+}
+
+TEST(PreprocessorCode, FirstFieldOfFirstLine) {
+    const std::pair<const char*, int> good[] = {
+        {"3001,pick\n", 3001}, {"3002\n", 3002},     {"\t3004\t,x,y\r\n", 3004},
+        {"3003", 3003},        {"-1,failed\n", -1},  {"42,a\n3001,b\n", 42},
+    };
+    for (const auto& [out, code] : good) EXPECT_EQ(preprocessorCode(out), code) << out;
+    for (const char* bad : {"", "\n", "ok,3001\n", "30o1,x", "3001x", "Traceback (most recent call last):\n",
+                            "99999999999999999999"})
+        EXPECT_THROW(preprocessorCode(bad), TransferError) << bad;
+}
+
+}  // namespace
+}  // namespace pendant
