@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "app/StatusLine.h"
 #include "tests/app/StatusLineSample.h"
 
@@ -168,6 +172,35 @@ TEST(StatusLine, RegistersAndIoWord) {
 
     EXPECT_EQ(digitalIoWord("HUV", s), 9);
     EXPECT_EQ(digitalIoWord("KTE", s), 65536);
+}
+
+}  // namespace
+}  // namespace pendant
+
+namespace pendant {
+namespace {
+
+// Inputs the parser's fuzz target kept: each parses or is refused, and nothing else.
+TEST(StatusLine, FuzzFoundInputs) {
+    const char* src = std::getenv("PENDANT_SOURCE_DIR");
+    const std::filesystem::path dir =
+        std::filesystem::path(src ? src : PENDANT_TEST_SOURCE_DIR) / "tests/app/status_corpus";
+    int parsed = 0, refused = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try {
+            const StatusLine s = parseStatusLine(bytes);
+            EXPECT_LE(s.systemStatus(), 15);
+            EXPECT_LE(modelCode(s.model).size(), 5u);
+            (void)crossoverText(s.crossover);
+            ++parsed;
+        } catch (const StatusLineError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(parsed, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
