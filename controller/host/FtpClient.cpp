@@ -189,7 +189,12 @@ std::string makeUrl(CURL* h, const FtpEndpoint& e, const std::string& absPath, b
 void FtpClient::connect(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     folder_ = "/";
-    setFolder(folder);
+    const std::string path = resolve(folder);
+    if (unsafeName(path)) throw HostError(Kind::Argument, "FTP: unusable folder name");
+    d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, true));
+    curl_easy_setopt(d_->h, CURLOPT_NOBODY, 1L);
+    d_->perform("login as " + endpoint_.account.name + " with working folder " + path);
+    folder_ = path;
 }
 
 void FtpClient::setFolder(const std::string& folder) {

@@ -112,6 +112,12 @@ struct SshSession::Impl {
         throw HostError(kind, text);
     }
 
+    // libssh's own blocking steps (channel set-up, exit status) end at the call's deadline.
+    void limit(const Deadline& dl) {
+        const int ms = std::max(dl.remainingMs(), 1);
+        setSessionTimeout(s, ms / 1000.0);
+    }
+
     std::string error() const { return s != nullptr ? ssh_get_error(s) : "not connected"; }
 
     ssh_channel open(const std::string& command) {
@@ -338,7 +344,6 @@ void SshSession::connect(const SshEndpoint& e) {
                         "SSH login of account " + e.account.name + " on " + hostText +
                             (broken ? " failed: " + err : " refused (check the password setting)"));
     }
-    setSessionTimeout(s, e.commandTimeout);
 }
 
 ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
@@ -348,9 +353,11 @@ ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
+    d_->limit(dl);
     Channel c(d_->open(command));
     ExecResult r;
     d_->pump(c.get(), r, dl, false, what);
+    d_->limit(dl);
     r.exitStatus = ssh_channel_get_exit_status(c.get());
     return r;
 }
@@ -362,6 +369,7 @@ std::string SshSession::firstLine(const std::string& command, double timeoutSeco
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
+    d_->limit(dl);
     Channel c(d_->open(command));
     ExecResult r;
     d_->pump(c.get(), r, dl, true, what);
@@ -384,6 +392,7 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
     if (!in) throw HostError(Kind::Local, what + ": cannot read the local file");
 
     const Deadline dl(endpoint_.commandTimeout);
+    d_->limit(dl);
     Channel c(d_->open("scp -p -t " + shellQuote(remotePath)));
     d_->readAck(c.get(), dl, what);
     char line[512];
@@ -420,6 +429,7 @@ void SshSession::download(const std::string& remotePath, const std::string& loca
         throw HostError(Kind::Argument, what + ": not a usable file path");
 
     const Deadline dl(endpoint_.commandTimeout);
+    d_->limit(dl);
     Channel c(d_->open("scp -p -f " + shellQuote(remotePath)));
     d_->write(c.get(), "", 1, what);
     std::string line = d_->readControl(c.get(), dl, what);
