@@ -573,7 +573,317 @@ def main_form():
     f.write(os.path.join(OUT, "TP_9.ui"))
 
 
-FORMS = {"TP_9.ui": main_form}
+
+# ---- dialogs ----------------------------------------------------------------------------
+
+DIALOG_STYLE = BASE_STYLE + """
+QDialog { background: #CCE1F1; border: 3px solid #2E5599; }
+"""
+TITLE = 'font: bold 16pt "esamanru"; color: white; background: #203864; border-radius: 5px;'
+
+
+def dialog(name, w, h, title, style=DIALOG_STYLE):
+    return Form("QDialog", name, w, h, title=title, style=style)
+
+
+def title_bar(d, name, x, y, w, h, text):
+    return d.root.add("QLabel", name, x, y, w, h, text=text, alignment=CENTER, style=TITLE)
+
+
+def init_form():
+    d = dialog("initWindow", 1280, 800, "KORU Wizard",
+               style="QDialog#initWindow { background: url(../image/Main/home_loading.png); }")
+    d.root.add("QTextEdit", "textEdit", 780, 100, 480, 260, readOnly=True,
+               style='font: bold 16pt "esamanru"; background: transparent; border: none; padding: 10px;'
+                     " color: #FFFFFF;")
+    d.write(os.path.join(OUT, "init.ui"))
+
+
+def terminate_form():
+    d = dialog("terminateWindow", 1280, 800, "Teaching Pendant",
+               style=BASE_STYLE + "QDialog#terminateWindow { background-image: url(../image/Main/TP_GUI_BG.png); }")
+    d.root.add("QLabel", "terminateTitleLbl", 140, 180, 1000, 80, text="The teaching pendant has stopped.",
+               alignment=CENTER, style='font: bold 28pt "esamanru"; color: #203864;')
+    d.root.add("QLabel", "exceptionMessageLbl", 140, 280, 1000, 260, alignment=CENTER, wordWrap=True,
+               style='font: bold 18pt "esamanru"; color: #C00000; background: rgba(255,255,255,215);'
+                     " border: 2px solid #2E5599; border-radius: 10px; padding: 12px;")
+    d.root.add("QPushButton", "terminateCloseBtn", 490, 590, 300, 80, text="Close",
+               style='QPushButton { font: bold 20pt "esamanru"; }')
+    d.write(os.path.join(OUT, "Terminate.ui"))
+
+
+def login_form():
+    d = dialog("loginDialog", 446, 400, "Login")
+    r = d.root
+    r.add("QLabel", "label", 123, 10, 200, 54, style="border-image: url(../image/Main/logo.png);")
+    for i, (name, text) in enumerate((("User_check", "USER"), ("Engineer_check", "ENGINEER"),
+                                      ("Expert_check", "EXPERT"))):
+        r.add("QRadioButton", name, 14 + i * 144, 76, 140, 44, text=text, checked=(i == 0),
+              style='font: bold 14pt "esamanru";' if i != 1 else 'font: bold 12pt "esamanru";')
+    caption(r, "idCaption", 14, 136, 110, 56, "ID", style=SMALL_CAPTION)
+    r.add("QLineEdit", "ID_QLine", 124, 136, 306, 56)
+    caption(r, "pwCaption", 14, 206, 110, 56, "Password", style=SMALL_CAPTION)
+    r.add("QLineEdit", "PW_QLine", 124, 206, 306, 56, echoMode=enum("QLineEdit::Password"))
+    r.add("QPushButton", "Login_Button", 14, 300, 200, 80, text="Login",
+          style='QPushButton { font: bold 18pt "esamanru"; }')
+    r.add("QPushButton", "Login_Cancel", 232, 300, 200, 80, text="Cancel",
+          style='QPushButton { font: bold 18pt "esamanru"; background: #6E6E6E; border-color: #4D4D4D; }'
+                " QPushButton:pressed { background: #78C3FF; }")
+    d.write(os.path.join(OUT, "Login.ui"))
+
+
+CANCEL = ('QPushButton { background: #6E6E6E; border-color: #4D4D4D; }'
+          ' QPushButton:pressed { background: #78C3FF; border-color: #5B86A8; }')
+
+
+def choice_form(file, root, w, h, title, names, texts, cols, key_w, key_h, top=40, gap=6):
+    d = dialog(root, w, h, title)
+    title_bar(d, root + "Title", 6, 6, w - 12, 30, title)
+    for i, (n, t) in enumerate(zip(names, texts)):
+        r, c = divmod(i, cols)
+        d.root.add("QPushButton", n, 8 + c * (key_w + gap), top + r * (key_h + gap), key_w, key_h, text=t)
+    rows = (len(names) + cols - 1) // cols
+    y = top + rows * (key_h + gap)
+    d.root.add("QPushButton", "CancelBtn", 8, y, w - 16, h - y - 8, text="Cancel", style=CANCEL)
+    d.write(os.path.join(OUT, file))
+
+
+def selection_forms():
+    choice_form("setTool.ui", "toolDialog", 252, 278, "Tool", ["Sel_Tool_{}".format(i) for i in range(9)],
+                ["None"] + ["Tool {}".format(i) for i in range(1, 9)], 3, 76, 54)
+    choice_form("setPosture.ui", "postureDialog", 249, 217, "Posture",
+                ["Sel_Posture_{}".format(i) for i in range(8)], [str(i) for i in range(8)], 4, 54, 54)
+    choice_form("setRbcoord.ui", "rbcoordDialog", 250, 170, "Coordinate System",
+                ["Sel_Rbcoord_{}".format(i) for i in range(1, 5)], [str(i) for i in range(1, 5)], 4, 54, 60)
+
+    d = dialog("ccDialog", 521, 373, "Crossover Counter")
+    title_bar(d, "ccTitle", 6, 6, 509, 30, "Crossover Counter (multi-turn)")
+    cc_btn = ('QPushButton { background: white; color: #203864; border: 3px solid #2E5599; border-radius: 8px;'
+              ' font: bold 16pt "esamanru"; }'
+              " QPushButton:checked { background: #FFC107; color: black; border-color: #B38600; }"
+              " QPushButton:pressed { background: #78C3FF; }")
+    for j in range(1, 7):
+        x = 10 + (j - 1) * 84
+        caption(d.root, "ccJ{}Lbl".format(j), x, 42, 78, 28, "J{}".format(j), style=SMALL_CAPTION, align=CENTER)
+        for k, v in enumerate("F01"):
+            d.root.add("QPushButton", "J{}_{}".format(j, v), x, 72 + k * 58, 78, 52, text=v, checkable=True,
+                       style=cc_btn)
+    d.root.add("QCheckBox", "Tch_UseCC", 10, 248, 400, 40, text="Use the crossover counter",
+               style='font: bold 10pt "esamanru";')
+    d.root.add("QPushButton", "OKBtn", 10, 296, 246, 66, text="OK")
+    d.root.add("QPushButton", "CancelBtn", 264, 296, 246, 66, text="Cancel", style=CANCEL)
+    d.write(os.path.join(OUT, "setCrossoverCounter.ui"))
+
+
+def add_target_form():
+    d = dialog("addTargetDialog", 410, 710, "Add Target")
+    r = d.root
+    title_bar(d, "AT_Title", 6, 6, 398, 36, "Add Target")
+    r.add("QLabel", "AT_PosName", 8, 48, 394, 40, alignment=CENTER, style=VALUE)
+    r.add("QRadioButton", "AT_Radiobtn_Pos", 12, 94, 190, 40, text="Position", checked=True)
+    r.add("QRadioButton", "AT_Radiobtn_Jnt", 208, 94, 190, 40, text="Joint")
+    r.add("QRadioButton", "AT_Radiobtn_Linear", 12, 138, 190, 40, text="Linear")
+    r.add("QRadioButton", "AT_Radiobtn_PTP", 208, 138, 190, 40, text="PTP", checked=True)
+    left = [("AT_Label_" + a, a, "AT_Target_" + a, True) for a in ("X", "Y", "Z", "Rz", "Ry", "Rx")]
+    left += [("AT_Label_Aux{}".format(a), "Aux{}".format(a), "AT_Target_Aux{}".format(a), False)
+             for a in range(1, 5)]
+    right = [("AT_Label_J{}".format(j), "J{}".format(j), "AT_Target_J{}".format(j), j <= 6) for j in range(1, 9)]
+    for col, items in enumerate((left, right)):
+        for i, (lbl, text, field, on) in enumerate(items):
+            x, y = 6 + col * 202, 186 + i * 46
+            r.add("QLabel", lbl, x, y, 56, 42, text=text, alignment=CENTER, enabled=on,
+                  style='font: bold 13pt "esamanru"; color: #203864;')
+            r.add("QLineEdit", field, x + 58, y, 136, 42, readOnly=True, enabled=on, alignment=RIGHT,
+                  style='font: 14pt "esamanru";')
+    r.add("QPushButton", "AT_Btn_OK", 8, 650, 192, 54, text="OK")
+    r.add("QPushButton", "AT_Btn_Cancel", 210, 650, 192, 54, text="Cancel")
+    d.write(os.path.join(OUT, "Add_Target.ui"))
+
+
+def tool_setting_form():
+    d = dialog("toolSettingDialog", 260, 320, "Tool Offset")
+    r = d.root
+    r.add("QLabel", "TchToolNoLbl", 6, 6, 248, 34, text="Tool 1 Offset", alignment=CENTER, style=TITLE)
+    for i, a in enumerate(("X", "Y", "Z", "Rz", "Ry", "Rx")):
+        y = 46 + i * 38
+        caption(r, "TchTool{}Lbl".format(a), 8, y, 50, 34, a, style=SMALL_CAPTION, align=CENTER)
+        r.add("QLineEdit", "TchTool" + a, 60, y, 192, 34, alignment=RIGHT, style='font: 14pt "esamanru";')
+    r.add("QPushButton", "TchToolSetOK", 8, 274, 118, 40, text="OK")
+    r.add("QPushButton", "TchToolSetCancel", 134, 274, 118, 40, text="Cancel", style=CANCEL)
+    d.write(os.path.join(OUT, "Tool_Setting_Box.ui"))
+
+
+def encoder_form():
+    d = dialog("encoderResetter", 1280, 800, "Encoder Resetter",
+               style=BASE_STYLE + "QDialog#encoderResetter { background-image: url(../image/Main/TP_GUI_BG.png); }")
+    r = d.root
+    r.add("QLabel", "encTitleLbl", 140, 14, 1000, 52, text="Encoder Reset", alignment=CENTER,
+          style='font: bold 24pt "esamanru"; color: #203864;')
+    fr = r.add("QFrame", "frame", 140, 72, 1000, 181,
+               style="QFrame#frame { background: rgba(255,255,255,225); border: 2px solid #2E5599; border-radius: 10px; }")
+    caption(fr, "encStep1Lbl", 16, 6, 968, 40, "1. Choose the joints to reset, then press Start.")
+    joint = ('QPushButton { background: white; color: #203864; border: 3px solid #2E5599; border-radius: 8px;'
+             ' font: bold 18pt "esamanru"; }'
+             " QPushButton:checked { background: #FFC107; color: black; border-color: #B38600; }"
+             " QPushButton:disabled { background: #D6D6D6; color: #6E6E6E; border-color: #B3B3B3; }")
+    for j in range(1, 9):
+        fr.add("QPushButton", "targetJ{}Btn".format(j), 16 + (j - 1) * 98, 54, 90, 110, text="J{}".format(j),
+               checkable=True, style=joint)
+    fr.add("QPushButton", "targetOKBtn", 820, 54, 164, 110, text="Start", enabled=False,
+           style='QPushButton { font: bold 18pt "esamanru"; }')
+    result = 'font: bold 12pt "esamanru"; background: transparent;'
+    fr.add("QLabel", "svoffLbl", 16, 184, 968, 34, style=result)
+    caption(fr, "encStep2Lbl", 16, 228, 968, 132,
+            "2. Switch the servo ON at the controller.\n   The pendant confirms it and switches the servo off again.")
+    fr.add("QLabel", "svonLbl", 16, 374, 968, 34, style=result)
+    fr.add("QLabel", "svoffLbl2", 16, 414, 968, 34, style=result)
+    caption(fr, "encStep3Lbl", 16, 456, 780, 104,
+            "3. Move each chosen joint to its label mark,\n   then press Done.")
+    fr.add("QPushButton", "adjustOKBtn", 820, 460, 164, 96, text="Done",
+           style='QPushButton { font: bold 18pt "esamanru"; }')
+    fr.add("QLabel", "resultLbl", 16, 580, 968, 40, style=result)
+    fr.add("QLabel", "resultLbl2", 16, 624, 968, 40, style=result)
+    d.write(os.path.join(OUT, "encoder_resetter.ui"))
+
+
+KEY = ('QPushButton { background: white; color: black; border: 2px solid #2E5599; border-radius: 8px;'
+       ' font: bold 20pt "esamanru"; }'
+       " QPushButton:pressed { background: #78C3FF; }"
+       " QPushButton:checked { background: #FFC107; }")
+FUNC_KEY = ('QPushButton { background: #3672DF; color: white; border: 2px solid #2E5599; border-radius: 8px;'
+            ' font: bold 16pt "esamanru"; }'
+            " QPushButton:pressed { background: #78C3FF; }"
+            " QPushButton:checked { background: #FFC107; color: black; }")
+
+
+def keypad_form():
+    d = dialog("keypadDialog", 480, 440, "Keypad")
+    r = d.root
+    r.add("QLineEdit", "q_lineEdit", 10, 10, 460, 60, alignment=RIGHT, style='font: bold 22pt "esamanru";')
+    layout = [["7", "8", "9", "del"], ["4", "5", "6", "clear"], ["1", "2", "3", "pm"], ["0", ".", "cancel", "enter"]]
+    texts = {"del": "Del", "clear": "Clear", "pm": "+/-", "cancel": "Cancel", "enter": "Enter", ".": "."}
+    names = {"del": "del_pushButton", "clear": "clear_pushButton", "pm": "pm_pushButton",
+             "cancel": "cancel_pushButton", "enter": "enter_pushButton", ".": "dot_pushButton"}
+    for row, keys in enumerate(layout):
+        for col, k in enumerate(keys):
+            name = names.get(k, "num_pushButton_" + k)
+            style = KEY if (k.isdigit() or k == ".") else FUNC_KEY
+            if k == "cancel":
+                style = FUNC_KEY.replace("#3672DF", "#6E6E6E")
+            r.add("QPushButton", name, 10 + col * 117, 80 + row * 88, 109, 80, text=texts.get(k, k), style=style)
+    d.write(os.path.join(OUT, "keypad.ui"))
+
+
+def keyboard_keys(r, x0, y0, w, key_h, last_keys):
+    """One key layout for the three keyboards; last_keys: names and captions of the keys
+    right of the space bar."""
+    gap = 8
+    unit = (w - 10 * gap) / 11.0
+
+    def key(name, x, y, kw, text, style=KEY, checkable=False):
+        r.add("QPushButton", "keyboard_pushButton_" + name, int(x), int(y), int(kw), key_h, text=text,
+              style=style, checkable=checkable)
+
+    rows = ["1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"]
+    for i, ch in enumerate(rows[0]):
+        key(ch, x0 + i * (unit + gap), y0, unit, ch)
+    key("bs", x0 + 10 * (unit + gap), y0, unit, "<-", FUNC_KEY)
+    y = y0 + key_h + gap
+    for i, ch in enumerate(rows[1]):
+        key(ch, x0 + unit / 2 + i * (unit + gap), y, unit, ch)
+    y += key_h + gap
+    for i, ch in enumerate(rows[2]):
+        key(ch, x0 + unit + i * (unit + gap), y, unit, ch)
+    y += key_h + gap
+    key("caps", x0, y, unit * 1.5, "Caps", FUNC_KEY, checkable=True)
+    for i, ch in enumerate(rows[3]):
+        key(ch, x0 + unit * 1.5 + gap + i * (unit + gap), y, unit, ch)
+    xr = x0 + unit * 1.5 + gap + 7 * (unit + gap)
+    key("comma", xr, y, unit, ",")
+    key("dot", xr + unit + gap, y, unit, ".")
+    y += key_h + gap
+    key("symbols", x0, y, unit * 2, "!?@#$", FUNC_KEY, checkable=True)
+    key("space", x0 + unit * 2 + gap, y, unit * 5 + gap * 4, "Space")
+    x = x0 + unit * 7 + gap * 7
+    kw = (x0 + w - x - gap * (len(last_keys) - 1)) / len(last_keys)
+    for name, text, style in last_keys:
+        key(name, x, y, kw, text, style)
+        x += kw + gap
+
+
+ESC = FUNC_KEY.replace("#3672DF", "#6E6E6E")
+
+
+def keyboard_forms():
+    d = dialog("keyboardDialog", 1110, 410, "Keyboard")
+    keyboard_keys(d.root, 10, 10, 1090, 70, [("enter", "Enter", FUNC_KEY), ("ESC", "ESC", ESC)])
+    d.write(os.path.join(OUT, "keyboard.ui"))
+
+    d = dialog("keyboardQlineDialog", 1110, 450, "Keyboard")
+    d.root.add("QLineEdit", "keyboard_qline", 10, 8, 1090, 44, style='font: 18pt "esamanru";')
+    keyboard_keys(d.root, 10, 60, 1090, 68, [("enter", "Enter", FUNC_KEY), ("ESC", "ESC", ESC)])
+    d.write(os.path.join(OUT, "keyboard_qline.ui"))
+
+    d = dialog("keyboardMemoDialog", 1010, 720, "Keyboard - Memo")
+    d.root.add("QTextEdit", "memoEdit", 10, 10, 990, 290, style='font: 16pt "esamanru";')
+    keyboard_keys(d.root, 10, 310, 990, 72,
+                  [("enter", "Enter", FUNC_KEY), ("OK", "OK", FUNC_KEY), ("Cancel", "Cancel", ESC)])
+    d.write(os.path.join(OUT, "keyboard_memo.ui"))
+
+
+HELP_CONTENTS = [
+    ("Home and Login", []),
+    ("Teaching", ["Program list", "Opening a teach file", "Positions", "Replacing a position", "Viewer"]),
+    ("Jog and Move", ["XYZ jog", "Joint jog", "Auxiliary axes", "Speed and step", "Move to target",
+                      "Home position", "Hand alignment", "Encoder reset position", "Target list",
+                      "Path check", "Tool offset", "Crossover counter", "Outputs"]),
+    ("I/O Page", []),
+    ("Settings", []),
+]
+
+
+def help_form():
+    d = dialog("helpDialog", 1280, 800, "Help",
+               style=BASE_STYLE + "QDialog#helpDialog { background-image: url(../image/Main/TP_GUI_BG.png); }")
+    r = d.root
+    r.add("QLabel", "helpLogo", 20, 14, 200, 54, style="border-image: url(../image/Main/logo.png);")
+    tree = r.add("QTreeWidget", "userGuideTreeView", 12, 80, 300, 620,
+                 style='QTreeWidget { background: white; font: 12pt "esamanru"; font-weight: 500; }'
+                       " QTreeWidget::item { height: 40px; }"
+                       " QScrollBar:vertical { width: 30px; } QScrollBar:horizontal { height: 30px; }")
+    tree.attr("headerVisible", False)
+    tree.tree_columns(["Contents"])
+    tree.tree_items(HELP_CONTENTS)
+    stack = r.add("QStackedWidget", "helpPageList", 324, 14, 944, 686, currentIndex=0)
+    for n in range(1, 23):
+        pg = stack.page("userGuidePage{}".format(n))
+        pg.add("QLabel", "helpLabel_{}".format(n), 0, 0, 944, 686,
+               style="border-image: url(../image/Help/help_{:02d}.png);".format(n))
+    r.add("QPushButton", "helpBeforeBtn", 324, 712, 180, 76, text="< Before")
+    r.add("QLabel", "helpNowPage", 560, 712, 90, 76, text="1", alignment=RIGHT,
+          style='font: bold 20pt "esamanru"; color: #203864;')
+    r.add("QLabel", "helpSlashLbl", 650, 712, 40, 76, text="/", alignment=CENTER,
+          style='font: bold 20pt "esamanru"; color: #203864;')
+    r.add("QLabel", "helpAllPage", 690, 712, 90, 76, text="22", alignment=LEFT,
+          style='font: bold 20pt "esamanru"; color: #203864;')
+    r.add("QPushButton", "helpAfterBtn", 836, 712, 180, 76, text="After >")
+    r.add("QPushButton", "helpCloseBtn", 1088, 712, 180, 76, text="Close", style=CANCEL)
+    d.write(os.path.join(OUT, "Help.ui"))
+
+
+FORMS = {
+    "TP_9.ui": main_form,
+    "init.ui": init_form,
+    "Terminate.ui": terminate_form,
+    "Login.ui": login_form,
+    "selection": selection_forms,
+    "Add_Target.ui": add_target_form,
+    "Tool_Setting_Box.ui": tool_setting_form,
+    "encoder_resetter.ui": encoder_form,
+    "keypad.ui": keypad_form,
+    "keyboards": keyboard_forms,
+    "Help.ui": help_form,
+}
 
 
 def main():

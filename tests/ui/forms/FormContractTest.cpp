@@ -16,6 +16,10 @@
 
 using namespace pendant::forms;
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
 namespace {
 
 QString stagedForms() { return qEnvironmentVariable("PENDANT_STAGE_DIR") + "/_uiFiles"; }
@@ -79,7 +83,7 @@ TEST(FormContract, CountsTheScreensRelyOn) {
     int jog = 0;
     for (const RequiredObject& o : formContract("TP_9.ui")->objects)
         jog += o.name.startsWith("tch") && (o.name.contains("HighBtn") || o.name.contains("LowBtn"));
-    EXPECT_EQ(jog, 40);
+    EXPECT_EQ(jog, 36);  // X, Y, Z, Rz, Ry, Rx, J1..J8, Aux1..Aux4, plus and minus
     EXPECT_EQ(count("setCrossoverCounter.ui", "J"), 18);
     EXPECT_EQ(count("Help.ui", "userGuidePage"), 22);
     EXPECT_EQ(count("keyboard.ui", "keyboard_pushButton_"), 44);
