@@ -300,7 +300,11 @@ void SshSession::connect(const SshEndpoint& e) {
         fingerprint.empty() ? std::string() : " (the controller offers " + fingerprint + ")";
     const std::string hostText = e.host + ":" + std::to_string(e.port);
     std::string refusal;
-    switch (ssh_session_is_known_server(s)) {
+    enum ssh_known_hosts_e known = ssh_session_is_known_server(s);
+    struct stat khStat {};
+    if (known == SSH_KNOWN_HOSTS_UNKNOWN && ::stat(e.knownHosts.c_str(), &khStat) != 0)
+        known = SSH_KNOWN_HOSTS_NOT_FOUND;
+    switch (known) {
         case SSH_KNOWN_HOSTS_OK:
             break;
         case SSH_KNOWN_HOSTS_CHANGED:
