@@ -1,0 +1,10 @@
+#include "ui/LookState.h"
+
+namespace pendant {
+
+LookState& lookState() {
+    static LookState state;
+    return state;
+}
+
+}  // namespace pendant

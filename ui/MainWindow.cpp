@@ -1,0 +1,498 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+#include <stdexcept>
+
+#include "app/base/History.h"
+#include "app/base/Log.h"
+#include "motion/MotionState.h"
+#include "ui/LookState.h"
+#include "ui/MsgBox.h"
+#include "ui/Style_sheet.h"
+#include "ui/forms/FormLoader.h"
+
+namespace pendant {
+
+namespace {
+
+const QString kIcons = QStringLiteral("../image/Button_icon/");
+
+QIcon menuIcon(const QString& file) {
+    return QIcon(kIcons + file);
+}
+
+}  // namespace
+
+void MainWindow::waitForCommandChannel(const std::function<void()>& sleepOnce) {
+    while (!motionState().rb_opened.load()) {
+        if (sleepOnce)
+            sleepOnce();
+        else
+            QThread::sleep(1);
+    }
+}
+
+MainWindow::MainWindow(QWidget* startWindow) : QMainWindow(nullptr) {
+    Q_UNUSED(startWindow);
+    // 1. Size, place, state and the window's triggers.
+    setFixedSize(1280, 800);
+    move(0, 0);
+    // The teach data working set `td` on "org" is created here once the teach data
+    // working set exists; set_manipType is connected by model identification.
+    connect(&disable_pitch, &TriggerSignal::triggered, this, &MainWindow::disable_pitch_triggered);
+    connect(&enable_pitch, &TriggerSignal::triggered, this, &MainWindow::enable_pitch_triggered);
+
+    try {
+        loadMainForm();           // 2
+        createStatusLabel();      // 3
+        waitForCommandChannel();  // 4
+        createControllers();      // 5
+        addPages();               // 6
+        loadSelectionDialogs();   // 7
+        ToolBar_init();           // 8
+        wireScreens();
+        finish();  // 9
+    } catch (const std::exception& e) {
+        constructionError_ = QString::fromStdString(e.what());
+        LOG_WARNING("Error From mainwindow :{}", e.what());
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::loadMainForm() {
+    // The loader has checked the whole form against its contract; the lookups below only
+    // type what the window itself uses.
+    auto* form = forms::loadFormAs<QMainWindow>(QStringLiteral("TP_9.ui"), this);
+    form->hide();
+    using forms::child;
+    MainForm& u = ui;
+    u.centralwidget = child<QWidget>(form, "centralwidget");
+    u.menu = child<QToolBar>(form, "menu");
+    u.pageList = child<QStackedWidget>(form, "pageList");
+    QAction** actions[] = {&u.actionHome,   &u.actionTeaching, &u.actionProgram, &u.actionSetting,
+                           &u.actionLogin,  &u.actionHelp,     &u.actionTch,     &u.actionIO,
+                           &u.actionViewer, &u.actionRun,      &u.actionIOPress};
+    const char* actionNames[] = {"actionHome",   "actionTeaching", "actionProgram", "actionSetting",
+                                 "actionLogin",  "actionHelp",     "actionTch",     "actionIO",
+                                 "actionViewer", "actionRun",      "actionIOPress"};
+    for (size_t i = 0; i < std::size(actions); ++i)
+        *actions[i] = child<QAction>(form, actionNames[i]);
+    QWidget** pages[] = {&u.mainPage,    &u.teachingPage, &u.IOPage,
+                         &u.viewerPage,  &u.programPage,  &u.settingPage,
+                         &u.loadingPage, &u.loginPage,    &u.errorPage};
+    const char* pageNames[] = {"mainPage",    "teachingPage", "IOPage",
+                               "viewerPage",  "programPage",  "settingPage",
+                               "loadingPage", "loginPage",    "errorPage"};
+    for (size_t i = 0; i < std::size(pages); ++i)
+        *pages[i] = child<QWidget>(form, pageNames[i]);
+    u.modelWidget = child<QStackedWidget>(form, "modelWidget");
+    u.NonePage = child<QWidget>(form, "NonePage");
+    u.versionNumber = child<QLabel>(form, "versionNumber");
+    u.memoEdit = child<QTextEdit>(form, "memoEdit");
+    u.memoClearBtn = child<QPushButton>(form, "memoClearBtn");
+    u.historyClearBtn = child<QPushButton>(form, "historyClearBtn");
+    u.historyLine = child<QTextEdit>(form, "historyLine");
+    u.tempTeachModeBtn = child<QPushButton>(form, "tempTeachModeBtn");
+    u.tempAutoModeBtn = child<QPushButton>(form, "tempAutoModeBtn");
+    u.tchPosSelectBtn = child<QPushButton>(form, "tchPosSelectBtn");
+    u.tchPosBox = child<QStackedWidget>(form, "tchPosBox");
+    u.page = child<QWidget>(form, "page");
+    u.tchPosPage = child<QWidget>(form, "tchPosPage");
+    u.tchFilePage = child<QWidget>(form, "tchFilePage");
+    u.tchRecordTable = child<QTableWidget>(form, "tchRecordTable");
+    u.tchTabWidget = child<QTabWidget>(form, "tchTabWidget");
+    u.tchXYTab = child<QWidget>(form, "tchXYTab");
+    u.Tch_IO_Control = child<QStackedWidget>(form, "Tch_IO_Control");
+    u.tchXYdisableLbl = child<QLabel>(form, "tchXYdisableLbl");
+    u.tchJntdisableLbl = child<QLabel>(form, "tchJntdisableLbl");
+    u.tchAuxdisableLbl = child<QLabel>(form, "tchAuxdisableLbl");
+    // The form stays a hidden child so that its actions live as long as the window.
+    setCentralWidget(u.centralwidget);
+}
+
+void MainWindow::createStatusLabel() {
+    statusLbl = new QLabel(this);
+    statusLbl->setObjectName(QStringLiteral("statusLbl"));
+    statusLbl->setFixedSize(400, 70);
+    statusLbl->setWordWrap(true);
+    statusLbl->setAlignment(Qt::AlignCenter);
+    statusLbl->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: white; color: black; font: bold 12pt \"esamanru\";"
+        " border: 2px solid black; border-radius: 10px; }"));
+    reset_menuStyle();
+}
+
+void MainWindow::createControllers() {
+    MsgBox = new pendant::MsgBox(this);
+    MsgBoxS = new QMessageBox(this);
+    MsgBoxS->setGeometry(320, 272, 640, 256);
+    history = std::make_unique<History>(ui.historyLine);
+    // jog (form, status label, the teaching screen's rollback, window, td, MsgBox) and the
+    // encoder-reset wizard are created here, before the look, as they are added.
+    set_style = new Style_sheet(this, statusLbl, history.get());
+    // Then, as they are added: the I/O panel (IOSet), the transfer (Teaching_data), Help,
+    // the keypad (420, 193, 480 x 440), the data-type keypad, the keyboard (35, 390,
+    // 1110 x 410), the single-line keyboard (35, 350, 1110 x 450) and the memo keyboard.
+    fileClickedAtLeastOnce = 0;
+    posClickedAtLeastOnce = 0;
+}
+
+void MainWindow::addPages() {
+    QWidget* const six[] = {ui.mainPage,   ui.teachingPage, ui.IOPage,
+                            ui.viewerPage, ui.programPage,  ui.settingPage};
+    int index = 0;
+    for (QWidget* page : six) {
+        if (ui.pageList->indexOf(page) >= 0)
+            ui.pageList->removeWidget(page);
+        ui.pageList->insertWidget(index++, page);
+    }
+    for (QWidget* page : {ui.loadingPage, ui.loginPage, ui.errorPage})
+        if (ui.pageList->indexOf(page) < 0)
+            throw std::runtime_error("TP_9.ui: page " + page->objectName().toStdString() +
+                                     " is not in pageList");
+}
+
+QDialog* MainWindow::loadSelectionDialog(const QString& form, const QRect& geometry) {
+    auto* dialog = forms::loadFormAs<QDialog>(form, this);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint |
+                           Qt::WindowStaysOnTopHint);
+    dialog->setGeometry(geometry);
+    connect(forms::child<QPushButton>(dialog, QStringLiteral("CancelBtn")), &QPushButton::clicked,
+            dialog, &QDialog::close);
+    return dialog;
+}
+
+void MainWindow::loadSelectionDialogs() {
+    tool_ui = loadSelectionDialog(QStringLiteral("setTool.ui"), QRect(514, 280, 252, 278));
+    cc_ui =
+        loadSelectionDialog(QStringLiteral("setCrossoverCounter.ui"), QRect(380, 214, 521, 373));
+    posture_ui = loadSelectionDialog(QStringLiteral("setPosture.ui"), QRect(515, 314, 249, 217));
+    rbcoord_ui = loadSelectionDialog(QStringLiteral("setRbcoord.ui"), QRect(515, 315, 250, 170));
+    // Their choice buttons (Sel_Tool_0.., J1_F.., OKBtn, Sel_Posture_0.., Sel_Rbcoord_1..)
+    // are connected to the jog controller when it is added.
+}
+
+void MainWindow::ToolBar_init() {
+    // 1. Side tool bars beside the form's menu bar.
+    homeToolbar = new QToolBar(QStringLiteral("Exit"), this);
+    homeToolbar->setObjectName(QStringLiteral("homeToolbar"));
+    tchToolbar = new QToolBar(QStringLiteral("Exit"), this);
+    tchToolbar->setObjectName(QStringLiteral("tchToolbar"));
+    programToolbar = new QToolBar(QStringLiteral("Exit"), this);
+    programToolbar->setObjectName(QStringLiteral("programToolbar"));
+    addToolBar(Qt::TopToolBarArea, ui.menu);
+    addToolBar(Qt::LeftToolBarArea, homeToolbar);
+    addToolBar(Qt::LeftToolBarArea, tchToolbar);
+    addToolBar(Qt::LeftToolBarArea, programToolbar);
+    homeToolbar->setMovable(false);
+    tchToolbar->setMovable(false);
+
+    // 2. What follows the menu entries.
+    pastBlankLbl = new QLabel(this);
+    pastBlankLbl->setObjectName(QStringLiteral("pastBlankLbl"));
+    pastBlankLbl->setFixedWidth(140);
+    ui.menu->addWidget(pastBlankLbl);
+    ui.menu->addWidget(statusLbl);
+
+    controllerStatusWidget = new QWidget(this);
+    controllerStatusWidget->setObjectName(QStringLiteral("controllerStatusWidget"));
+    auto* column = new QVBoxLayout(controllerStatusWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const QString small = QStringLiteral("font: bold 8pt \"esamanru\"; color: black;");
+    controllerStatusStaticLbl = new QLabel(QStringLiteral("Controller Status"));
+    controllerStatusStaticLbl->setObjectName(QStringLiteral("controllerStatusStaticLbl"));
+    controllerStatusStaticLbl->setFixedSize(150, 10);
+    controllerStatusStaticLbl->setAlignment(Qt::AlignCenter);
+    controllerStatusStaticLbl->setStyleSheet("QLabel { " + small + " }");
+    controllerStatusLbl = new QLabel;
+    controllerStatusLbl->setObjectName(QStringLiteral("controllerStatusLbl"));
+    controllerStatusLbl->setFixedSize(150, 60);
+    controllerStatusLbl->setWordWrap(true);
+    controllerStatusLbl->setAlignment(Qt::AlignCenter);
+    controllerStatusLbl->setStyleSheet("QLabel { background-color: white; " + small +
+                                       " border: 2px solid black; border-radius: 10px; }");
+    column->addWidget(controllerStatusStaticLbl);
+    column->addWidget(controllerStatusLbl);
+    ui.menu->addWidget(controllerStatusWidget);
+
+    controllerResetBtn = new QPushButton(QStringLiteral("R\nS\nT"), this);
+    controllerResetBtn->setObjectName(QStringLiteral("controllerResetBtn"));
+    controllerResetBtn->setFixedSize(30, 70);
+    // Enabled by the state poller while the controller reports an error; its handler
+    // (controllerResetBtn_clicked) comes with the settings page.
+    controllerResetBtn->setEnabled(false);
+    ui.menu->addWidget(controllerResetBtn);
+
+    lastBlankLbl = new QLabel(this);
+    lastBlankLbl->setObjectName(QStringLiteral("lastBlankLbl"));
+    lastBlankLbl->setFixedWidth(20);
+    ui.menu->addWidget(lastBlankLbl);
+    logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setFixedSize(200, 54);
+    setImage(logo, QStringLiteral("Main/logo.png"));
+    ui.menu->addWidget(logo);
+
+    // 3.
+    for (QAction* a : {ui.actionHome, ui.actionTeaching, ui.actionSetting, ui.actionLogin,
+                       ui.actionHelp, ui.actionTch, ui.actionIO, ui.actionViewer, ui.actionRun})
+        a->setCheckable(true);
+    ui.actionIOPress->setCheckable(false);
+    ui.actionIOPress->setVisible(false);
+
+    // 4. actionLogin (Login_Open), actionHelp (open_help), actionIOPress (Action_IOPress)
+    // and the login dialog's buttons are connected by the login, help and output screens.
+    connect(ui.actionHome, &QAction::triggered, this, &MainWindow::Action_home);
+    connect(ui.actionTeaching, &QAction::triggered, this, &MainWindow::Action_teaching);
+    connect(ui.actionProgram, &QAction::triggered, this, &MainWindow::Action_program);
+    connect(ui.actionSetting, &QAction::triggered, this, &MainWindow::Action_setting);
+    connect(ui.actionTch, &QAction::triggered, this, &MainWindow::Action_tchPage);
+    connect(ui.actionIO, &QAction::triggered, this, &MainWindow::Action_IOPage);
+    connect(ui.actionViewer, &QAction::triggered, this, &MainWindow::Action_viewerPage);
+    connect(ui.actionRun, &QAction::triggered, this, &MainWindow::Action_runPage);
+
+    // 5.
+    homeToolbar->addAction(ui.actionLogin);
+    homeToolbar->addAction(ui.actionHelp);
+    tchToolbar->addAction(ui.actionTch);
+    tchToolbar->addAction(ui.actionIO);
+    tchToolbar->addAction(ui.actionViewer);
+    tchToolbar->addAction(ui.actionIOPress);
+    programToolbar->addAction(ui.actionRun);
+    for (QToolBar* bar : {homeToolbar, tchToolbar, programToolbar}) {
+        bar->setIconSize(QSize(65, 65));
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->hide();
+    }
+}
+
+void MainWindow::wireScreens() {
+    // The teaching screen (Teaching_init), the jog screen (JOG_init) and the I/O panel
+    // (IO_init) wire their forms here, in this order, as they are added.
+    Main_init();
+    // Then the settings page (Setting_init).
+}
+
+void MainWindow::Main_init() {
+    // The A/S information (get_asInfo), the memo (set_memoFile, then save_memoFile on every
+    // change), memoClearBtn and the memo editor's touch routing come with the settings page.
+    connect(ui.historyClearBtn, &QPushButton::clicked, this,
+            [this] { history->clear_historyFile(); });
+    connect(ui.tempTeachModeBtn, &QPushButton::clicked, this, [this] { I_CPU_MODE21 = 3; });
+    connect(ui.tempAutoModeBtn, &QPushButton::clicked, this, [this] { I_CPU_MODE21 = 0; });
+
+    ui.modelWidget->setCurrentWidget(ui.NonePage);
+
+    ui.actionTeaching->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_disable.png")));
+    ui.actionTeaching->setEnabled(false);
+    ui.actionProgram->setVisible(false);
+    ui.actionSetting->setEnabled(true);
+    ui.actionSetting->setIcon(menuIcon(QStringLiteral("button_icon_menu_setting.png")));
+
+    Action_home();
+    ui.versionNumber->setText(version);
+}
+
+void MainWindow::finish() {
+    setWindowTitle(QStringLiteral("Teaching Pendant"));
+#ifdef Q_OS_LINUX
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+#endif
+    last_page = ui.pageList->currentWidget();
+    ui.pageList->setCurrentWidget(ui.mainPage);
+    ui.actionProgram->setVisible(false);
+}
+
+void MainWindow::showPage(QWidget* page) {
+    last_page = ui.pageList->currentWidget();
+    ui.pageList->setCurrentWidget(page);
+}
+
+void MainWindow::check_toolbar() {
+    switch (TOOLBAR_INDEX) {
+        case HomeBar:
+            homeToolbar->hide();
+            break;
+        case TeachingBar:
+            tchToolbar->hide();
+            break;
+        case ProgramBar:
+            programToolbar->hide();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::reset_menuStyle() {
+    ui.menu->setStyleSheet(QStringLiteral(
+        "QToolBar { background-color: white; min-height: 89px; max-height: 89px;"
+        " min-width: 1280px; border: none; margin: 0px; }"
+        "QToolButton { background-color: white; color: black; font: bold 14px \"esamanru\";"
+        " width: 86px; padding-top: 5px; padding-bottom: 6px; }"
+        "QToolButton:disabled { color: #B3B3B3; }"
+        "QToolButton:checked { background-color: #3672D9; color: white; }"));
+    ui.actionHome->setChecked(false);
+    ui.actionTeaching->setChecked(false);
+    ui.actionSetting->setChecked(false);
+    ui.actionHome->setIcon(menuIcon(QStringLiteral("button_icon_menu_home.png")));
+    ui.actionTeaching->setIcon(
+        menuIcon(lookState().login_check.load() == 0
+                     ? QStringLiteral("button_icon_menu_teaching_disable.png")
+                     : QStringLiteral("button_icon_menu_teaching.png")));
+    ui.actionSetting->setIcon(menuIcon(QStringLiteral("button_icon_menu_setting.png")));
+}
+
+void MainWindow::reset_toolbarStyle() {
+    const QString bar = QStringLiteral(
+        "QToolBar { background-color: #2E5599; spacing: 0px; min-width: 86px;"
+        " max-width: 86px; border: none; margin: 0px; }"
+        "QToolButton { color: white; font: 12pt \"esamanru\"; border: none;"
+        " margin-top: 20px; margin-left: 10px; margin-right: 10px; width: 66px; }"
+        "QToolButton:disabled { color: #3672D9; }"
+        "QToolButton:checked { color: white; %1 }");
+    homeToolbar->setStyleSheet(bar.arg(QString()));
+    tchToolbar->setStyleSheet(bar.arg(QStringLiteral("background: none;")));
+    for (QAction* a :
+         {ui.actionLogin, ui.actionHelp, ui.actionTch, ui.actionIO, ui.actionViewer, ui.actionRun})
+        a->setChecked(false);
+    ui.actionTch->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_jog.png")));
+    ui.actionIO->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_IO.png")));
+}
+
+void MainWindow::Action_home() {
+    flag = true;
+    ui.actionViewer->setEnabled(false);
+    ui.tchPosSelectBtn->setEnabled(false);
+    check_toolbar();
+    reset_menuStyle();
+    reset_toolbarStyle();
+    ui.actionHome->setChecked(true);
+    ui.actionHome->setIcon(menuIcon(QStringLiteral("button_icon_menu_home_sel.png")));
+    TOOLBAR_INDEX = HomeBar;
+    QWidget* left = ui.pageList->currentWidget();
+    showPage(ui.mainPage);
+    homeToolbar->show();
+    fileClickedAtLeastOnce = 0;
+    if (lookState().login_check.load() == 0 && left == ui.settingPage)
+        ui.actionLogin->trigger();
+}
+
+void MainWindow::Action_teaching() {
+    check_toolbar();
+    reset_menuStyle();
+    ui.actionTeaching->setChecked(true);
+    ui.actionTeaching->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_sel.png")));
+    TOOLBAR_INDEX = TeachingBar;
+    tchToolbar->show();
+    Action_tchPage();
+    if (flag)
+        ui.tchPosBox->setCurrentWidget(mode == QLatin1String("advanced") ? ui.page : ui.tchPosPage);
+}
+
+void MainWindow::Action_tchPage() {
+    reset_toolbarStyle();
+    ui.actionTch->setChecked(true);
+    ui.actionTch->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_jog_sel.png")));
+    showPage(ui.teachingPage);
+    if (check_jog_view == QLatin1String("jog_fail") ||
+        check_jog_view == QLatin1String("view_fail")) {
+        ui.actionViewer->setEnabled(false);
+    } else if (check_jog_view.isEmpty()) {
+        ui.tchPosBox->setCurrentWidget(ui.page);
+    } else {
+        check_jog_view = QStringLiteral("jog");
+        showPage(ui.loadingPage);
+        set_style->LoadingSet();
+        ui.actionViewer->setEnabled(true);
+        ui.actionTch->setEnabled(false);
+    }
+    if (fileClickedAtLeastOnce == 1 && DispTchFileTblWgt)
+        DispTchFileTblWgt();
+    if (posClickedAtLeastOnce == 1 && Teach_Set_TargetPosition)
+        Teach_Set_TargetPosition();
+}
+
+void MainWindow::Action_IOPage() {
+    reset_toolbarStyle();
+    ui.actionIO->setChecked(true);
+    ui.actionIO->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_IO_sel.png")));
+    showPage(ui.IOPage);
+    ui.actionTch->setEnabled(true);
+    if (!flag)
+        ui.actionViewer->setEnabled(true);
+}
+
+void MainWindow::Action_viewerPage() {
+    flag = false;
+    fileClickedAtLeastOnce = 0;
+    reset_toolbarStyle();
+    ui.actionViewer->setChecked(true);
+    if (check_jog_view == QLatin1String("jog"))
+        check_jog_view = QStringLiteral("view");
+    else if (check_jog_view == QLatin1String("jog_fail"))
+        check_jog_view = QStringLiteral("view_fail");
+    showPage(ui.loadingPage);
+    set_style->LoadingSet();
+    ui.actionViewer->setEnabled(false);
+    ui.actionTch->setEnabled(true);
+}
+
+void MainWindow::Action_setting() {
+    flag = true;
+    ui.actionViewer->setEnabled(false);
+    ui.tchPosSelectBtn->setEnabled(false);
+    check_toolbar();
+    reset_menuStyle();
+    ui.actionSetting->setChecked(true);
+    ui.actionSetting->setIcon(menuIcon(QStringLiteral("button_icon_menu_setting_sel.png")));
+    ui.actionHome->setEnabled(true);
+    ui.actionHome->setIcon(menuIcon(QStringLiteral("button_icon_menu_home.png")));
+    TOOLBAR_INDEX = SettingsBar;
+    showPage(ui.settingPage);
+    fileClickedAtLeastOnce = 0;
+}
+
+void MainWindow::Action_program() {
+    check_toolbar();
+    reset_menuStyle();
+    ui.actionProgram->setChecked(true);
+    TOOLBAR_INDEX = ProgramBar;
+    programToolbar->show();
+}
+
+void MainWindow::Action_runPage() {
+    reset_toolbarStyle();
+    ui.actionRun->setChecked(true);
+}
+
+void MainWindow::disable_pitch_triggered() {
+    for (QLabel* cover : {ui.tchXYdisableLbl, ui.tchJntdisableLbl, ui.tchAuxdisableLbl})
+        if (cover)
+            cover->show();
+}
+
+void MainWindow::enable_pitch_triggered() {
+    for (QLabel* cover : {ui.tchXYdisableLbl, ui.tchJntdisableLbl, ui.tchAuxdisableLbl})
+        if (cover)
+            cover->hide();
+}
+
+}  // namespace pendant

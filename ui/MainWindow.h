@@ -1,0 +1,210 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "ui/TriggerSignal.h"
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMessageBox;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolBar;
+
+namespace pendant {
+
+class History;
+class MsgBox;
+class Style_sheet;
+
+// The pendant software version, shown on the home page and written into version-check
+// history lines.
+inline const QString version = QStringLiteral("1.0.4.5");
+// Lowest controller software version number accepted.
+inline constexpr int MCS_VERSION = 124;
+// The A/S information and memo files of the working folder.
+inline const QString asInfoFile = QStringLiteral("asInfo.txt");
+inline const QString memoFile = QStringLiteral("memo.txt");
+
+// Objects of the main form "TP_9.ui" that the window itself uses. Looked up once, right
+// after loading; a missing one stops construction naming it.
+struct MainForm {
+    QWidget* centralwidget = nullptr;
+    QToolBar* menu = nullptr;
+    QStackedWidget* pageList = nullptr;
+
+    QAction* actionHome = nullptr;
+    QAction* actionTeaching = nullptr;
+    QAction* actionProgram = nullptr;
+    QAction* actionSetting = nullptr;
+    QAction* actionLogin = nullptr;
+    QAction* actionHelp = nullptr;
+    QAction* actionTch = nullptr;
+    QAction* actionIO = nullptr;
+    QAction* actionViewer = nullptr;
+    QAction* actionRun = nullptr;
+    QAction* actionIOPress = nullptr;
+
+    QWidget* mainPage = nullptr;
+    QWidget* teachingPage = nullptr;
+    QWidget* IOPage = nullptr;
+    QWidget* viewerPage = nullptr;
+    QWidget* programPage = nullptr;
+    QWidget* settingPage = nullptr;
+    QWidget* loadingPage = nullptr;
+    QWidget* loginPage = nullptr;
+    QWidget* errorPage = nullptr;
+
+    QStackedWidget* modelWidget = nullptr;
+    QWidget* NonePage = nullptr;
+    QLabel* versionNumber = nullptr;
+
+    QTextEdit* memoEdit = nullptr;
+    QPushButton* memoClearBtn = nullptr;
+    QPushButton* historyClearBtn = nullptr;
+    QTextEdit* historyLine = nullptr;
+
+    QPushButton* tempTeachModeBtn = nullptr;
+    QPushButton* tempAutoModeBtn = nullptr;
+
+    QPushButton* tchPosSelectBtn = nullptr;
+    QStackedWidget* tchPosBox = nullptr;
+    QWidget* page = nullptr;
+    QWidget* tchPosPage = nullptr;
+    QWidget* tchFilePage = nullptr;
+    QTableWidget* tchRecordTable = nullptr;
+    QTabWidget* tchTabWidget = nullptr;
+    QWidget* tchXYTab = nullptr;
+    QStackedWidget* Tch_IO_Control = nullptr;
+    // Cover labels of the jog areas during a step move.
+    QLabel* tchXYdisableLbl = nullptr;
+    QLabel* tchJntdisableLbl = nullptr;
+    QLabel* tchAuxdisableLbl = nullptr;
+};
+
+// The pendant's one top-level window: loads the main form, creates the screen controllers
+// and dialogs, builds the menu bar and the side tool bars and switches the pages. Every
+// member function runs on the main thread; workers reach the window through its triggers.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Which side tool bar shows.
+    enum ToolbarIndex {
+        HomeBar = 0,
+        TeachingBar = 1,
+        ProgramBar = 2,
+        SettingsBar = 4,
+        NoBar = 100
+    };
+
+    // Blocks until the command channel is open (the motion state's `rb_opened`), then builds
+    // the window. A failure after that is logged as "Error From mainwindow :<reason>"; the
+    // window keeps what was built and constructionError() names the reason.
+    explicit MainWindow(QWidget* startWindow = nullptr);
+    ~MainWindow() override;
+
+    // Sleeps with `sleepOnce` (one second by default) until `rb_opened` is set.
+    static void waitForCommandChannel(const std::function<void()>& sleepOnce = {});
+
+    // Empty when construction completed.
+    const QString& constructionError() const { return constructionError_; }
+
+    MainForm ui;
+
+    // State other screens read and write.
+    bool flag = false;
+    QString mode = QStringLiteral("advanced");
+    QString check_jog_view;
+    int fileClickedAtLeastOnce = 0;
+    int posClickedAtLeastOnce = 0;
+    QPointer<QWidget> last_page;
+    int changeJustOneTime = 0;
+    bool posclickChk = false;
+    QString IOstate_mode = QStringLiteral("Toggle");
+    bool check_pendant_connection = true;
+    QString modelname;
+    // Key switch from the status line, written by the state poller: 3 teach, 0 auto.
+    std::atomic<int> I_CPU_MODE21{3};
+    QPointer<QObject> obj_target;
+    QPointer<QObject> keybord_target;
+    int TOOLBAR_INDEX = NoBar;
+
+    // Raised by workers; the slots run on the main thread.
+    TriggerSignal set_manipType;  // triggered_str (model string): model identification
+    TriggerSignal disable_pitch;  // triggered: cover the jog areas for a step move
+    TriggerSignal enable_pitch;   // triggered: uncover them
+
+    // Objects the window creates and hands to the screens.
+    pendant::MsgBox* MsgBox = nullptr;
+    QMessageBox* MsgBoxS = nullptr;
+    std::unique_ptr<History> history;
+    Style_sheet* set_style = nullptr;
+    QLabel* statusLbl = nullptr;
+    QDialog* tool_ui = nullptr;
+    QDialog* cc_ui = nullptr;
+    QDialog* posture_ui = nullptr;
+    QDialog* rbcoord_ui = nullptr;
+
+    // Menu bar and side tool bars.
+    QToolBar* homeToolbar = nullptr;
+    QToolBar* tchToolbar = nullptr;
+    QToolBar* programToolbar = nullptr;
+    QLabel* pastBlankLbl = nullptr;
+    QWidget* controllerStatusWidget = nullptr;
+    QLabel* controllerStatusStaticLbl = nullptr;
+    QLabel* controllerStatusLbl = nullptr;
+    QPushButton* controllerResetBtn = nullptr;
+    QLabel* lastBlankLbl = nullptr;
+    QLabel* logo = nullptr;
+
+    // Operations of the teaching screen that the page switches and the loading hop call:
+    // the teach file table, the chosen position and the viewer's position list. The teaching
+    // screen sets them when it wires itself; unset, nothing is redrawn.
+    std::function<void()> DispTchFileTblWgt;
+    std::function<void()> Teach_Set_TargetPosition;
+    std::function<void()> PosList;
+
+  public slots:
+    void Action_home();
+    void Action_teaching();
+    void Action_tchPage();
+    void Action_IOPage();
+    void Action_viewerPage();
+    void Action_setting();
+    void Action_program();
+    void Action_runPage();
+
+    // Hides the side tool bar that TOOLBAR_INDEX names.
+    void check_toolbar();
+    void reset_menuStyle();
+    void reset_toolbarStyle();
+
+    void disable_pitch_triggered();
+    void enable_pitch_triggered();
+
+  private:
+    void loadMainForm();
+    void createStatusLabel();
+    void createControllers();
+    void addPages();
+    void loadSelectionDialogs();
+    void ToolBar_init();
+    void wireScreens();
+    void Main_init();
+    void finish();
+
+    QDialog* loadSelectionDialog(const QString& form, const QRect& geometry);
+    void showPage(QWidget* page);
+    QString constructionError_;
+};
+
+}  // namespace pendant
