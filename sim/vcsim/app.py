@@ -1,0 +1,101 @@
+"""Starts and stops all servers of the virtual controller."""
+
+import asyncio
+import json
+import logging
+import os
+import signal
+import sys
+
+from . import config as config_mod
+from . import content
+from .command_server import CommandServer
+from .control import ControlServer
+from .faults import Faults
+from .fsroot import FsRoot
+from .ftp_server import FtpServer
+from .journal import Journal
+from .robot import Controller
+from .ssh_server import SshServer, write_known_hosts
+
+HOST = "127.0.0.1"  # never any other address
+
+
+class VirtualController:
+    def __init__(self, state_dir, cfg):
+        os.makedirs(state_dir, exist_ok=True)
+        self.cfg = cfg
+        self.fs = FsRoot(state_dir)
+        self.user_name = cfg.get("accounts", "user_name")
+        self.user_password = cfg.get("accounts", "user_password")
+        self.root_name = cfg.get("accounts", "root_name")
+        self.root_password = cfg.get("accounts", "root_password")
+        self.ctl = Controller(cfg)
+        self.journal = Journal()
+        self.faults = Faults()
+        content.lay_out(self.fs, cfg, self.ctl.model)
+        self.commands = CommandServer(self.ctl, self.journal, self.faults)
+        self.ssh = SshServer(self)
+        self.ftp = FtpServer(self)
+        self.control = ControlServer(self)
+        self.loop = None
+        self.ports = {}
+
+    def drop(self, channel):
+        if channel == "command":
+            self.loop.call_soon_threadsafe(self.commands.close_all)
+        elif channel == "ssh":
+            self.ssh.drop_all()
+        elif channel == "ftp":
+            self.ftp.drop_all()
+        else:
+            raise ValueError("channel must be command, ssh or ftp")
+
+    async def run(self, ready_file=None):
+        self.loop = asyncio.get_running_loop()
+        stop = asyncio.Event()
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            self.loop.add_signal_handler(sig, stop.set)
+        p = self.cfg["ports"]
+        self.ports["command"] = await self.commands.start(HOST, int(p["command"]))
+        self.ports["ssh"] = self.ssh.start(HOST, int(p["ssh"]))
+        self.ports["ftp"] = self.ftp.start(HOST, int(p["ftp"]))
+        self.ports["control"] = self.control.start(HOST, int(p["control"]))
+        known = write_known_hosts(self.fs.root, self.ssh.key, self.ports["ssh"])
+        ready = dict(self.ports, known_hosts=known)
+        text = json.dumps(ready)
+        if ready_file:
+            tmp = ready_file + ".tmp"
+            with open(tmp, "w") as f:
+                f.write(text + "\n")
+            os.replace(tmp, ready_file)
+        print("READY " + text, flush=True)
+        await stop.wait()
+        self.control.stop()
+        self.ssh.stop()
+        self.ftp.stop()
+        await self.commands.stop()
+
+
+def main(argv=None):
+    import argparse
+    ap = argparse.ArgumentParser(description="Virtual robot controller on 127.0.0.1")
+    ap.add_argument("--state", required=True, help="state folder (the controller's files)")
+    ap.add_argument("--config", required=True, help="settings file (INI)")
+    ap.add_argument("--ready-file", help="also write the READY JSON into this file")
+    args = ap.parse_args(argv)
+    logging.basicConfig(level=logging.WARNING, stream=sys.stderr,
+                        format="vc %(levelname)s %(name)s: %(message)s")
+    logging.getLogger("paramiko").setLevel(logging.CRITICAL)
+    try:
+        cfg = config_mod.load(args.config)
+    except config_mod.ConfigError as e:
+        print(f"vc: {e}", file=sys.stderr)
+        return 2
+    vc = VirtualController(os.path.abspath(args.state), cfg)
+    try:
+        asyncio.run(vc.run(os.path.abspath(args.ready_file) if args.ready_file else None))
+    except OSError as e:
+        print(f"vc: cannot start: {e}", file=sys.stderr)
+        return 1
+    return 0

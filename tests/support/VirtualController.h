@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+
+#include "app/base/Settings.h"
+
+namespace pendant::test {
+
+class VirtualControllerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Extra settings of the virtual controller: section -> key -> value, e.g.
+// {{"robot", {{"model", "RQMNU-01"}}}, {"version", {{"minor", "7"}}}}.
+using VirtualControllerConfig = QMap<QString, QMap<QString, QString>>;
+
+// A virtual controller process (sim/vc.py) on free loopback ports with a fresh state folder
+// and random account passwords. Started by the constructor (throws VirtualControllerError
+// when it does not become ready), stopped by the destructor.
+class VirtualController {
+public:
+    explicit VirtualController(const VirtualControllerConfig& extra = {});
+    ~VirtualController();
+    VirtualController(const VirtualController&) = delete;
+    VirtualController& operator=(const VirtualController&) = delete;
+
+    int commandPort() const { return commandPort_; }
+    int sshPort() const { return sshPort_; }
+    int ftpPort() const { return ftpPort_; }
+    int controlPort() const { return controlPort_; }
+    QString knownHostsPath() const { return knownHosts_; }
+    QString stateDir() const { return stateDir_; }
+    // Absolute path of a controller file inside the state folder ("/home/m470usr/pick").
+    QString controllerPath(const QString& absolutePath) const;
+    QString userPassword() const { return settings_.user.password.c_str(); }
+    QString rootPassword() const { return settings_.root.password.c_str(); }
+
+    // Settings of a pendant pointing at this controller: 127.0.0.1, its ports, known-hosts
+    // file and passwords, desktop device form.
+    const Settings& settings() const { return settings_; }
+
+    // The control interface (HTTP/JSON). Throws VirtualControllerError on a non-200 answer.
+    QJsonObject control(const QString& method, const QString& path,
+                        const QJsonObject& body = {}) const;
+
+    void set(const QJsonObject& fields) const;  // POST /set
+    QJsonObject state() const;                  // GET /state
+    // POST /fault, e.g. injectFault("refuse", {{"count", 2}, {"category", 3}, {"code", 1}}).
+    void injectFault(const QString& name, const QJsonObject& spec = {}) const;
+    void clearFaults() const;
+    // Entries since `since` (their "seq"), optionally of one channel: "command", "ssh",
+    // "ftp", "clock".
+    QJsonArray journal(const QString& channel = {}, qint64 since = 0) const;
+    // Journal entries of the command channel that carry a request with this id.
+    QJsonArray commandsSent(int cmd) const;
+    void clearJournal() const;
+    QString statusLine() const;
+
+    // SIGTERM, wait, kill if it does not end. The destructor calls it.
+    void stop();
+    bool running() const;
+    QString log() const;
+
+private:
+    QTemporaryDir dir_;
+    QString stateDir_;
+    QString knownHosts_;
+    std::unique_ptr<QProcess> process_;
+    int commandPort_ = 0;
+    int sshPort_ = 0;
+    int ftpPort_ = 0;
+    int controlPort_ = 0;
+    Settings settings_;
+};
+
+// The sim script: $PENDANT_SOURCE_DIR/sim/vc.py, else the source tree this was built from.
+QString virtualControllerScript();
+
+}  // namespace pendant::test

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+#include "tests/support/VirtualController.h"
+
+namespace pendant::test {
+namespace {
+
+QJsonObject exchange(QTcpSocket& sock, const QByteArray& request) {
+    sock.write(request);
+    EXPECT_TRUE(sock.waitForBytesWritten(5000));
+    QByteArray reply;
+    while (sock.waitForReadyRead(5000)) {
+        reply += sock.readAll();
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(reply, &err);
+        if (err.error == QJsonParseError::NoError) return doc.object();
+    }
+    ADD_FAILURE() << "no complete reply, got: " << reply.toStdString();
+    return {};
+}
+
+TEST(VirtualController, AnswersRawCommandAndJournalsItExactly) {
+    VirtualController vc;
+    EXPECT_EQ(vc.settings().controllerAddress, "127.0.0.1");
+    EXPECT_EQ(vc.settings().commandPort, vc.commandPort());
+    EXPECT_EQ(vc.settings().user.password.size(), 4u);
+    EXPECT_EQ(vc.settings().root.password.size(), 8u);
+
+    QTcpSocket sock;
+    sock.connectToHost("127.0.0.1", quint16(vc.commandPort()));
+    ASSERT_TRUE(sock.waitForConnected(5000));
+    const QJsonObject reply = exchange(sock, R"({"cmd": 30, "params": []})");
+    EXPECT_EQ(reply["cmd"].toInt(), 30);
+    EXPECT_TRUE(reply["results"].toArray().at(0).toBool());
+
+    const QJsonArray sent = vc.commandsSent(30);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).toObject()["raw"].toString(), R"({"cmd": 30, "params": []})");
+    vc.clearJournal();
+    EXPECT_TRUE(vc.commandsSent(30).isEmpty());
+}
+
+TEST(VirtualController, InjectedRefusalAndStateFields) {
+    VirtualController vc({{"robot", {{"model", "RQMNU-01"}}}});
+    vc.injectFault("refuse", {{"count", 1}, {"category", 3}, {"code", 12}});
+    vc.set({{"servo", false}, {"key_switch", 0}});
+
+    QTcpSocket sock;
+    sock.connectToHost("127.0.0.1", quint16(vc.commandPort()));
+    ASSERT_TRUE(sock.waitForConnected(5000));
+    const QJsonArray refused = exchange(sock, R"({"cmd": 13, "params": []})")["results"].toArray();
+    ASSERT_EQ(refused.size(), 3);
+    EXPECT_FALSE(refused.at(0).toBool());
+    EXPECT_EQ(refused.at(1).toInt(), 3);
+    EXPECT_EQ(refused.at(2).toInt(), 12);
+    EXPECT_TRUE(exchange(sock, R"({"cmd": 13, "params": []})")["results"].toArray().at(0).toBool());
+
+    const QStringList fields = vc.statusLine().split(',');
+    ASSERT_EQ(fields.size(), 49);
+    EXPECT_EQ(fields[20], "RQMNU-01");
+    EXPECT_EQ(fields[17].toInt() & 1, 0);
+    EXPECT_EQ((fields[25].toInt() >> 5) & 3, 0);
+    EXPECT_THROW(vc.set({{"no_such_field", 1}}), VirtualControllerError);
+}
+
+}  // namespace
+}  // namespace pendant::test
