@@ -1,0 +1,95 @@
+// pendant-teach on the fixtures, run as a program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "teach/VerkaTeachFile.h"
+#include "tests/teach/TeachTestUtil.h"
+
+namespace pendant {
+namespace {
+
+using test::fixturePath;
+using test::slurp;
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun run(const std::string& args) {
+    const std::string command = std::string("'") + PENDANT_TEACH_TOOL + "' " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ToolRun r{-1, {}};
+    if (!pipe) {
+        return r;
+    }
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
+        r.out.append(buf, n);
+    }
+    const int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string q(const std::string& path) {
+    return "'" + path + "'";
+}
+
+TEST(TeachTool, CheckAcceptsWorkingSetsAndNamesTheError) {
+    const std::pair<std::string, int> cases[] = {
+        {q(fixturePath("current_plain.json")), 0},
+        {"--aux " + q(fixturePath("current_aux.json")), 0},
+        {q(fixturePath("old_plain.json")), 0},
+        {"--aux " + q(fixturePath("old_aux.json")), 0},
+        {"--aux " + q(fixturePath("current_plain.json")), 1},  // no "Jnt7"
+        {q(fixturePath("absent")), 1},
+        {"", 2},
+    };
+    for (const auto& [args, status] : cases) {
+        EXPECT_EQ(run("check " + args).status, status) << args;
+    }
+    EXPECT_NE(run("check --aux " + q(fixturePath("current_plain.json"))).out.find("Jnt7"),
+              std::string::npos);
+}
+
+TEST(TeachTool, ShowPrintsDisplayTexts) {
+    const ToolRun r = run("show " + q(fixturePath("current_plain.json")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto firstLine = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(firstLine.rfind("idx\tPosition Name\tDescription\tDataType\tDateTime\tPosX", 0), 0u);
+    EXPECT_NE(r.out.find("\n1\thome\t\xed\x99\x88 \xec\x9c\x84\xec\xb9\x98\tPosition\t\t350.0\t"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n2\tpick [0]\t"), std::string::npos);
+    EXPECT_NE(r.out.find("\tPulse\t"), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9);
+    const ToolRun a = run("show --aux " + q(fixturePath("current_aux.json")));
+    EXPECT_NE(a.out.find("\tPosAux4\tPosRbcoord\n"), std::string::npos);
+    EXPECT_NE(a.out.find("\tPositionX\t"), std::string::npos);
+}
+
+TEST(TeachTool, RoundtripAndResave) {
+    test::TempDir dir;
+    for (const auto& [file, aux] :
+         {std::pair{"current_canonical.json", ""}, std::pair{"old_plain.json", ""},
+          std::pair{"old_aux.json", "--aux "}}) {
+        const std::string out = dir.file(std::string(file) + ".out");
+        ASSERT_EQ(run(std::string("roundtrip ") + aux + q(fixturePath(file)) + " " + q(out)).status,
+                  0);
+        EXPECT_EQ(slurp(out), slurp(fixturePath(file))) << file;
+    }
+    const std::string resaved = dir.file("resaved");
+    ASSERT_EQ(run("resave " + q(fixturePath("current_plain.json")) + " " + q(resaved)).status, 0);
+    const Json doc = parseTeachJson(slurp(resaved));
+    EXPECT_EQ(std::prev(doc["teach_data"][0].end()).key(), "Position Name");
+    const TeachFrames f = decodeTeachText(slurp(resaved), false);
+    EXPECT_EQ(cellText(f.teach.at("Position Name", 1)), "pick [0]");
+    EXPECT_EQ(cellText(f.teach.at("RobotNo", 3)), "0");
+    EXPECT_EQ(run("resave " + q(fixturePath("absent")) + " " + q(resaved)).status, 1);
+}
+
+}  // namespace
+}  // namespace pendant
