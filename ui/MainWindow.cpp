@@ -197,6 +197,7 @@ void MainWindow::ToolBar_init() {
     programToolbar = new QToolBar(QStringLiteral("Exit"), this);
     programToolbar->setObjectName(QStringLiteral("programToolbar"));
     addToolBar(Qt::TopToolBarArea, ui.menu);
+    ui.menu->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::LeftToolBarArea, homeToolbar);
     addToolBar(Qt::LeftToolBarArea, tchToolbar);
     addToolBar(Qt::LeftToolBarArea, programToolbar);
