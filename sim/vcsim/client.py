@@ -61,7 +61,7 @@ class VirtualControllerProcess:
 
     def __init__(self, extra_config=None, state_dir=None):
         self.tmp = tempfile.TemporaryDirectory(prefix="vc-")
-        self.state = state_dir or os.path.join(self.tmp.name, "state")
+        self.state_dir = state_dir or os.path.join(self.tmp.name, "state")
         self.user_password = secret(4)
         self.root_password = secret(8)
         self.config_path = os.path.join(self.tmp.name, "sim.ini")
@@ -84,7 +84,7 @@ class VirtualControllerProcess:
 
     def start(self, timeout=10.0):
         self.proc = subprocess.Popen(
-            [PYTHON, VC_SCRIPT, "--state", self.state, "--config", self.config_path],
+            [PYTHON, VC_SCRIPT, "--state", self.state_dir, "--config", self.config_path],
             stdout=subprocess.PIPE, stderr=open(os.path.join(self.tmp.name, "vc.log"), "w"),
             stdin=subprocess.DEVNULL)
         deadline = time.monotonic() + timeout

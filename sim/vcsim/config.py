@@ -21,6 +21,7 @@ DEFAULTS = {
         "saveparams_delay": "0.2",
     },
     "version": {"major": "1", "minor": "0", "patch": "0"},
+    "ftp": {"login_folder": "/home/m470usr"},
     "content": {"demo": "true", "tool_version": "1.0.4.5"},
 }
 

@@ -64,6 +64,26 @@ def _ints(n):
     return conv
 
 
+def _choice(*allowed):
+    def conv(v):
+        if v not in allowed:
+            raise FieldError(f"one of {', '.join(allowed)} expected")
+        return v
+    return conv
+
+
+def _positive(v):
+    if isinstance(v, bool) or not isinstance(v, (int, float)) or v <= 0:
+        raise FieldError("positive number expected")
+    return float(v)
+
+
+def _release_only(v):
+    if v is not None:
+        raise FieldError("only null (release the permission) is allowed")
+    return None
+
+
 def _set_servo(ctl, v):
     ctl.servo = v
     if not v:
@@ -142,11 +162,9 @@ FIELDS = {
     "aux": (_reals(4), _set_aux),
     "version_major": (_int(0, 1000), _attr("version_major")),
     "version_minor": (_int(0, 1000), _attr("version_minor")),
-    "reply_form": (lambda v: v if v in ("auto", "short", "long") else (_ for _ in ()).throw(
-        FieldError("auto, short or long")), _attr("reply_form")),
-    "speed_scale": (lambda v: float(_reals(1)([v])[0]), _attr("speed_scale")),
-    "permission": (lambda v: None if v is None else (_ for _ in ()).throw(
-        FieldError("only null (release) is allowed")), _attr("permission_owner")),
+    "reply_form": (_choice("auto", "short", "long"), _attr("reply_form")),
+    "speed_scale": (_positive, _attr("speed_scale")),
+    "permission": (_release_only, _attr("permission_owner")),
     "queue_limit": (_int(1, 100000), _attr("queue_limit")),
 }
 
@@ -276,8 +294,8 @@ class ControlServer:
 
         self.httpd = ThreadingHTTPServer((host, port), Handler)
         self.httpd.daemon_threads = True
-        self.thread = threading.Thread(target=self.httpd.serve_forever, name="control",
-                                       daemon=True)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, args=(0.1,),
+                                       name="control", daemon=True)
         self.thread.start()
         return self.httpd.server_address[1]
 

@@ -1,7 +1,7 @@
 """FTP server (pyftpdlib) for the user account over the state folder.
 
-The log-in folder is /home/m470usr, as on the controller; absolute paths such as
-/etc/mcs/TP_JOG_SETTING.json resolve inside the state folder.
+The log-in folder is /home/m470usr, as on the controller ([ftp] login_folder); absolute paths
+such as /etc/mcs/TP_JOG_SETTING.json resolve inside the state folder.
 """
 
 import logging
@@ -13,7 +13,7 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-from .fsroot import PRIVATE, USER_HOME
+from .fsroot import PRIVATE
 
 PATH_COMMANDS = {"RETR", "STOR", "APPE", "DELE", "MKD", "RMD", "RNFR", "RNTO", "LIST", "NLST",
                  "MLSD", "MLST", "CWD", "SIZE", "MDTM", "STAT"}
@@ -22,6 +22,7 @@ TRANSFERS = {"RETR", "STOR", "APPE"}
 
 def make_handler(vc):
     state_root = vc.fs.root
+    login_folder = vc.fs.vnorm(vc.cfg.get("ftp", "login_folder"))
     private = [os.path.join(state_root, p.lstrip("/")) for p in PRIVATE]
 
     class Fs(AbstractedFS):
@@ -38,7 +39,7 @@ def make_handler(vc):
         timeout = 120
 
         def on_login(self, username):
-            self.fs.cwd = USER_HOME
+            self.fs.cwd = login_folder
             vc.journal.add("ftp", op="LOGIN", user=username, ok=True)
 
         def on_login_failed(self, username, password):
@@ -84,6 +85,7 @@ class FtpServer:
         self.server = None
         self.thread = None
         self.stopping = threading.Event()
+        self.drop_requested = threading.Event()
         logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
 
     def start(self, host, port):
@@ -95,15 +97,17 @@ class FtpServer:
 
     def _loop(self):
         while not self.stopping.is_set():
-            self.server.serve_forever(timeout=0.1, blocking=False, handle_exit=False)
+            self.server.serve_forever(timeout=0.05, blocking=False, handle_exit=False)
+            if self.drop_requested.is_set():
+                self.drop_requested.clear()
+                for inst in list(self.server.ioloop.socket_map.values()):
+                    if isinstance(inst, FTPHandler):
+                        inst.close()
         self.server.close_all()
 
     def drop_all(self):
-        self._drop = True
-        ioloop = self.server.ioloop
-        for fd, inst in list(ioloop.socket_map.items()):
-            if isinstance(inst, FTPHandler):
-                ioloop.call_later(0, inst.close)
+        # pyftpdlib's loop is not thread-safe: its own thread closes the sessions.
+        self.drop_requested.set()
 
     def stop(self):
         self.stopping.set()
