@@ -184,11 +184,17 @@ namespace {
 TEST(StatusLine, FuzzFoundInputs) {
     const char* src = std::getenv("PENDANT_SOURCE_DIR");
     const std::filesystem::path dir =
-        std::filesystem::path(src ? src : PENDANT_TEST_SOURCE_DIR) / "tests/app/status_corpus";
+        std::filesystem::path(src ? src : PENDANT_TEST_SOURCE_DIR) / "tests/app/fuzz";
     int parsed = 0, refused = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::filesystem::path> files;
+    for (const char* sub : {"corpus", "crashes"})
+        for (const auto& e : std::filesystem::directory_iterator(dir / sub))
+            if (e.path().filename() != ".keep")
+                files.push_back(e.path());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         try {
             const StatusLine s = parseStatusLine(bytes);
             EXPECT_LE(s.systemStatus(), 15);

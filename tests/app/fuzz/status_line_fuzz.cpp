@@ -10,14 +10,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);
     try {
         const pendant::StatusLine s = pendant::parseStatusLine(line);
-        if (s.systemStatus() < 0 || s.systemStatus() > 15) std::abort();
-        if (s.errorCode() < 0 || s.errorCode() > 255) std::abort();
+        if (s.systemStatus() < 0 || s.systemStatus() > 15)
+            std::abort();
+        if (s.errorCode() < 0 || s.errorCode() > 255)
+            std::abort();
         const std::string code = pendant::modelCode(s.model);
-        if (code.size() > 5) std::abort();
+        if (code.size() > 5)
+            std::abort();
         (void)pendant::usesAuxAxes(code);
         (void)pendant::crossoverText(s.crossover);
-        for (double v : s.pose) (void)pendant::positionText(v);
-        for (int i = 0; i < 4; ++i) (void)pendant::positionText(pendant::auxShown(code, i, s.aux[i]));
+        for (double v : s.pose)
+            (void)pendant::positionText(v);
+        for (int i = 0; i < 4; ++i)
+            (void)pendant::positionText(pendant::auxShown(code, i, s.aux[i]));
         (void)pendant::positionRecord(s);
         (void)pendant::decodeRegisters(s);
         (void)pendant::digitalIoWord(code, s);

@@ -1,0 +1,295 @@
+#include "app/Koru.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/base/History.h"
+#include "app/base/Log.h"
+#include "controller/ErrorTables.h"
+#include "controller/host/SshSession.h"
+#include "motion/MotionState.h"
+
+namespace pendant {
+
+namespace {
+
+const char* const kPoseLabels[] = {"Tch_Cur_X",  "Tch_Cur_Y",  "Tch_Cur_Z",
+                                   "Tch_Cur_RZ", "Tch_Cur_RY", "Tch_Cur_RX"};
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+KORU::KORU(PollerView& view, PollerIo io) : view_(view), io_(std::move(io)) {
+    if (!io_.sleep)
+        io_.sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+}
+
+KORU::~KORU() = default;
+
+std::string KORU::exec(const std::string& command) {
+    if (io_.exec)
+        return io_.exec(command);
+    if (!ssh_)
+        throw std::runtime_error("state poller is not connected");
+    return ssh_->exec(command).out;
+}
+
+void KORU::pause(double seconds) {
+    io_.sleep(seconds);
+}
+
+void KORU::connect() {
+    if (!io_.exec) {
+        ssh_ = std::make_shared<SshSession>();
+        ssh_->connect(SshEndpoint::user(settings()));
+    }
+    view_.programs(updateFile(exec("ls")));
+    view_.teachDataEntry();
+}
+
+bool KORU::disconnect() {
+    if (ssh_)
+        ssh_->disconnect();
+    return true;
+}
+
+ProgramItems KORU::updateFile(const std::string& lsOutput) {
+    ProgramItems items;
+    int counter = 0;
+    std::istringstream in(lsOutput);
+    for (std::string name; std::getline(in, name);) {
+        if (!name.empty() && name.back() == '\r')
+            name.pop_back();
+        const auto at = name.find(".py");
+        if (at == std::string::npos || at + 3 != name.size())
+            continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d.", ++counter);
+        items.emplace_back(number, name.substr(0, at));
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return items;
+}
+
+std::string KORU::modelCode() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return modelCode_;
+}
+
+std::string KORU::teachModeFile() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return teachModeFile_;
+}
+
+Registers KORU::registers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return registers_;
+}
+
+void KORU::start() {
+    running_ = true;
+    std::thread([this] { run(); }).detach();
+}
+
+void KORU::run() {
+    running_ = true;
+    try {
+        for (;;)
+            cycle();
+    } catch (const std::exception& e) {
+        LOG_WARNING("Socket Checker Error\n{}", e.what());
+    }
+    running_ = false;
+}
+
+void KORU::cycle() {
+    MotionState& ms = motionState();
+
+    // 1, 2: the status line and the shared-memory layout file of newer controllers.
+    const StatusLine s = parseStatusLine(firstLine(exec(kPositionScript)));
+    const McsVersion version = mcsVersion(s.mcsVersion);
+    if (needsShmdefTest(version.number) &&
+        exec(std::string("ls ") + kShmdefFile) != std::string(kShmdefFile) + "\n")
+        throw std::runtime_error("SHMDEF.json file does not exist");
+
+    // 3 to 6: position, shared values, axes.
+    const std::string code = pendant::modelCode(s.model);
+    LabelTexts texts;
+    for (int i = 0; i < 6; ++i)
+        texts.emplace_back(kPoseLabels[i], positionText(s.pose[i]));
+    texts.emplace_back("Tch_Cur_Posture", std::to_string(s.posture));
+    texts.emplace_back("Tch_Cur_Mt", crossoverText(s.crossover));
+    for (int i = 0; i < 8; ++i)
+        texts.emplace_back("Tch_Cur_J" + std::to_string(i + 1), positionText(s.joints[i]));
+    for (int i = 0; i < 4; ++i)
+        texts.emplace_back("Tch_Cur_Aux" + std::to_string(i + 1),
+                           positionText(auxShown(code, i, s.aux[i])));
+    for (int i = 0; i < 3; ++i)
+        checkFlags[i] = s.checkFlags[i];
+    svon = s.servoOn();
+    armIo = s.armIo;
+    digitalIo = digitalIoWord(code, s);
+    for (int i = 0; i < 8; ++i)
+        assignedOutputs[i] = s.assignedOutputs[i];
+    ms.setPosition(positionRecord(s));
+    view_.labels(texts);
+
+    ms.num_axes = static_cast<int>(s.numAxes);
+    const bool aux = usesAuxAxes(code);
+    use_aux = aux;
+    ms.use_aux = aux;
+    view_.useAux(aux);
+    ms.setModelname(code);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        modelCode_ = code;
+    }
+
+    // 7: the controller's jog increments, once.
+    if (!ms.tp_jog_setting)
+        loadJogSettings();
+
+    // 8: servo lamp.
+    if (auto lamp = logic_.servoLamp(s.servoOn()))
+        io_.lamp(*lamp);
+
+    // 9, 10: emergency stop and the status message's expiry.
+    if (logic_.emergencyStopEdge(s.emergencyStop())) {
+        ms.flag_stsmsg = true;
+        ms.setStsmsg("Emergency Stop");
+        view_.statusMessage("Emergency Stop");
+        pause(1.0);
+    } else {
+        ms.flag_stsmsg = false;
+    }
+    if (logic_.statusMessageExpired(ms.flag_stsmsg)) {
+        ms.setStsmsg("");
+        view_.statusMessage("");
+    }
+
+    // 11: identification, first cycle.
+    const int status = s.systemStatus(), errorCode = s.errorCode();
+    if (logic_.firstCycle()) {
+        const std::string serial = firstLine(s.serial);
+        History::setControllerData(QString::fromStdString(serial));
+        view_.identify(s.model, serial);
+    }
+
+    // 13: registers and the key switch.
+    const Registers regs = decodeRegisters(s);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        registers_ = regs;
+        teachModeFile_ = s.teachModeFile;
+    }
+    const int mode = regs.I_CPU_MODE21;
+    view_.keyMode(mode);
+
+    // 14, 15: the controller status.
+    if (logic_.firstCycle()) {
+        showStatus(status, errorCode);
+        switch (PollerLogic::firstCycleMode(mode, status)) {
+            case FirstCycleMode::CheckLogout:
+                view_.checkLogout(mode);
+                break;
+            case FirstCycleMode::ErrorResetAndLogin:
+                view_.keyToTeach(false);
+                break;
+            case FirstCycleMode::None:
+                break;
+        }
+    }
+    if (logic_.statusChanged(status))
+        showStatus(status, errorCode);
+
+    // 16: key-switch transitions.
+    switch (logic_.keySwitch(mode)) {
+        case KeyTransition::ToAuto:
+            LOG_INFO("Turn to Auto mode");
+            view_.keyToAuto();
+            break;
+        case KeyTransition::ToTeach:
+            LOG_INFO("Turn to Teach mode");
+            view_.keyToTeach(true);
+            break;
+        case KeyTransition::None:
+            break;
+    }
+
+    // 17: the pendant's own figures (about 0.1 s: the CPU sample).
+    const PendantFigures f = io_.figures();
+    if (logic_.figuresDue())
+        view_.labels({{"TempertureStat", f[0] + "℃"},
+                      {"CPUStat", f[1] + "%"},
+                      {"MemoryStat", f[3] + " GiB"}});
+    double degrees = 0;
+    try {
+        degrees = std::stod(f[0]);
+    } catch (const std::exception&) {
+        degrees = 0;  // no reading: nothing to warn about
+    }
+    if (PollerLogic::temperatureWarning(degrees)) {
+        view_.statusMessage("Pendant Temperature Warning");
+        LOG_WARNING("Pendant Temperature Warning {:f}", degrees);
+    }
+
+    logic_.endCycle();
+    ++cycles_;
+    pause(0.1);
+}
+
+void KORU::showStatus(int status, int code) {
+    const StatusShow show = statusShow(status, statusText(status, code));
+    view_.controllerStatus(show.text, show.resetEnabled);
+    if (show.action == StatusShow::Action::CriticalError) {
+        view_.actionHome();
+        pause(3.0);
+        view_.criticalError();
+    } else if (show.action == StatusShow::Action::EncoderReset) {
+        view_.encoderReset();
+    }
+}
+
+void KORU::loadJogSettings() {
+    if (exec(std::string("ls ") + kJogSettingFile) != std::string(kJogSettingFile) + "\n")
+        return;
+    if (!io_.fetch)
+        throw std::runtime_error("no FTP connection for the jog settings file");
+    const std::string local =
+        (std::filesystem::path(io_.localFolder) / "TP_JOG_SETTING.json").string();
+    io_.fetch(kJogSettingFile, local);
+    pause(1.0);
+    nlohmann::json j;
+    {
+        std::ifstream in(local);
+        if (!in)
+            throw std::runtime_error("jog settings file " + local + " cannot be read");
+        try {
+            j = nlohmann::json::parse(in);
+            const double xyz = j.at("xyz_val").get<double>();
+            const double rot = j.at("rot_val").get<double>();
+            const double jnt = j.at("jnt_val").get<double>();
+            MotionState& ms = motionState();
+            ms.xyz_val = xyz;
+            ms.rot_val = rot;
+            ms.jnt_val = jnt;
+            ms.tp_jog_setting = true;
+        } catch (const nlohmann::json::exception& e) {
+            in.close();
+            std::filesystem::remove(local);
+            throw std::runtime_error(std::string("jog settings file: ") + e.what());
+        }
+    }
+    std::filesystem::remove(local);
+}
+
+}  // namespace pendant

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the state poller and the watchers change on the screen. They call these on their
+// own threads; the window's implementation posts every change to the main thread.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pendant {
+
+using LabelTexts = std::vector<std::pair<std::string, std::string>>;    // object name, text
+using ProgramItems = std::vector<std::pair<std::string, std::string>>;  // number, name
+
+class PollerView {
+  public:
+    virtual ~PollerView() = default;
+    // Position labels and the pendant figure labels, by object name.
+    virtual void labels(const LabelTexts& texts) = 0;
+    // The main window's status label; empty clears it.
+    virtual void statusMessage(const std::string& text) = 0;
+    virtual void controllerStatus(const std::string& text, bool resetEnabled) = 0;
+    // The program list and the teach data entry.
+    virtual void programs(const ProgramItems& items) = 0;
+    virtual void teachDataEntry() = 0;
+    // Model string and the first line of the serial number, first cycle only.
+    virtual void identify(const std::string& model, const std::string& serial) = 0;
+    virtual void useAux(bool on) = 0;
+    virtual void keyMode(int mode) = 0;  // I_CPU_MODE21
+    virtual void actionHome() = 0;
+    virtual void actionLogin() = 0;
+    // Rest of the critical-error sequence, after actionHome and the pause: close the login
+    // dialog and the message box, show the error page, disable the menu, hide the home bar.
+    virtual void criticalError() = 0;
+    virtual void encoderReset() = 0;
+    // The key switch turned to AUTO: the "Key Switch" pop-up and the log-out check.
+    virtual void keyToAuto() = 0;
+    // Turned to TEACH (or found in TEACH with status 4): controller error reset, message box
+    // closed (`closeBox`), login.
+    virtual void keyToTeach(bool closeBox) = 0;
+    // Found in AUTO with status 2 on the first cycle: the log-out check.
+    virtual void checkLogout(int mode) = 0;
+};
+
+}  // namespace pendant

@@ -1,0 +1,94 @@
+#pragma once
+
+// The program's entry and exit: local files, the terminate window, the address check, the
+// start-up window with its thread, the devices, the main window, the worker threads, and the
+// clean-up after the event loop.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class QDialog;
+class QLabel;
+class QTextEdit;
+
+namespace pendant {
+
+class Robot;
+
+class StartupError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kAddressChecks = 181;
+
+// Reads the pendant's address until it is `expected`, at most kAddressChecks times with
+// `pause` between; throws StartupError("Teaching Pendant's IP address is not correct").
+// Returns the number of checks made.
+int addressCheck(const std::function<std::string()>& readAddress, const std::string& expected,
+                 const std::function<void(double)>& pause);
+// "hostname -I" up to its first blank (argument list, no shell).
+std::string hostAddress();
+
+// What the start-up thread reaches outside; defaults are the real ones.
+struct StartupIo {
+    std::function<std::shared_ptr<Robot>()> makeRobot;
+    std::function<bool(Robot&)> open;
+    // The tool version check: shows its lines through `show`; throws on failure.
+    std::function<void(const std::function<void(const QString&)>& show)> versionCheck;
+    std::function<void(double)> sleep;
+};
+
+// The start-up window: "init.ui" with its text box; its thread opens the command channel
+// and checks the controller tools, then closes the window.
+class initWindow : public QObject {
+    Q_OBJECT
+  public:
+    explicit initWindow(StartupIo io = {});
+    // Shows the window and runs it modally until the start-up thread closes it. True when
+    // start-up went through; false with error() set when it could not.
+    bool exec();
+    QDialog* dialog() const { return dialog_; }
+    QTextEdit* textEdit() const { return text_; }
+    const QString& error() const { return error_; }
+
+  private:
+    void thread_init();
+    void show(const QString& line);
+    void finish(const QString& error);
+
+    StartupIo io_;
+    QDialog* dialog_ = nullptr;
+    QTextEdit* text_ = nullptr;
+    QString error_;
+};
+
+// The terminate window "Terminate.ui": loaded hidden at start, shown with the exit reason.
+class TerminateWindow {
+  public:
+    TerminateWindow();
+    void show(const QString& message);
+    QDialog* dialog() const { return dialog_; }
+    QLabel* label() const { return label_; }
+
+  private:
+    QDialog* dialog_ = nullptr;
+    QLabel* label_ = nullptr;
+};
+
+struct EntryOptions {
+    std::string config = "pendant.ini";
+    double terminateAfter = 0;  // seconds the terminate window stays; 0 until closed
+};
+EntryOptions parseEntryOptions(int argc, char** argv);
+
+// The whole program: returns the process's exit code. Call from main(); it does not return
+// through the static destructors (see the end of the function).
+int runPendant(int argc, char** argv);
+
+}  // namespace pendant

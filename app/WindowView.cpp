@@ -1,0 +1,157 @@
+#include "app/WindowView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/base/Log.h"
+#include "ui/MainWindow.h"
+#include "ui/MsgBox.h"
+
+namespace pendant {
+
+WindowView::WindowView(MainWindow* window) : window_(window) {
+    if (!window)
+        return;
+    if (auto* tabs = window->ui.tchTabWidget) {
+        auto follow = [this, tabs] {
+            QWidget* w = tabs->currentWidget();
+            auxTab_ = w && w->objectName() == QLatin1String("tchAuxTab");
+        };
+        QObject::connect(tabs, &QTabWidget::currentChanged, window, follow);
+        follow();
+    }
+}
+
+template <class F>
+void WindowView::post(F&& f) {
+    MainWindow* w = window_.data();
+    if (!w)
+        return;
+    QPointer<MainWindow> guard(w);
+    QMetaObject::invokeMethod(
+        w,
+        [guard, f = std::forward<F>(f)]() {
+            if (guard)
+                f(*guard);
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowView::labels(const LabelTexts& texts) {
+    post([texts](MainWindow& w) {
+        for (const auto& [name, text] : texts)
+            if (auto* l = w.findChild<QLabel*>(QString::fromStdString(name)))
+                l->setText(QString::fromStdString(text));
+    });
+}
+
+void WindowView::statusMessage(const std::string& text) {
+    post([t = QString::fromStdString(text)](MainWindow& w) {
+        if (w.statusLbl)
+            w.statusLbl->setText(t);
+    });
+}
+
+void WindowView::controllerStatus(const std::string& text, bool resetEnabled) {
+    post([t = QString::fromStdString(text), resetEnabled](MainWindow& w) {
+        if (w.controllerStatusLbl)
+            w.controllerStatusLbl->setText(t);
+        if (w.controllerResetBtn)
+            w.controllerResetBtn->setEnabled(resetEnabled);
+    });
+}
+
+void WindowView::programs(const ProgramItems& items) {
+    post([items](MainWindow& w) {
+        auto* tree = w.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        if (!tree)
+            return;
+        for (const auto& [number, name] : items)
+            tree->addTopLevelItem(new QTreeWidgetItem(
+                QStringList{QString::fromStdString(number), QString::fromStdString(name)}));
+        tree->sortItems(0, Qt::AscendingOrder);
+    });
+}
+
+void WindowView::teachDataEntry() {
+    post([](MainWindow& w) {
+        if (auto* tree = w.findChild<QTreeWidget*>(QStringLiteral("treeWidget_2")))
+            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"1.", "teach_data"}));
+    });
+}
+
+void WindowView::identify(const std::string& model, const std::string& serial) {
+    // Model identification is the main window's own slot, behind its trigger.
+    if (MainWindow* w = window_.data())
+        w->set_manipType.run(model);
+    (void)serial;
+}
+
+void WindowView::useAux(bool on) {
+    post([on](MainWindow& w) { w.setProperty("use_aux", on); });
+}
+
+void WindowView::keyMode(int mode) {
+    if (MainWindow* w = window_.data())
+        w->I_CPU_MODE21 = mode;
+}
+
+void WindowView::actionHome() {
+    post([](MainWindow& w) {
+        if (w.ui.actionHome)
+            w.ui.actionHome->trigger();
+    });
+}
+
+void WindowView::actionLogin() {
+    post([](MainWindow& w) {
+        if (w.ui.actionLogin)
+            w.ui.actionLogin->trigger();
+    });
+}
+
+void WindowView::criticalError() {
+    post([](MainWindow& w) {
+        if (w.MsgBox)
+            w.MsgBox->done(0);
+        if (w.ui.pageList && w.ui.errorPage)
+            w.ui.pageList->setCurrentWidget(w.ui.errorPage);
+        if (w.ui.menu)
+            w.ui.menu->setEnabled(false);
+        if (w.homeToolbar)
+            w.homeToolbar->hide();
+    });
+}
+
+void WindowView::encoderReset() {
+    LOG_INFO("controller reports INC: encoder reset needed");
+}
+
+void WindowView::keyToAuto() {
+    if (MainWindow* w = window_.data())
+        if (w->MsgBox)
+            w->MsgBox->popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
+}
+
+void WindowView::keyToTeach(bool closeBox) {
+    post([closeBox](MainWindow& w) {
+        if (closeBox && w.MsgBox)
+            w.MsgBox->done(0);
+        if (w.ui.actionLogin)
+            w.ui.actionLogin->trigger();
+    });
+}
+
+void WindowView::checkLogout(int) {}
+
+void WindowView::closeWindow() {
+    post([](MainWindow& w) { w.close(); });
+}
+
+}  // namespace pendant

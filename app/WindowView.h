@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+
+#include "app/PollerView.h"
+
+namespace pendant {
+
+class MainWindow;
+
+// PollerView on the main window: every call posts its change to the main thread, where the
+// widgets are looked up by name. Calls after the window is gone do nothing.
+class WindowView : public PollerView {
+  public:
+    explicit WindowView(MainWindow* window);
+
+    void labels(const LabelTexts& texts) override;
+    void statusMessage(const std::string& text) override;
+    void controllerStatus(const std::string& text, bool resetEnabled) override;
+    void programs(const ProgramItems& items) override;
+    void teachDataEntry() override;
+    void identify(const std::string& model, const std::string& serial) override;
+    void useAux(bool on) override;
+    void keyMode(int mode) override;
+    void actionHome() override;
+    void actionLogin() override;
+    void criticalError() override;
+    void encoderReset() override;
+    void keyToAuto() override;
+    void keyToTeach(bool closeBox) override;
+    void checkLogout(int mode) override;
+
+    // Kept by the main thread: the teaching screen shows its auxiliary-axis tab.
+    bool auxTabShown() const { return auxTab_.load(); }
+    // Closes the main window (link lost).
+    void closeWindow();
+
+  private:
+    template <class F>
+    void post(F&& f);
+
+    QPointer<MainWindow> window_;
+    std::atomic<bool> auxTab_{false};
+};
+
+}  // namespace pendant
