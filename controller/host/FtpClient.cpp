@@ -72,22 +72,51 @@ FtpEndpoint FtpEndpoint::user(const Settings& s) {
 
 struct FtpClient::Impl {
     CURL* h = nullptr;
+    // Transfers run through a multi handle, which also holds the kept connection: the easy
+    // interface of this libcurl sometimes idles a full second before opening the passive
+    // data connection, while a short poll slice here starts it at once.
+    CURLM* m = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
     std::string where;  // "host:port"
 
     Impl() {
         globalInit();
         h = curl_easy_init();
+        m = curl_multi_init();
     }
-    ~Impl() {
+    ~Impl() { close(); }
+
+    void close() {
         if (h != nullptr) curl_easy_cleanup(h);
+        if (m != nullptr) curl_multi_cleanup(m);  // closes the kept connection (QUIT)
+        h = nullptr;
+        m = nullptr;
+    }
+
+    CURLcode run() {
+        if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+        int running = 1;
+        CURLcode rc = CURLE_OK;
+        while (running != 0) {
+            if (curl_multi_perform(m, &running) != CURLM_OK) {
+                rc = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running != 0) curl_multi_poll(m, nullptr, 0, 10, nullptr);
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &queued))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) rc = msg->data.result;
+        curl_multi_remove_handle(m, h);
+        return rc;
     }
 
     // curl_easy_reset keeps the live connection, so every operation starts from clean
     // options on the same logged-in connection.
     void prepare(const FtpEndpoint& e, const std::string& url) {
         if (h == nullptr) h = curl_easy_init();
-        if (h == nullptr) throw HostError(Kind::Local, "FTP: out of memory");
+        if (m == nullptr) m = curl_multi_init();
+        if (h == nullptr || m == nullptr) throw HostError(Kind::Local, "FTP: out of memory");
         curl_easy_reset(h);
         errbuf[0] = '\0';
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -108,7 +137,7 @@ struct FtpClient::Impl {
     }
 
     void perform(const std::string& what) {
-        const CURLcode rc = curl_easy_perform(h);
+        const CURLcode rc = run();
         if (rc == CURLE_OK) return;
         long reply = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
@@ -318,10 +347,7 @@ std::vector<std::string> FtpClient::listNames(const std::string& folder) {
 
 void FtpClient::disconnect() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (d_->h != nullptr) {
-        curl_easy_cleanup(d_->h);
-        d_->h = nullptr;
-    }
+    d_->close();
 }
 
 }  // namespace pendant

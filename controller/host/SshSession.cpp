@@ -261,6 +261,10 @@ void SshSession::connect(const SshEndpoint& e) {
     ssh_options_set(s, SSH_OPTIONS_PORT, &port);
     ssh_options_set(s, SSH_OPTIONS_USER, e.account.name.c_str());
     ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+    // Small request packets back to back (channel close, then the next open) would
+    // otherwise wait for a delayed ACK: about 40 ms per command.
+    const int noDelay = 1;
+    ssh_options_set(s, SSH_OPTIONS_NODELAY, &noDelay);
     // The settings' file is the only trust store, also in place of the system-wide one.
     ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, e.knownHosts.c_str());
     ssh_options_set(s, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, e.knownHosts.c_str());
