@@ -285,12 +285,18 @@ void tempTeachData::replace(int toolNo) {
         t.set(kJoints[j], r, p[8 + j]);
     }
     if (use_aux()) {
-        t.set("Jnt7", r, p[14]);
-        t.set("Jnt8", r, p[15]);
+        // The flag may have turned on after a file without these columns was loaded.
+        const auto setIfPresent = [&t, r](const char* column, Cell value) {
+            if (t.hasColumn(column)) {
+                t.set(column, r, std::move(value));
+            }
+        };
+        setIfPresent("Jnt7", p[14]);
+        setIfPresent("Jnt8", p[15]);
         for (std::size_t i = 0; i < 4; ++i) {
-            t.set(kAux[i], r, p[16 + i]);
+            setIfPresent(kAux[i], p[16 + i]);
         }
-        t.set("PosRbcoord", r, wholeEntry(p[20]));
+        setIfPresent("PosRbcoord", wholeEntry(p[20]));
     }
     t.set("ToolNo", r, std::int32_t{toolNo});
     t.set("DateTime", r, clock_());

@@ -204,6 +204,17 @@ TEST(WorkingSet, ReplaceWithAuxAndWriteFailure) {
     td.setCurIndex(0);
     EXPECT_THROW(td.replace(9), VTP_Error);
     EXPECT_EQ(t.at("ToolNo", 0), Cell(std::int32_t{9}));  // the table keeps the values
+
+    // The flag turning on after a file without auxiliary columns was loaded.
+    Copy plain("current_plain.json");
+    bool on = false;
+    tempTeachData later([&on] { return on; }, plain.path);
+    on = true;
+    later.check_use_aux();
+    later.setCurPositionList(samplePosition());
+    EXPECT_NO_THROW(later.replace(2));
+    EXPECT_FALSE(later.get_dataFrame().hasColumn("Jnt7"));
+    EXPECT_EQ(later.get_dataFrame().at("Jnt1", 0), Cell(108.5));
 }
 
 TEST(WorkingSet, PositionRecordCopies) {
