@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-paramiko python3-pyftpdlib python3-pytest
-  fonts-nanum fontconfig
+  fonts-nanum fontconfig python3-fonttools
   iputils-ping iproute2 hostname procps openssh-client
   xvfb xauth
 )
