@@ -29,6 +29,18 @@ int remainingMs(const Deadline& deadline) {
     return left.count() > 1000000000 ? 1000000000 : static_cast<int>(left.count());
 }
 
+timeval toTimeval(double seconds) {
+    timeval tv{};  // zero: no time-out
+    if (seconds > 0) {
+        auto us = static_cast<long long>(seconds * 1e6);
+        if (us < 1)
+            us = 1;
+        tv.tv_sec = static_cast<time_t>(us / 1000000);
+        tv.tv_usec = static_cast<suseconds_t>(us % 1000000);
+    }
+    return tv;
+}
+
 }  // namespace
 
 Deadline deadlineAfter(double seconds) {
@@ -51,7 +63,8 @@ bool Connection::wait(short events, const Deadline& deadline) {
     }
 }
 
-void Connection::open(const std::string& host, int port, double timeoutSeconds) {
+void Connection::open(const std::string& host, int port, double connectSeconds, double sendSeconds,
+                      double replySeconds) {
     close();
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -61,7 +74,7 @@ void Connection::open(const std::string& host, int port, double timeoutSeconds) 
     int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
     if (rc != 0)
         throw ConnectionError("cannot resolve " + host + ": " + ::gai_strerror(rc));
-    Deadline deadline = deadlineAfter(timeoutSeconds);
+    Deadline deadline = deadlineAfter(connectSeconds);
     std::string lastError = "no address for " + host;
     for (addrinfo* a = found; a; a = a->ai_next) {
         int fd =
@@ -84,8 +97,14 @@ void Connection::open(const std::string& host, int port, double timeoutSeconds) 
             }
         }
         if (err == 0) {
+            // From here on the calls block, bounded by the kernel's time-outs: one system
+            // call per send and per first read instead of a poll before each.
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            timeval snd = toTimeval(sendSeconds), rcv = toTimeval(replySeconds);
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
             ::freeaddrinfo(found);
             return;
         }
@@ -102,7 +121,7 @@ void Connection::close() {
     fd_ = -1;
 }
 
-std::size_t Connection::send(const std::string& data, const Deadline& deadline) {
+std::size_t Connection::send(const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
@@ -114,10 +133,25 @@ std::size_t Connection::send(const std::string& data, const Deadline& deadline) 
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             throw ConnectionError(errnoText("send", errno));
-        if (!wait(POLLOUT, deadline))
-            break;
+        break;  // the send time-out passed
     }
     return done;
+}
+
+Connection::Read Connection::readFirst(char* buf, std::size_t cap, std::size_t& got) {
+    for (;;) {
+        ssize_t n = ::recv(fd_, buf, cap, 0);
+        if (n > 0) {
+            got = static_cast<std::size_t>(n);
+            return Read::Data;
+        }
+        if (n == 0)
+            return Read::Closed;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return Read::Timeout;
+        if (errno != EINTR)
+            throw ConnectionError(errnoText("recv", errno));
+    }
 }
 
 Connection::Read Connection::read(char* buf, std::size_t cap, std::size_t& got,

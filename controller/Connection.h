@@ -36,17 +36,22 @@ class Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Connects to host:port within the time-out. Throws ConnectionError on failure.
-    void open(const std::string& host, int port, double timeoutSeconds);
+    // Connects to host:port within the connect time-out. A send then waits at most
+    // sendSeconds for room, a first read replySeconds for data (zero or less: no limit).
+    // Throws ConnectionError on failure.
+    void open(const std::string& host, int port, double connectSeconds, double sendSeconds,
+              double replySeconds);
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
-    // Bytes written before the deadline; throws ConnectionError on a socket error.
-    std::size_t send(const std::string& data, const Deadline& deadline);
+    // Bytes written within the send time-out; throws ConnectionError on a socket error.
+    std::size_t send(const std::string& data);
 
     enum class Read { Data, Timeout, Closed };
-    // At most `cap` bytes into `buf`; `got` is set for Data. Throws ConnectionError on a
-    // socket error (reset).
+    // At most `cap` bytes into `buf`; `got` is set for Data. The first read of a reply waits
+    // the reply time-out, which starts with it; later ones wait until `deadline`. Throws
+    // ConnectionError on a socket error (reset).
+    Read readFirst(char* buf, std::size_t cap, std::size_t& got);
     Read read(char* buf, std::size_t cap, std::size_t& got, const Deadline& deadline);
 
     // Discards whatever is readable now. False when the peer has closed the stream.

@@ -44,7 +44,7 @@ bool Robot::open() {
         std::lock_guard<std::mutex> g(lock_);
         if (!conn_.isOpen()) {
             try {
-                conn_.open(host_, port_, timeouts_.connect);
+                conn_.open(host_, port_, timeouts_.connect, timeouts_.send, timeouts_.reply);
             } catch (const ConnectionError& e) {
                 LOG_WARNING("Robot open: {}", e.what());
                 wanted_ = false;
@@ -125,7 +125,7 @@ void Robot::ensureConnected() {
     if (!wanted_)
         throw ConnectionError("the command channel is not open");
     try {
-        conn_.open(host_, port_, timeouts_.connect);
+        conn_.open(host_, port_, timeouts_.connect, timeouts_.send, timeouts_.reply);
     } catch (const ConnectionError& e) {
         LOG_WARNING("Robot reconnect: {}", e.what());
         throw;
@@ -146,7 +146,7 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request) 
     for (int attempt = 0;; ++attempt) {
         std::size_t sent = 0;
         try {
-            sent = conn_.send(request, deadlineAfter(timeouts_.send));
+            sent = conn_.send(request);
         } catch (const ConnectionError&) {
             drop();
             throw;
@@ -166,7 +166,7 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request) 
 
         Deadline deadline = deadlineAfter(timeouts_.reply);
         std::string received;
-        Got got = readObject(deadline, received);
+        Got got = readObject(deadline, received, true);
         if (got == Got::Object)
             return chkRes(op.id, received, deadline);
         if (got == Got::Timeout) {
@@ -188,7 +188,7 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request) 
     }
 }
 
-Robot::Got Robot::readObject(const Deadline& deadline, std::string& out) {
+Robot::Got Robot::readObject(const Deadline& deadline, std::string& out, bool first) {
     for (;;) {
         try {
             if (auto obj = framer_.next()) {
@@ -203,7 +203,9 @@ Robot::Got Robot::readObject(const Deadline& deadline, std::string& out) {
         std::size_t got = 0;
         Connection::Read r;
         try {
-            r = conn_.read(buf, sizeof buf, got, deadline);
+            r = first ? conn_.readFirst(buf, sizeof buf, got)
+                      : conn_.read(buf, sizeof buf, got, deadline);
+            first = false;
         } catch (const ConnectionError&) {
             drop();
             throw;
@@ -230,13 +232,13 @@ nlohmann::json Robot::parse(const std::string& text) {
     return msg;
 }
 
-Robot::Outcome Robot::resultsOf(const nlohmann::json& msg, int id) {
+Robot::Outcome Robot::resultsOf(nlohmann::json& msg, int id) {
     auto it = msg.find("results");
     if (it == msg.end() || !it->is_array()) {
         LOG_WARNING("Robot: reply to command {} has no results array", id);
         return {Results::failure(), true};
     }
-    return {Results(*it), false};
+    return {Results(std::move(*it)), false};
 }
 
 Robot::Outcome Robot::chkRes(int id, const std::string& received, const Deadline& deadline) {

@@ -346,9 +346,10 @@ class Robot {
 
     Outcome transact(const Operation& op, const std::string& request);
     Outcome chkRes(int id, const std::string& received, const Deadline& deadline);
-    Outcome resultsOf(const nlohmann::json& msg, int id);
+    Outcome resultsOf(nlohmann::json& msg, int id);
     nlohmann::json parse(const std::string& text);
-    Got readObject(const Deadline& deadline, std::string& out);
+    // `first`: the reply's first read, bounded by the socket's reply time-out.
+    Got readObject(const Deadline& deadline, std::string& out, bool first = false);
     void ensureConnected();
     void drop();
 

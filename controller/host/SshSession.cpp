@@ -101,15 +101,26 @@ struct SshSession::Impl {
         }
     }
 
-    // After a failure: a broken connection is dropped so that isConnected() tells the truth.
     [[noreturn]] void fail(Kind kind, const std::string& what) {
         std::string text = what;
         if (s != nullptr && !ssh_is_connected(s)) {
             kind = kind == Kind::Timeout ? kind : Kind::Dropped;
             text += " (connection to " + where + " lost)";
-            close();
         }
         throw HostError(kind, text);
+    }
+
+    // Runs one operation; a connection found broken afterwards is closed, so isConnected()
+    // tells the truth. The operation's channel is gone by then (freeing the session first
+    // would leave it dangling).
+    template <class F>
+    auto guarded(F&& f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (...) {
+            if (s != nullptr && !ssh_is_connected(s)) close();
+            throw;
+        }
     }
 
     // libssh's own blocking steps (channel set-up, exit status) end at the call's deadline.
@@ -361,13 +372,15 @@ ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
-    d_->limit(dl);
-    Channel c(d_->open(command));
-    ExecResult r;
-    d_->pump(c.get(), r, dl, false, what);
-    d_->limit(dl);
-    r.exitStatus = ssh_channel_get_exit_status(c.get());
-    return r;
+    return d_->guarded([&] {
+        d_->limit(dl);
+        Channel c(d_->open(command));
+        ExecResult r;
+        d_->pump(c.get(), r, dl, false, what);
+        d_->limit(dl);
+        r.exitStatus = ssh_channel_get_exit_status(c.get());
+        return r;
+    });
 }
 
 std::string SshSession::firstLine(const std::string& command, double timeoutSeconds) {
@@ -377,10 +390,12 @@ std::string SshSession::firstLine(const std::string& command, double timeoutSeco
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
-    d_->limit(dl);
-    Channel c(d_->open(command));
     ExecResult r;
-    d_->pump(c.get(), r, dl, true, what);
+    d_->guarded([&] {
+        d_->limit(dl);
+        Channel c(d_->open(command));
+        d_->pump(c.get(), r, dl, true, what);
+    });
     std::string line = r.out.substr(0, r.out.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
@@ -399,32 +414,34 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
     std::ifstream in(localPath, std::ios::binary);
     if (!in) throw HostError(Kind::Local, what + ": cannot read the local file");
 
-    const Deadline dl(endpoint_.commandTimeout);
-    d_->limit(dl);
-    Channel c(d_->open("scp -p -t " + shellQuote(remotePath)));
-    d_->readAck(c.get(), dl, what);
-    char line[512];
-    std::snprintf(line, sizeof line, "T%lld 0 %lld 0\n", static_cast<long long>(st.st_mtime),
-                  static_cast<long long>(st.st_atime));
-    d_->write(c.get(), line, std::strlen(line), what);
-    d_->readAck(c.get(), dl, what);
-    std::snprintf(line, sizeof line, "C%04o %lld ", static_cast<unsigned>(st.st_mode & 0777),
-                  static_cast<long long>(st.st_size));
-    const std::string header = line + name + "\n";
-    d_->write(c.get(), header.data(), header.size(), what);
-    d_->readAck(c.get(), dl, what);
-    char buf[32768];
-    long long left = static_cast<long long>(st.st_size);
-    while (left > 0) {
-        in.read(buf, static_cast<std::streamsize>(std::min<long long>(left, sizeof buf)));
-        const std::streamsize n = in.gcount();
-        if (n <= 0) throw HostError(Kind::Local, what + ": the local file shrank while copying");
-        d_->write(c.get(), buf, static_cast<std::size_t>(n), what);
-        left -= n;
-    }
-    d_->write(c.get(), "", 1, what);
-    d_->readAck(c.get(), dl, what);
-    ssh_channel_send_eof(c.get());
+    d_->guarded([&] {
+        const Deadline dl(endpoint_.commandTimeout);
+        d_->limit(dl);
+        Channel c(d_->open("scp -p -t " + shellQuote(remotePath)));
+        d_->readAck(c.get(), dl, what);
+        char line[512];
+        std::snprintf(line, sizeof line, "T%lld 0 %lld 0\n", static_cast<long long>(st.st_mtime),
+                      static_cast<long long>(st.st_atime));
+        d_->write(c.get(), line, std::strlen(line), what);
+        d_->readAck(c.get(), dl, what);
+        std::snprintf(line, sizeof line, "C%04o %lld ", static_cast<unsigned>(st.st_mode & 0777),
+                      static_cast<long long>(st.st_size));
+        const std::string header = line + name + "\n";
+        d_->write(c.get(), header.data(), header.size(), what);
+        d_->readAck(c.get(), dl, what);
+        char buf[32768];
+        long long left = static_cast<long long>(st.st_size);
+        while (left > 0) {
+            in.read(buf, static_cast<std::streamsize>(std::min<long long>(left, sizeof buf)));
+            const std::streamsize n = in.gcount();
+            if (n <= 0) throw HostError(Kind::Local, what + ": the local file shrank while copying");
+            d_->write(c.get(), buf, static_cast<std::size_t>(n), what);
+            left -= n;
+        }
+        d_->write(c.get(), "", 1, what);
+        d_->readAck(c.get(), dl, what);
+        ssh_channel_send_eof(c.get());
+    });
 }
 
 void SshSession::download(const std::string& remotePath, const std::string& localPath) {
@@ -436,66 +453,68 @@ void SshSession::download(const std::string& remotePath, const std::string& loca
         remotePath.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
         throw HostError(Kind::Argument, what + ": not a usable file path");
 
-    const Deadline dl(endpoint_.commandTimeout);
-    d_->limit(dl);
-    Channel c(d_->open("scp -p -f " + shellQuote(remotePath)));
-    d_->write(c.get(), "", 1, what);
-    std::string line = d_->readControl(c.get(), dl, what);
-    long long mtime = -1, atime = -1;
-    if (line[0] == 'T') {
-        long long mus = 0, aus = 0;
-        if (std::sscanf(line.c_str(), "T%lld %lld %lld %lld", &mtime, &mus, &atime, &aus) != 4)
-            throw HostError(Kind::Remote, what + ": malformed SCP time line");
+    d_->guarded([&] {
+        const Deadline dl(endpoint_.commandTimeout);
+        d_->limit(dl);
+        Channel c(d_->open("scp -p -f " + shellQuote(remotePath)));
         d_->write(c.get(), "", 1, what);
-        line = d_->readControl(c.get(), dl, what);
-    }
-    unsigned mode = 0;
-    long long size = -1;
-    int nameAt = 0;
-    if (line[0] != 'C' || std::sscanf(line.c_str(), "C%o %lld %n", &mode, &size, &nameAt) < 2 ||
-        size < 0)
-        throw HostError(Kind::Remote, what + ": not a regular file on the controller");
-    d_->write(c.get(), "", 1, what);
+        std::string line = d_->readControl(c.get(), dl, what);
+        long long mtime = -1, atime = -1;
+        if (line[0] == 'T') {
+            long long mus = 0, aus = 0;
+            if (std::sscanf(line.c_str(), "T%lld %lld %lld %lld", &mtime, &mus, &atime, &aus) != 4)
+                throw HostError(Kind::Remote, what + ": malformed SCP time line");
+            d_->write(c.get(), "", 1, what);
+            line = d_->readControl(c.get(), dl, what);
+        }
+        unsigned mode = 0;
+        long long size = -1;
+        int nameAt = 0;
+        if (line[0] != 'C' || std::sscanf(line.c_str(), "C%o %lld %n", &mode, &size, &nameAt) < 2 ||
+            size < 0)
+            throw HostError(Kind::Remote, what + ": not a regular file on the controller");
+        d_->write(c.get(), "", 1, what);
 
-    const std::string part = localPath + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) throw HostError(Kind::Local, what + ": cannot write " + part);
-        char buf[32768];
-        while (size > 0) {
-            const std::size_t n = static_cast<std::size_t>(std::min<long long>(size, sizeof buf));
-            try {
-                d_->readExact(c.get(), buf, n, dl, what);
-            } catch (...) {
-                out.close();
-                std::remove(part.c_str());
-                throw;
+        const std::string part = localPath + ".part";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            if (!out) throw HostError(Kind::Local, what + ": cannot write " + part);
+            char buf[32768];
+            while (size > 0) {
+                const std::size_t n = static_cast<std::size_t>(std::min<long long>(size, sizeof buf));
+                try {
+                    d_->readExact(c.get(), buf, n, dl, what);
+                } catch (...) {
+                    out.close();
+                    std::remove(part.c_str());
+                    throw;
+                }
+                out.write(buf, static_cast<std::streamsize>(n));
+                size -= static_cast<long long>(n);
             }
-            out.write(buf, static_cast<std::streamsize>(n));
-            size -= static_cast<long long>(n);
+            out.close();
+            if (!out) {
+                std::remove(part.c_str());
+                throw HostError(Kind::Local, what + ": cannot write " + part);
+            }
         }
-        out.close();
-        if (!out) {
+        try {
+            d_->readAck(c.get(), dl, what);
+        } catch (...) {
             std::remove(part.c_str());
-            throw HostError(Kind::Local, what + ": cannot write " + part);
+            throw;
         }
-    }
-    try {
-        d_->readAck(c.get(), dl, what);
-    } catch (...) {
-        std::remove(part.c_str());
-        throw;
-    }
-    d_->write(c.get(), "", 1, what);
-    if (mtime >= 0) {
-        struct timeval tv[2] = {{static_cast<time_t>(atime), 0}, {static_cast<time_t>(mtime), 0}};
-        ::utimes(part.c_str(), tv);
-    }
-    if (std::rename(part.c_str(), localPath.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(part.c_str());
-        throw HostError(Kind::Local, what + ": " + why);
-    }
+        d_->write(c.get(), "", 1, what);
+        if (mtime >= 0) {
+            struct timeval tv[2] = {{static_cast<time_t>(atime), 0}, {static_cast<time_t>(mtime), 0}};
+            ::utimes(part.c_str(), tv);
+        }
+        if (std::rename(part.c_str(), localPath.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            std::remove(part.c_str());
+            throw HostError(Kind::Local, what + ": " + why);
+        }
+    });
 }
 
 }  // namespace pendant
