@@ -75,6 +75,11 @@ def image_button(pressed_too=True, normal=None, pressed=None, disabled=None, bg=
     return s
 
 
+def small_icon(name, extra=""):
+    return ("QPushButton {{ qproperty-icon: url(../image/Button_icon/button_icon_small_{}.png);"
+            " qproperty-iconSize: 32px 32px; {} }}").format(name, extra)
+
+
 def panel(parent, name, x, y, w, h):
     return parent.add("QFrame", name, x, y, w, h, style=PANEL.format(n=name))
 
@@ -341,9 +346,9 @@ def teaching_page(pages):
     mv.add("QRadioButton", "tchPTPBtn", 140, 6, 110, 44, text="PTP", checked=True)
     caption(mv, "label_29", 262, 6, 314, 44, "Hold a button to move", style='font: bold 12pt "esamanru";')
     mv.add("QPushButton", "tchMoveBackToBtn", 8, 56, 280, 80, text=" Back",
-           style="QPushButton { font: bold 16pt \"esamanru\"; }")
+           style=small_icon("back", 'font: bold 16pt "esamanru";'))
     mv.add("QPushButton", "tchMoveToBtn", 296, 56, 280, 80, text=" Move to Target",
-           style="QPushButton { font: bold 16pt \"esamanru\"; }")
+           style=small_icon("moveToTarget", 'font: bold 16pt "esamanru";'))
     big = ("QPushButton {{ background: #3672DF url(../image/Button_icon/button_icon_big_{0}.png) no-repeat;"
            " background-position: top center; color: white; font: bold 14pt \"esamanru\";"
            " border-radius: 5px; border: 3px solid #2E5599; padding-top: 8px; }}"
@@ -359,14 +364,19 @@ def teaching_page(pages):
     mv.add("QLabel", "tchMoveTodisableLbl", 0, 52, 584, 310, text="Servo OFF", alignment=CENTER, style=COVER)
     # path check tab (index 4)
     pc = tabs.page("tchPathCheckTab", title="Path")
-    pc.add("QPushButton", "tchRunTarget_Cycle", 6, 6, 150, 62, text="Cycle", checkable=True)
-    pc.add("QPushButton", "tchRunTarget_Step", 162, 6, 150, 62, text="Step", checkable=True)
+    pc.add("QPushButton", "tchRunTarget_Cycle", 6, 6, 150, 62, text=" Cycle", checkable=True,
+           style=small_icon("cycle"))
+    pc.add("QPushButton", "tchRunTarget_Step", 162, 6, 150, 62, text=" Step", checkable=True,
+           style=small_icon("step"))
     pc.add("QPushButton", "tchAddTarget", 318, 6, 128, 62, text="Add")
     pc.add("QPushButton", "tchRecordClrBtn", 452, 6, 126, 62, text="Clear")
-    pc.add("QRadioButton", "tchReplaceCurrentCoord_3", 6, 74, 140, 42, text="Position")
-    pc.add("QRadioButton", "tchReplaceCurrentCoord_4", 146, 74, 110, 42, text="Joint", checked=True)
-    pc.add("QRadioButton", "tchLnrBtn_2", 276, 74, 120, 42, text="Linear", enabled=False)
-    pc.add("QRadioButton", "tchPTPBtn_2", 400, 74, 100, 42, text="PTP", checked=True)
+    # radio pairs are exclusive within their own box
+    kind = pc.add("QWidget", "tchPathKindBox", 6, 74, 260, 42)
+    kind.add("QRadioButton", "tchReplaceCurrentCoord_3", 0, 0, 140, 42, text="Position")
+    kind.add("QRadioButton", "tchReplaceCurrentCoord_4", 140, 0, 110, 42, text="Joint", checked=True)
+    path = pc.add("QWidget", "tchPathMoveBox", 276, 74, 240, 42)
+    path.add("QRadioButton", "tchLnrBtn_2", 0, 0, 120, 42, text="Linear", enabled=False)
+    path.add("QRadioButton", "tchPTPBtn_2", 124, 0, 100, 42, text="PTP", checked=True)
     pc.add("QTableWidget", "tchRecordTable", 6, 120, 500, 238).table(columns=[
         "Name", "Type", "Path", "X/J1", "Y/J2", "Z/J3", "Rz/J4", "Ry/J5", "Rx/J6",
         "Aux1/J7", "Aux2/J8", "Aux3", "Aux4", "Posture", "Multi", "Coord"])
@@ -500,7 +510,7 @@ def setting_page(pages):
     clk.add("QPushButton", "dateTimeEditBtn", 296, 176, 270, 50, text="Set Time")
 
     # Its visible height follows the login level: the form's 60 px (guest), 171 px, 281 px.
-    fr = p.add("QFrame", "settingFrame_2", 10, 434, 580, 60,
+    fr = p.add("QFrame", "settingFrame_2", 10, 430, 580, 60,
                style="QFrame#settingFrame_2 { background: rgba(255,255,255,215); border: 2px solid #2E5599;"
                      " border-radius: 10px; }")
     caption(fr, "maintenanceCaption", 14, 8, 552, 44, "Maintenance (log in for more)")
@@ -680,10 +690,12 @@ def add_target_form():
     r = d.root
     title_bar(d, "AT_Title", 6, 6, 398, 36, "Add Target")
     r.add("QLabel", "AT_PosName", 8, 48, 394, 40, alignment=CENTER, style=VALUE)
-    r.add("QRadioButton", "AT_Radiobtn_Pos", 12, 94, 190, 40, text="Position", checked=True)
-    r.add("QRadioButton", "AT_Radiobtn_Jnt", 208, 94, 190, 40, text="Joint")
-    r.add("QRadioButton", "AT_Radiobtn_Linear", 12, 138, 190, 40, text="Linear")
-    r.add("QRadioButton", "AT_Radiobtn_PTP", 208, 138, 190, 40, text="PTP", checked=True)
+    kind = r.add("QWidget", "AT_TypeBox", 12, 94, 390, 40)
+    kind.add("QRadioButton", "AT_Radiobtn_Pos", 0, 0, 190, 40, text="Position", checked=True)
+    kind.add("QRadioButton", "AT_Radiobtn_Jnt", 196, 0, 190, 40, text="Joint")
+    path = r.add("QWidget", "AT_PathBox", 12, 138, 390, 40)
+    path.add("QRadioButton", "AT_Radiobtn_Linear", 0, 0, 190, 40, text="Linear")
+    path.add("QRadioButton", "AT_Radiobtn_PTP", 196, 0, 190, 40, text="PTP", checked=True)
     left = [("AT_Label_" + a, a, "AT_Target_" + a, True) for a in ("X", "Y", "Z", "Rz", "Ry", "Rx")]
     left += [("AT_Label_Aux{}".format(a), "Aux{}".format(a), "AT_Target_Aux{}".format(a), False)
              for a in range(1, 5)]

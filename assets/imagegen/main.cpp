@@ -923,8 +923,7 @@ const HelpPage kHelp[22] = {
     {"Positions", "Positions shows every taught point of the file.\nChoose the order (number, name, type, date) with the list box.\nTouch a row, then Select to load it as the target.", QRect(86, 150, 590, 480)},
     {"Replacing a Position", "The target fields show the chosen point.\nMove the robot to the wanted place, then press Replace:\nthe current position is saved into the point and sent to the controller.", QRect(86, 150, 590, 480)},
     {"Viewer", "The viewer shows all points as a table.\nSelect a cell and press Edit to change a value;\nthe change is saved with the date and time.", QRect(86, 89, 1194, 711)},
-    {"Jog and Move", "Jogging needs the servo ON; while it is off the jog areas are covered.\nHold a button to move, release it to stop.", QRect(684, 150, 596, 640)},
-    {"XYZ Jog", "X, Y, Z move the tool in straight lines; Rz, Ry, Rx turn it.\nWith a tool chosen, the moves follow the tool frame.", QRect(684, 250, 596, 400)},
+    {"XYZ Jog", "Jogging needs the servo ON; while it is off the jog areas are covered.\nHold a button to move, release it to stop.\nX, Y, Z move the tool in straight lines; Rz, Ry, Rx turn it.\nWith a tool chosen, the moves follow the tool frame.", QRect(684, 250, 596, 400)},
     {"Joint Jog", "J1 to J8 turn one joint at a time.\nThe picture shows which joint is which on your robot.", QRect(684, 250, 596, 400)},
     {"Auxiliary Axes", "AUX1 to AUX4 move the extra axes of robots that have them.\nThe tab is hidden on robots without auxiliary axes.", QRect(684, 250, 596, 400)},
     {"Speed and Step", "Speed: the slider sets the jog speed in percent.\nStep: each press moves one step; the slider chooses the step size.", QRect(684, 680, 596, 110)},
@@ -937,7 +936,8 @@ const HelpPage kHelp[22] = {
     {"Tool Offset", "Touch the Tool field to choose a tool.\nTools 1 to 8 open their offsets; OK sends them to the controller and saves them.", QRect(86, 440, 590, 110)},
     {"Crossover Counter", "Multi-turn values choose F, 0 or 1 for each joint.\nTick 'Use' to apply them to PTP moves.", QRect(86, 440, 590, 110)},
     {"Outputs", "The tiles below the positions switch the digital outputs.\nThe arrows page through outputs 1 to 32 and the arm outputs.", QRect(86, 630, 600, 170)},
-    {"I/O and Settings", "I/O shows the inputs and switches the outputs of the controller and the arm.\nSettings: device test, clock, A/S information, memo and software update.", QRect(86, 89, 1194, 711)},
+    {"I/O Page", "Digital I/O shows the 16 inputs and switches the outputs of the controller.\nArm I/O shows the arm's 8 inputs and switches its 4 outputs.\nA lit amber lamp or switch means ON.", QRect(86, 89, 1194, 711)},
+    {"Settings", "Device test: speaker, vibration and servo lamp.\nDate / Time sets the pendant's and the controller's clock.\nA/S information, the memo and, after login, the software update.", QRect(0, 89, 1280, 711)},
 };
 
 void helpPages() {

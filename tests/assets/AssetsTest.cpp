@@ -20,7 +20,13 @@ using pendant::forms::expandNames;
 
 namespace {
 
-QString stage() { return qEnvironmentVariable("PENDANT_STAGE_DIR"); }
+QString fromEnv(const char* name, const char* built) {
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromUtf8(built) : v;
+}
+
+QString stage() { return fromEnv("PENDANT_STAGE_DIR", PENDANT_TEST_STAGE_DIR); }
+QString sourceDir() { return fromEnv("PENDANT_SOURCE_DIR", PENDANT_TEST_SOURCE_DIR); }
 
 // "../image/X" as the program sees it from its working folder.
 QString staged(const QString& rel) { return stage() + "/image/" + rel; }
@@ -99,7 +105,7 @@ TEST(Images, EveryImageTheFormsAndCodeUseExists) {
     const QSet<QString> forms = referencedImages(stage() + "/_uiFiles", {"*.ui"}, false);
     EXPECT_GT(forms.size(), 100);
     QSet<QString> all = forms;
-    all.unite(referencedImages(qEnvironmentVariable("PENDANT_SOURCE_DIR"), {"*.cpp", "*.h"}, true));
+    all.unite(referencedImages(sourceDir(), {"*.cpp", "*.h"}, true));
     for (const QString& rel : all)
         EXPECT_EQ(loadProblem(staged(rel)).toStdString(), "") << rel.toStdString();
 }

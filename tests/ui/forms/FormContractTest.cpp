@@ -22,7 +22,10 @@ QT_END_NAMESPACE
 
 namespace {
 
-QString stagedForms() { return qEnvironmentVariable("PENDANT_STAGE_DIR") + "/_uiFiles"; }
+QString stagedForms() {
+    const QString env = qEnvironmentVariable("PENDANT_STAGE_DIR");
+    return (env.isEmpty() ? QStringLiteral(PENDANT_TEST_STAGE_DIR) : env) + "/_uiFiles";
+}
 
 class StagedForm : public ::testing::TestWithParam<QString> {
 protected:
