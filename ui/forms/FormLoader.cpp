@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QUiLoader>
@@ -18,6 +22,38 @@ const char kFileProperty[] = "pendantFormFile";
 QString& dirSetting() {
     static QString dir = QStringLiteral("../_uiFiles");
     return dir;
+}
+
+QString& imageDirSetting() {
+    static QString dir = QStringLiteral("../image");
+    return dir;
+}
+
+const QString kImagePrefix = QStringLiteral("../image/");
+
+// Images already read once; a form set loads the same few dozen files many times.
+bool imageLoads(const QString& resolved) {
+    static QMutex mutex;
+    static QSet<QString> good;
+    {
+        QMutexLocker lock(&mutex);
+        if (good.contains(resolved)) return true;
+    }
+    QImageReader reader(resolved);
+    if (reader.read().isNull()) return false;
+    QMutexLocker lock(&mutex);
+    good.insert(resolved);
+    return true;
+}
+
+// The first "../image/..." of a style sheet that does not load, or an empty text.
+QString badImageIn(const QString& styleSheet) {
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^)\"']+)[\"']?\\s*\\)"));
+    for (auto it = url.globalMatch(styleSheet); it.hasNext();) {
+        const QString path = it.next().captured(1).trimmed();
+        if (path.startsWith(kImagePrefix) && !imageLoads(resolveImage(path))) return path;
+    }
+    return QString();
 }
 
 QString describe(const QString& file, const QString& object, const QString& message) {
@@ -61,6 +97,19 @@ QString formDir() { return dirSetting(); }
 void setFormDir(const QString& dir) { dirSetting() = dir; }
 
 QString formPath(const QString& file) { return QDir(formDir()).filePath(file); }
+
+QString imageDir() { return imageDirSetting(); }
+void setImageDir(const QString& dir) { imageDirSetting() = dir; }
+
+QString resolveImage(const QString& path) {
+    if (!path.startsWith(kImagePrefix)) return path;
+    return QDir(imageDir()).filePath(path.mid(kImagePrefix.size()));
+}
+
+QString requireImage(const QString& path) {
+    if (!imageLoads(resolveImage(path))) fail(path, QString(), QStringLiteral("image cannot be loaded"));
+    return path;
+}
 
 QStringList contractViolations(const QObject* root, const FormContract& contract) {
     QStringList faults;
@@ -115,6 +164,16 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
                                    ? first.mid(8).section(QLatin1Char(' '), 0, 0)
                                    : first.section(QLatin1Char(' '), 0, 0);
         fail(path, object, faults.join(QStringLiteral("; ")));
+    }
+    QList<QWidget*> widgets = w->findChildren<QWidget*>();
+    widgets.prepend(w);
+    for (QWidget* c : widgets) {
+        const QString bad = badImageIn(c->styleSheet());
+        if (!bad.isEmpty()) {
+            const QString object = c->objectName();
+            delete w;
+            fail(path, object, QStringLiteral("image %1 cannot be loaded").arg(bad));
+        }
     }
     return w;
 }

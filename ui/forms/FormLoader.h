@@ -33,9 +33,22 @@ void setFormDir(const QString& dir);
 // Full path of a form file in formDir().
 QString formPath(const QString& file);
 
-// Loads `file` from formDir() with QUiLoader and checks it against its contract. On any fault
-// logs a warning and throws FormError naming the file and, for a contract fault, the first
-// offending object. The result belongs to `parent` (or to the caller when parent is null).
+// Folder that "../image/..." paths of forms and code stand for when checked: "../image"
+// relative to the working folder (where style sheets find them too), unless set.
+QString imageDir();
+void setImageDir(const QString& dir);
+
+// `path` with a leading "../image/" replaced by imageDir(); other paths unchanged.
+QString resolveImage(const QString& path);
+
+// Returns `path` when the image loads; otherwise logs and throws FormError naming it.
+// For images the code sets itself (icons, pixmaps).
+QString requireImage(const QString& path);
+
+// Loads `file` from formDir() with QUiLoader and checks it against its contract and every
+// "../image/..." its style sheets name. On any fault logs a warning and throws FormError
+// naming the file and the first offending object (or image). The result belongs to `parent`
+// (or to the caller when parent is null).
 QWidget* loadForm(const QString& file, QWidget* parent = nullptr);
 
 // The same, for a form whose top widget the caller wants typed (QMainWindow, QDialog).

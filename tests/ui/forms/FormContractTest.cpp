@@ -27,9 +27,15 @@ QString stagedForms() {
     return (env.isEmpty() ? QStringLiteral(PENDANT_TEST_STAGE_DIR) : env) + "/_uiFiles";
 }
 
+// Forms and images of the staged tree, as the program sees them from its working folder.
+void useStage() {
+    setFormDir(stagedForms());
+    setImageDir(stagedForms() + "/../image");
+}
+
 class StagedForm : public ::testing::TestWithParam<QString> {
 protected:
-    void SetUp() override { setFormDir(stagedForms()); }
+    void SetUp() override { useStage(); }
 };
 
 TEST_P(StagedForm, HoldsToItsContract) {
@@ -100,9 +106,10 @@ protected:
         QFile in(stagedForms() + "/setRbcoord.ui");
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         text = QString::fromUtf8(in.readAll());
+        useStage();
         setFormDir(dir.path());
     }
-    void TearDown() override { setFormDir(stagedForms()); }
+    void TearDown() override { useStage(); }
     void write(const QString& content) {
         QFile out(dir.filePath("setRbcoord.ui"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -130,6 +137,8 @@ TEST_F(BrokenForm, NamesTheFault) {
         {"wrong class", "class=\"QPushButton\" name=\"CancelBtn\"", "class=\"QLabel\" name=\"CancelBtn\"",
          "CancelBtn is a QLabel, not a QPushButton"},
         {"not a form", "<ui", "<garbage", "cannot be loaded"},
+        {"missing image", "QRadiobutton_checked.png", "QRadiobutton_nosuch.png",
+         "image ../image/QRadioButton/QRadiobutton_nosuch.png cannot be loaded"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(text.contains(c.from)) << c.what;
@@ -147,7 +156,7 @@ TEST_F(BrokenForm, MissingOrUnknownFileIsNamed) {
 }
 
 TEST(FormLookup, TypedChildOrErrorNamingFormAndObject) {
-    setFormDir(stagedForms());
+    useStage();
     std::unique_ptr<QWidget> w(loadForm("setPosture.ui"));
     EXPECT_EQ(child<QPushButton>(w.get(), "Sel_Posture_5")->objectName(), "Sel_Posture_5");
     for (const char* name : {"Sel_Posture_8", "Sel_Posture_5"}) {
@@ -165,13 +174,25 @@ TEST(FormLookup, TypedChildOrErrorNamingFormAndObject) {
 }
 
 TEST(FormContract, PageOrderIsChecked) {
-    setFormDir(stagedForms());
+    useStage();
     std::unique_ptr<QWidget> w(loadForm("Help.ui"));
     FormContract swapped = *formContract("Help.ui");
     swapped.orders.front().pages.swapItemsAt(0, 1);
     const QStringList faults = contractViolations(w.get(), swapped);
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults.front().contains("helpPageList page 0")) << faults.front().toStdString();
+}
+
+TEST(FormImages, CodeSetImagesAreCheckedToo) {
+    useStage();
+    EXPECT_EQ(requireImage("../image/XYZ/Xp.png"), "../image/XYZ/Xp.png");
+    try {
+        requireImage("../image/XYZ/nosuch.png");
+        ADD_FAILURE() << "no error";
+    } catch (const FormError& e) {
+        EXPECT_EQ(e.file(), "../image/XYZ/nosuch.png");
+        EXPECT_NE(std::string(e.what()).find("nosuch.png: image cannot be loaded"), std::string::npos);
+    }
 }
 
 }  // namespace
