@@ -97,6 +97,10 @@ struct BadValue {
     const char* value;
 };
 
+void PrintTo(const BadValue& b, std::ostream* os) {
+    *os << b.section << "/" << b.key << "=" << b.value;
+}
+
 class SettingsBadValueTest : public ::testing::TestWithParam<BadValue> {};
 
 TEST_P(SettingsBadValueTest, StopsNamingKeyAndValue) {
