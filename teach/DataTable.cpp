@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 namespace pendant {
 
@@ -40,8 +42,52 @@ Cell normalised(Cell value) {
 
 }  // namespace
 
+// As Python's repr: the shortest digits that read back to the value, in positional form for
+// decimal exponents -5 < e < 16 (whole values keep ".0"), else as d.ddde+XX.
 std::string formatReal(double value) {
-    return nlohmann::json(value).dump();
+    char sci[64];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    std::string_view s(sci, static_cast<std::size_t>(res.ptr - sci));
+    std::string out;
+    if (!s.empty() && s[0] == '-') {
+        out += '-';
+        s.remove_prefix(1);
+    }
+    const auto e = s.find('e');
+    if (e == std::string_view::npos) {
+        return out.append(s);  // inf, nan
+    }
+    std::string digits(1, s[0]);
+    if (e > 2) {
+        digits.append(s.substr(2, e - 2));
+    }
+    int exponent = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exponent);
+    if (exponent < -4 || exponent >= 16) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1, std::string::npos);
+        }
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out + exp;
+    }
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+        out += ".0";
+    } else {
+        out.append(digits, 0, static_cast<std::size_t>(point));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(point), std::string::npos);
+    }
+    return out;
 }
 
 std::optional<double> parseDecimal(const std::string& text) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "teach/DataTable.h"
 #include "teach/VTP_Error.h"
 
 namespace pendant {
@@ -25,32 +26,107 @@ namespace {
 std::string markNaNs(std::string_view text, std::vector<bool>& wasNaN) {
     std::string out;
     out.reserve(text.size() + 16);
+    std::size_t copied = 0;  // text before this is in `out`
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size()) {
-                out += text[++i];
+            if (c == '\\') {
+                ++i;
             } else if (c == '"') {
                 inString = false;
             }
         } else if (c == '"') {
             inString = true;
-            out += c;
         } else if (c == 'N' && text.substr(i, 3) == "NaN") {
             wasNaN.push_back(true);
+            out.append(text.substr(copied, i - copied));
             out += "null";
             i += 2;
+            copied = i + 1;
         } else if (c == 'n' && text.substr(i, 4) == "null") {
             wasNaN.push_back(false);
-            out += "null";
             i += 3;
-        } else {
-            out += c;
         }
     }
+    if (copied < text.size()) {
+        out.append(text.substr(copied));
+    }
     return out;
+}
+
+// As Python's json with ensure_ascii: short escapes for the usual controls, \u00XX for the
+// other characters outside ' '..'~', and UTF-16 \uXXXX (surrogate pairs) beyond ASCII.
+void dumpString(const std::string& s, std::string& out) {
+    static const char hex[] = "0123456789abcdef";
+    const auto u = [&out](unsigned v) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += hex[(v >> shift) & 0xF];
+        }
+    };
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                default:
+                    if (c < 0x20 || c == 0x7F) {
+                        u(c);
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        if (extra < 0 || c > 0xF4 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            throw VTP_Error("a text is not valid UTF-8 and cannot be written");
+        }
+        unsigned cp = c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((b & 0xC0) != 0x80) {
+                throw VTP_Error("a text is not valid UTF-8 and cannot be written");
+            }
+            cp = cp << 6 | (b & 0x3Fu);
+        }
+        static const unsigned least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            throw VTP_Error("a text is not valid UTF-8 and cannot be written");
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            u(0xD800 + (cp >> 10));
+            u(0xDC00 + (cp & 0x3FF));
+        } else {
+            u(cp);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    out += '"';
 }
 
 void dumpValue(const Json& j, std::string& out, int depth) {
@@ -69,7 +145,7 @@ void dumpValue(const Json& j, std::string& out, int depth) {
                 }
                 first = false;
                 indent(depth + 1);
-                out += Json(key).dump(-1, ' ', true);
+                dumpString(key, out);
                 out += ": ";
                 dumpValue(value, out, depth + 1);
             }
@@ -107,11 +183,20 @@ void dumpValue(const Json& j, std::string& out, int depth) {
             if (std::isinf(d)) {
                 throw VTP_Error("an infinite number cannot be written to a teach file");
             }
-            out += j.dump();
+            out += formatReal(d);
             return;
         }
+        case Json::value_t::string:
+            dumpString(j.get_ref<const std::string&>(), out);
+            return;
+        case Json::value_t::number_integer:
+            out += std::to_string(j.get<std::int64_t>());
+            return;
+        case Json::value_t::number_unsigned:
+            out += std::to_string(j.get<std::uint64_t>());
+            return;
         default:
-            out += j.dump(-1, ' ', true);
+            out += j.dump();
     }
 }
 

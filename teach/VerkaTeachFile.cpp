@@ -26,7 +26,9 @@ const char* const kOffsetValues[] = {"OfsX", "OfsY", "OfsZ", "OfsRz", "OfsRy", "
 
 // ---- reading -------------------------------------------------------------------------
 
-Cell cellFromJson(const Json& v, const std::string& where) {
+// `where` gives the location for a message, built only when there is one to give.
+template <class Where>
+Cell cellFromJson(const Json& v, const Where& where) {
     switch (v.type()) {
         case Json::value_t::null:
             return std::monostate{};
@@ -35,7 +37,7 @@ Cell cellFromJson(const Json& v, const std::string& where) {
         case Json::value_t::number_unsigned: {
             const auto u = v.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                throw VTP_Error(where + ": " + v.dump() + " is out of range");
+                throw VTP_Error(where() + ": " + v.dump() + " is out of range");
             }
             return static_cast<std::int64_t>(u);
         }
@@ -44,7 +46,8 @@ Cell cellFromJson(const Json& v, const std::string& where) {
         case Json::value_t::string:
             return v.get<std::string>();
         default:
-            throw VTP_Error(where + ": a " + std::string(v.type_name()) + " is not a table value");
+            throw VTP_Error(where() + ": a " + std::string(v.type_name()) +
+                            " is not a table value");
     }
 }
 
@@ -155,10 +158,10 @@ DataTable tableFromRecords(const Json& doc, const char* name) {
     DataTable table(std::vector<std::string>(names.begin(), names.end()), records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
         for (const auto& item : records[r].items()) {
-            table.set(
-                item.key(), r,
-                cellFromJson(item.value(), std::string("\"") + name + "\" record " +
-                                               std::to_string(r + 1) + " \"" + item.key() + "\""));
+            table.set(item.key(), r, cellFromJson(item.value(), [&] {
+                          return std::string("\"") + name + "\" record " + std::to_string(r + 1) +
+                                 " \"" + item.key() + "\"";
+                      }));
         }
     }
     return table;
@@ -278,15 +281,16 @@ DataTable oldOffsetTable(const Json& doc, const char* name) {
 
 // ---- writing -------------------------------------------------------------------------
 
-Json jsonFromCell(const Cell& c, const std::string& where) {
+template <class Where>
+Json jsonFromCell(const Cell& c, const Where& where) {
     struct Visitor {
-        const std::string& where;
+        const Where& where;
         Json operator()(std::monostate) const { return std::numeric_limits<double>::quiet_NaN(); }
         Json operator()(std::int32_t v) const { return v; }
         Json operator()(std::int64_t v) const { return v; }
         Json operator()(double v) const {
             if (!std::isfinite(v)) {
-                throw VTP_Error(where + ": " + std::to_string(v) + " cannot be written");
+                throw VTP_Error(where() + ": " + std::to_string(v) + " cannot be written");
             }
             return v;
         }
@@ -301,9 +305,12 @@ Json recordsFromTable(const DataTable& t, const char* name) {
     for (std::size_t r = 0; r < t.rowCount(); ++r) {
         Json rec = Json::object();
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            rec[columns[c]] =
-                jsonFromCell(t.at(c, r), std::string("\"") + name + "\" row " +
-                                             std::to_string(r + 1) + " \"" + columns[c] + "\"");
+            // Column names are unique: append without the object's search for the key.
+            rec.get_ref<Json::object_t&>().emplace_back(
+                columns[c], jsonFromCell(t.at(c, r), [&] {
+                    return std::string("\"") + name + "\" row " + std::to_string(r + 1) + " \"" +
+                           columns[c] + "\"";
+                }));
         }
         out.push_back(std::move(rec));
     }

@@ -60,6 +60,13 @@ TEST(DataTable, TextsOfValues) {
         {std::string("a b"), "a b"},
         {std::monostate{}, ""},
         {0.1 + 0.2, "0.30000000000000004"},
+        // Python's repr, digit for digit: positional below 1e16, shortest digits always.
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e+16"},
+        {1e-4, "0.0001"},
+        {1.5e-7, "1.5e-07"},
+        {-8.48162069870304e+18, "-8.48162069870304e+18"},
+        {-0.0, "-0.0"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(cellText(value), text);

@@ -43,6 +43,10 @@ TEST(TeachJson, RejectsWhatIsNotJson) {
         EXPECT_THROW(parseTeachJson(text), VTP_Error) << text;
     }
     EXPECT_THROW(dumpTeachJson(Json(HUGE_VAL)), VTP_Error);
+    // Texts made in memory are checked before they are written.
+    for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "a\xe0\x80"}) {
+        EXPECT_THROW(dumpTeachJson(Json(bad)), VTP_Error) << bad;
+    }
 }
 
 TEST(TeachJson, AtomicWriteReplacesWholeAndKeepsMode) {

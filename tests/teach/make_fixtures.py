@@ -47,7 +47,7 @@ def current_plain():
         record(6, "count", -1, 4, VarInt=7, VarFloat=7.0, Description="\uce74\uc6b4\ud130"),
         record(7, "speed", -1, 5, VarInt=12, VarFloat=12.3456),
         record(8, "pulse", -1, 3, Pls1=1000, Pls2=-2000, Pls3=3000, Pls4=0, Pls5=5,
-               Pls6=6000000000),
+               Pls6=6000000000, Description="tab\t \"q\" \\ \x01\x7f \u00e9 \U0001F600"),
     ]
     del recs[3]["RobotNo"]
     return {"version": "100", "teach_data": recs, "frame_offset": offsets(2),
