@@ -31,7 +31,8 @@
 namespace pendant {
 
 // The auxiliary-axes flag of the program (the main window's `use_aux`); an empty function
-// means there is none yet, which reads as false.
+// means there is none yet, which reads as false. check_use_aux calls it on the caller's
+// thread (the state poller's too), so it must only read something thread-safe (an atomic).
 using UseAuxSource = std::function<bool()>;
 
 // What a teach file holds in memory.
