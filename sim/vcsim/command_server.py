@@ -178,27 +178,27 @@ class CommandServer:
         fault = self.faults.take(("close", "silent", "refuse", "delay", "wrong_id", "split",
                                   "garbage"), cmd=cmd) if cmd is not None else None
         if fault and fault["name"] == "close":
-            entry["fault"] = "close"
+            self.journal.update(entry, fault="close")
             writer.close()
             return False
         if fault and fault["name"] == "silent":
-            entry["fault"] = "silent"
+            self.journal.update(entry, fault="silent")
             return True
         if fault and fault["name"] == "refuse":
-            entry["fault"] = "refuse"
+            self.journal.update(entry, fault="refuse")
             results = [False, fault["category"], fault["code"]]
 
         if results is None:
             results = await self._execute(conn, cmd, params)
-        entry["results"] = results
+        self.journal.update(entry, results=results)
 
         if fault and fault["name"] == "delay":
-            entry["fault"] = "delay"
+            self.journal.update(entry, fault="delay")
             await asyncio.sleep(float(fault["seconds"]))
         reply_cmd = 0 if cmd is None else cmd
         out = reply_bytes(reply_cmd, results)
         if fault and fault["name"] == "wrong_id":
-            entry["fault"] = "wrong_id"
+            self.journal.update(entry, fault="wrong_id")
             other = fault["reply_id"]
             if other is None:
                 other = reply_cmd % 71 + 1
@@ -208,14 +208,14 @@ class CommandServer:
                 return True
             await asyncio.sleep(float(fault["gap"]))
         elif fault and fault["name"] == "split":
-            entry["fault"] = "split"
+            self.journal.update(entry, fault="split")
             half = len(out) // 2
             writer.write(out[:half])
             await writer.drain()
             await asyncio.sleep(float(fault["gap"]))
             out = out[half:]
         elif fault and fault["name"] == "garbage":
-            entry["fault"] = "garbage"
+            self.journal.update(entry, fault="garbage")
             out = str(fault["text"]).encode("utf-8")
         writer.write(out)
         await writer.drain()

@@ -21,9 +21,13 @@ class Journal:
             self._entries.append(entry)
             return entry
 
+    def update(self, entry, **fields):
+        with self._lock:
+            entry.update(fields)
+
     def entries(self, since=0, channel=None):
         with self._lock:
-            return [e for e in self._entries
+            return [dict(e) for e in self._entries
                     if e["seq"] > since and (channel is None or e["channel"] == channel)]
 
     def last_seq(self):

@@ -5,6 +5,7 @@ import hmac
 import os
 import shlex
 import socket
+import sys
 import threading
 import time
 
@@ -183,19 +184,19 @@ class SshServer:
         entry = vc.journal.add("ssh", conn=server.conn_id, user=server.user, command=command)
         try:
             if vc.faults.take(("ssh_drop",), command=command):
-                entry["fault"] = "ssh_drop"
+                vc.journal.update(entry, fault="ssh_drop")
                 channel.get_transport().close()
                 return
             fail = vc.faults.take(("ssh_fail",), command=command)
             if fail:
-                entry["fault"] = "ssh_fail"
+                vc.journal.update(entry, fault="ssh_fail")
                 self._finish(channel, fail["stdout"], fail["stderr"] + "\n", fail["exit"])
-                entry["exit"] = fail["exit"]
+                vc.journal.update(entry, exit=fail["exit"])
                 return
             argv0 = command.strip().split(" ", 1)[0]
             if argv0 == "scp":
                 status = self._scp(server, channel, command, entry)
-                entry["exit"] = status
+                vc.journal.update(entry, exit=status)
                 return
             shell = Shell(vc, server.user)
             result = shell.run_line(command)
@@ -203,9 +204,9 @@ class SshServer:
             if POSITION_SCRIPT in command:
                 f = vc.faults.take(("status_line",))
                 if f:
-                    entry["fault"] = "status_line"
+                    vc.journal.update(entry, fault="status_line")
                     out = f["text"] + "\n"
-            entry["exit"] = result.status
+            vc.journal.update(entry, exit=result.status)
             if result.keep_open:
                 channel.sendall(out.encode("utf-8"))
                 while not channel.closed and channel.get_transport().is_active() \
@@ -215,12 +216,16 @@ class SshServer:
                     elif channel.eof_received:
                         break
                     time.sleep(0.05)
-                entry["ended"] = time.time()
+                vc.journal.update(entry, ended=time.time())
                 self._finish(channel, "", "", 0)
                 return
             self._finish(channel, out, result.err, result.status)
         except (OSError, EOFError, paramiko.SSHException):
             pass
+        except Exception as e:  # a fault of the sim itself: answer, never hang the client
+            print(f"ssh command {command!r} failed inside the sim: {e!r}", file=sys.stderr,
+                  flush=True)
+            self._finish(channel, "", f"internal error: {e}\n", 1)
 
     @staticmethod
     def _finish(channel, out, err, status):
@@ -261,11 +266,11 @@ class SshServer:
             self._finish(channel, "", "", 1)
             return 1
         if "t" in opts:
-            entry["scp"] = "upload"
+            self.vc.journal.update(entry, scp="upload")
             status = _scp_sink(channel, real, "d" in opts or "r" in opts, entry, shell)
         else:
-            entry["scp"] = "download"
-            status = _scp_source(channel, real, paths[0], "p" in opts, entry)
+            self.vc.journal.update(entry, scp="download")
+            status = _scp_source(channel, real, paths[0], "p" in opts, entry, self.vc.journal)
         self._finish(channel, "", "", status)
         return status
 
@@ -363,11 +368,11 @@ def _scp_sink(channel, target, target_is_dir, entry, shell):
                 return 1
     except (EOFError, ValueError, OSError):
         pass
-    entry["files"] = files
+    shell.vc.journal.update(entry, files=files)
     return 0
 
 
-def _scp_source(channel, real, shown, keep_times, entry):
+def _scp_source(channel, real, shown, keep_times, entry, journal):
     r = _Reader(channel)
     try:
         if r.byte() != b"\0":
@@ -389,7 +394,7 @@ def _scp_source(channel, real, shown, keep_times, entry):
         channel.sendall(data + b"\0")
         if r.byte() != b"\0":
             return 1
-        entry["files"] = [shown]
+        journal.update(entry, files=[shown])
         return 0
     except (EOFError, OSError):
         return 1
