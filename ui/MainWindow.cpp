@@ -78,7 +78,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::loadMainForm() {
     // The loader has checked the whole form against its contract; the lookups below only
     // type what the window itself uses.
-    auto* form = forms::loadFormAs<QMainWindow>(QStringLiteral("TP_9.ui"), this);
+    // Loaded without a parent: a QMainWindow parent would take the form as its central
+    // widget, and setCentralWidget below would then delete it, actions and all.
+    auto* form = forms::loadFormAs<QMainWindow>(QStringLiteral("TP_9.ui"));
+    form->setParent(this);
     form->hide();
     using forms::child;
     MainForm& u = ui;
