@@ -21,7 +21,7 @@ Timeouts quick() {
     Timeouts t;
     t.connect = 2.0;
     t.send = 2.0;
-    t.reply = 0.3;
+    t.reply = 0.8;  // long enough for a loaded machine, short for the silent cases
     return t;
 }
 
@@ -193,7 +193,7 @@ TEST(Robot, RepliesAndFaultsLeaveTheChannelUsable) {
 TEST(Robot, LateReplyIsNeverTakenForALaterCommand) {
     Channel ch([](const J& req, int n) {
         if (n == 1)
-            return Answer::reply(19, {true, 111}, 700);  // after the time-out
+            return Answer::reply(19, {true, 111}, 2000);  // after the time-out
         if (cmdOf(req) == 19)
             return Answer::reply(19, {true, 222});
         return TestServer::standard(req);
@@ -253,7 +253,8 @@ TEST(Robot, CloseReleasesPermissionAndReconnectsOnlyWhileOpen) {
     });
     ASSERT_TRUE(ch.rb.open());
     EXPECT_TRUE(ch.rb.acq_permission().ok());
-    while (ch.server.closed() < 1) std::this_thread::yield();
+    while (ch.server.closed() < 1)
+        std::this_thread::yield();
     // the controller closed the idle connection: the next command connects again
     EXPECT_TRUE(ch.rb.syssts(5).ok());
     EXPECT_EQ(ch.server.connections(), 2);
