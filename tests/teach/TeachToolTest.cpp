@@ -89,6 +89,19 @@ TEST(TeachTool, RoundtripAndResave) {
     EXPECT_EQ(cellText(f.teach.at("Position Name", 1)), "pick [0]");
     EXPECT_EQ(cellText(f.teach.at("RobotNo", 3)), "0");
     EXPECT_EQ(run("resave " + q(fixturePath("absent")) + " " + q(resaved)).status, 1);
+    // The controller side reads what the pendant writes with Python's json module.
+    const std::string python =
+        "/usr/bin/python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); "
+        "print(d[\"teach_data\"][0][\"Description\"] == \"\\ud648 \\uc704\\uce58\", "
+        "len(d[\"teach_data\"]))' " +
+        q(resaved);
+    FILE* pipe = ::popen(python.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[64] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    ::pclose(pipe);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::string(line), "True 8\n");
 }
 
 }  // namespace
