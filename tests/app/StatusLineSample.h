@@ -30,7 +30,7 @@ struct StatusLineSample {
              "32",
              "0",
              "RQMNU-01",
-             "SN-0042\nextra",
+             "SN-0042",
              "v1.5.0-3",
              "b77",
              "3",

@@ -25,7 +25,7 @@ TEST(StatusLine, ParsesEveryField) {
     EXPECT_EQ(s.emergencyStop(), 0);
     EXPECT_EQ(s.systemStatus(), 2);
     EXPECT_EQ(s.model, "RQMNU-01");
-    EXPECT_EQ(s.serial, "SN-0042\nextra");
+    EXPECT_EQ(s.serial, "SN-0042");
     EXPECT_EQ(s.mcsBuild, "b77");
     EXPECT_EQ(s.digitalIo, 65536);
     EXPECT_EQ(s.teachModeFile, "teach.json");

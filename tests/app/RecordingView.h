@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/PollerView.h"
+
+namespace pendant::test {
+
+// Records what the poller shows, in order; usable from any thread.
+class RecordingView : public PollerView {
+public:
+    void labels(const LabelTexts& texts) override {
+        std::lock_guard<std::mutex> l(m);
+        for (const auto& [k, v] : texts) label[k] = v;
+    }
+    void statusMessage(const std::string& t) override { add("status:" + t); }
+    void controllerStatus(const std::string& t, bool reset) override {
+        add("controller:" + t + (reset ? "|reset" : ""));
+    }
+    void programs(const ProgramItems& items) override {
+        std::lock_guard<std::mutex> l(m);
+        programList = items;
+    }
+    void teachDataEntry() override { add("teachData"); }
+    void identify(const std::string& model, const std::string& serial) override {
+        add("identify:" + model + "|" + serial);
+    }
+    void useAux(bool on) override {
+        std::lock_guard<std::mutex> l(m);
+        aux = on;
+    }
+    void keyMode(int mode) override {
+        std::lock_guard<std::mutex> l(m);
+        key = mode;
+    }
+    void actionHome() override { add("actionHome"); }
+    void actionLogin() override { add("actionLogin"); }
+    void criticalError() override { add("criticalError"); }
+    void encoderReset() override { add("encoderReset"); }
+    void keyToAuto() override { add("keyToAuto"); }
+    void keyToTeach(bool closeBox) override { add(closeBox ? "keyToTeach|close" : "keyToTeach"); }
+    void checkLogout(int mode) override { add("checkLogout:" + std::to_string(mode)); }
+
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> l(m);
+        auto r = std::move(events);
+        events.clear();
+        return r;
+    }
+    std::vector<std::string> all() {
+        std::lock_guard<std::mutex> l(m);
+        return events;
+    }
+    std::string labelText(const std::string& name) {
+        std::lock_guard<std::mutex> l(m);
+        auto it = label.find(name);
+        return it == label.end() ? std::string("<none>") : it->second;
+    }
+
+    std::mutex m;
+    std::vector<std::string> events;
+    std::map<std::string, std::string> label;
+    ProgramItems programList;
+    bool aux = false;
+    int key = -1;
+
+private:
+    void add(const std::string& e) {
+        std::lock_guard<std::mutex> l(m);
+        events.push_back(e);
+    }
+};
+
+}  // namespace pendant::test
