@@ -115,6 +115,12 @@ TEST(Robot, RepliesAndFaultsLeaveTheChannelUsable) {
          FaultCase::Results,
          {true, 7},
          nullptr},
+        // the surplus reply must not answer the next request
+        {"right id and a surplus reply",
+         Answer::raw(right + test::replyText(19, {true, 8})),
+         FaultCase::Results,
+         {true, 7},
+         nullptr},
         {"wrong and right merged",
          Answer::raw(wrong + right),
          FaultCase::Results,
