@@ -310,7 +310,7 @@ def teaching_page(pages):
         xy.add("QPushButton", "tch{}HighBtn".format(ax), 452, y, 90, 104,
                style=image_button(normal="XYZ/{}pBtn.png".format(ax), pressed="XYZ/{}pBtnClick.png".format(ax),
                                   disabled="XYZ/GrayPlusBtn.png"))
-    xy.add("QLabel", "tchXYdisableLbl", 0, 0, 584, 362, text="Servo OFF", alignment=CENTER, style=COVER)
+    xy.add("QLabel", "tchXYdisableLbl", 0, 0, 584, 355, text="Servo OFF", alignment=CENTER, style=COVER)
     # auxiliary tab (index 1, disabled on models without auxiliary axes)
     aux = tabs.page("tchAuxTab", title="AUX")
     for a in range(1, 5):
@@ -327,10 +327,10 @@ def teaching_page(pages):
             style='font: bold 11pt "esamanru"; background: transparent;')
     aux.add("QLabel", "AuxMoveStateLbl2", 380, 184, 196, 168, alignment=CENTER, wordWrap=True,
             style='font: bold 11pt "esamanru"; background: transparent;')
-    aux.add("QLabel", "tchAuxdisableLbl", 0, 0, 584, 362, text="Servo OFF", alignment=CENTER, style=COVER)
+    aux.add("QLabel", "tchAuxdisableLbl", 0, 0, 584, 355, text="Servo OFF", alignment=CENTER, style=COVER)
     # joint tab (index 2)
     jnt = tabs.page("tchJntTab", title="Joint")
-    jnt.add("QLabel", "tchJntPicture", 6, 6, 176, 350,
+    jnt.add("QLabel", "tchJntPicture", 6, 6, 176, 344,
             style="border-image: url({}Joint/Joint_6AXIS.png);".format(IMG))
     for j in range(1, 9):
         row, half = (j - 1) % 4, (j - 1) // 4
@@ -339,7 +339,7 @@ def teaching_page(pages):
         jnt.add("QPushButton", "tchJ{}LowBtn".format(j), x, y, 94, 82, text="J{} -".format(j), style=JOINT_BTN)
         jnt.add("QPushButton", "tchJ{}HighBtn".format(j), x + 98, y, 94, 82, text="J{} +".format(j),
                 style=JOINT_BTN)
-    jnt.add("QLabel", "tchJntdisableLbl", 0, 0, 584, 362, text="Servo OFF", alignment=CENTER, style=COVER)
+    jnt.add("QLabel", "tchJntdisableLbl", 0, 0, 584, 355, text="Servo OFF", alignment=CENTER, style=COVER)
     # move-to tab (index 3)
     mv = tabs.page("tchMoveToTab", title="Move")
     mv.add("QRadioButton", "tchLnrBtn", 8, 6, 130, 44, text="Linear", enabled=False)
@@ -355,13 +355,13 @@ def teaching_page(pages):
            " QPushButton:pressed {{ background: #78C3FF url(../image/Button_icon/button_icon_big_{0}_click.png)"
            " no-repeat; background-position: top center; }}"
            " QPushButton:checked {{ background-color: #FFC107; color: black; }}")
-    mv.add("QPushButton", "tchMoveToHome", 8, 144, 184, 212, text="\n\n\nHome\nPosition",
+    mv.add("QPushButton", "tchMoveToHome", 8, 144, 184, 206, text="\n\n\nHome\nPosition",
            checkable=True, style=big.format("homePostion"))
-    mv.add("QPushButton", "tchMoveToHandAlign", 200, 144, 184, 212, text="\n\n\nHand\nAlignment",
+    mv.add("QPushButton", "tchMoveToHandAlign", 200, 144, 184, 206, text="\n\n\nHand\nAlignment",
            checkable=True, style=big.format("handAlignment"))
-    mv.add("QPushButton", "tchMoveToEncReset", 392, 144, 184, 212, text="\n\n\nEncoder\nReset Position",
+    mv.add("QPushButton", "tchMoveToEncReset", 392, 144, 184, 206, text="\n\n\nEncoder\nReset Position",
            checkable=True, style=big.format("encoderReset"))
-    mv.add("QLabel", "tchMoveTodisableLbl", 0, 52, 584, 310, text="Servo OFF", alignment=CENTER, style=COVER)
+    mv.add("QLabel", "tchMoveTodisableLbl", 0, 52, 584, 303, text="Servo OFF", alignment=CENTER, style=COVER)
     # path check tab (index 4)
     pc = tabs.page("tchPathCheckTab", title="Path")
     pc.add("QPushButton", "tchRunTarget_Cycle", 6, 6, 150, 62, text=" Cycle", checkable=True,
@@ -377,14 +377,14 @@ def teaching_page(pages):
     path = pc.add("QWidget", "tchPathMoveBox", 276, 74, 240, 42)
     path.add("QRadioButton", "tchLnrBtn_2", 0, 0, 120, 42, text="Linear", enabled=False)
     path.add("QRadioButton", "tchPTPBtn_2", 124, 0, 100, 42, text="PTP", checked=True)
-    pc.add("QTableWidget", "tchRecordTable", 6, 120, 500, 238).table(columns=[
+    pc.add("QTableWidget", "tchRecordTable", 6, 120, 500, 232).table(columns=[
         "Name", "Type", "Path", "X/J1", "Y/J2", "Z/J3", "Rz/J4", "Ry/J5", "Rx/J6",
         "Aux1/J7", "Aux2/J8", "Aux3", "Aux4", "Posture", "Multi", "Coord"])
     pc.add("QPushButton", "tchUpTarget", 512, 120, 66, 76,
            style=image_button(normal="Button_general/button_teaching_out_up.png"))
     pc.add("QPushButton", "tchDownTarget", 512, 200, 66, 76,
            style=image_button(normal="Button_general/button_teaching_out_down.png"))
-    pc.add("QPushButton", "tchRemoveTarget", 512, 280, 66, 78, text="Del")
+    pc.add("QPushButton", "tchRemoveTarget", 512, 280, 66, 72, text="Del")
     pc.add("QLabel", "tchPathCheckdisableLbl", 6, 6, 306, 62, text="Servo OFF", alignment=CENTER,
            style=COVER.replace("20pt", "14pt"))
 
@@ -545,8 +545,9 @@ def simple_page(pages, name, label, text, style):
 
 
 def main_form():
-    f = Form("QMainWindow", "MainWindow", 1280, 800, title="Teaching Pendant", style=BASE_STYLE)
-    cw = f.root.add("QWidget", "centralwidget")
+    # The look sits on the central widget: the window moves it, with its pages, into its own.
+    f = Form("QMainWindow", "MainWindow", 1280, 800, title="Teaching Pendant")
+    cw = f.root.add("QWidget", "centralwidget", style=BASE_STYLE)
     lay = cw.vbox("centralLayout")
     pages = lay.add("QStackedWidget", "pageList")
     pages.prop("currentIndex", 0)

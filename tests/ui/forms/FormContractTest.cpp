@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QMap>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -48,6 +53,54 @@ TEST_P(StagedForm, HoldsToItsContract) {
         FAIL() << e.what();
     }
     EXPECT_EQ(contractViolations(w.get(), *c).join("\n").toStdString(), "");
+}
+
+// Makes every page on the way from the form's top to `w` the current one.
+void reveal(QWidget* w) {
+    for (QWidget* c = w; c && c->parentWidget(); c = c->parentWidget()) {
+        if (auto stack = qobject_cast<QStackedWidget*>(c->parentWidget())) {
+            if (auto tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(c);
+            else
+                stack->setCurrentWidget(c);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// Shown on the offscreen screen, every widget of the form lies inside its parent and fits
+// the 1280 x 800 panel; buttons are finger sized and fields tall enough to read and touch.
+TEST_P(StagedForm, FitsThePanelWithFingerSizedControls) {
+    std::unique_ptr<QWidget> w(loadForm(GetParam()));
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(w->width(), 1280);
+    EXPECT_LE(w->height(), 800);
+    QMap<QWidget*, QList<QWidget*>> byParent;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        // Pages take their container's size; the two frames reveal their steps by height.
+        if (name.isEmpty() || name.startsWith("qt_") || qobject_cast<QStackedWidget*>(c->parentWidget()))
+            continue;
+        const QString parentName = c->parentWidget()->objectName();
+        if (parentName == "settingFrame_2" || parentName == "frame") continue;
+        byParent[c->parentWidget()] << c;
+    }
+    for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
+        reveal(it.key());
+        for (QWidget* c : it.value()) {
+            const std::string name = c->objectName().toStdString();
+            EXPECT_TRUE(it.key()->rect().adjusted(-1, -1, 1, 1).contains(c->geometry()))
+                << name << " sticks out of " << it.key()->objectName().toStdString() << " "
+                << it.key()->width() << "x" << it.key()->height();
+            if (qobject_cast<QPushButton*>(c)) {
+                EXPECT_GE(c->height(), 40) << name;
+                EXPECT_GE(c->width(), 50) << name;
+            } else if (qobject_cast<QLineEdit*>(c)) {
+                EXPECT_GE(c->height(), 34) << name;
+            }
+        }
+    }
 }
 
 QStringList allFiles() {
