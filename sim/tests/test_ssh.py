@@ -218,3 +218,26 @@ def test_scp_both_directions(vc):
     assert data is None and b"No such file" in head
     scp = [e for e in vc.journal("ssh") if "scp" in e]
     assert [e["scp"] for e in scp[-4:]] == ["upload", "upload", "download", "download"]
+
+
+def test_sftp_copies_within_the_state_folder(vc):
+    client = vc.ssh(root=True)
+    try:
+        sftp = client.open_sftp()
+        with sftp.open("/etc/init.d/S99-mode_checker", "wb") as f:
+            f.write(b"#!/bin/sh\n")
+        assert "S99-mode_checker" in sftp.listdir("/etc/init.d")
+        with sftp.open("/opt/m470/version", "rb") as f:
+            assert f.read() == b"v1.5.0\n"
+        with pytest.raises(IOError):
+            sftp.open("/../../outside", "rb")
+        sftp.close()
+    finally:
+        client.close()
+    assert os.path.exists(os.path.join(vc.state_dir, "etc/init.d/S99-mode_checker"))
+    client = vc.ssh(root=False)
+    try:
+        with pytest.raises(IOError):
+            client.open_sftp().open("/etc/ssh/ssh_host_ecdsa_key", "rb")
+    finally:
+        client.close()

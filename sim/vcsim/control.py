@@ -15,7 +15,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from . import statusline
 from .faults import FaultError
-from .robot import Refused
+from .robot import MODEL_AXES, Refused, model_code
 
 
 class FieldError(ValueError):
@@ -206,6 +206,8 @@ def apply(ctl, values):
     if unknown:
         raise FieldError(f"unknown fields {unknown}; known: {sorted(FIELDS)}")
     converted = {}
+    if "model" in values and "axes" not in values and isinstance(values["model"], str):
+        values = dict(values, axes=MODEL_AXES.get(model_code(values["model"]), 6))
     for k, v in values.items():
         try:
             converted[k] = FIELDS[k][0](v)

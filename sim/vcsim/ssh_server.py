@@ -1,5 +1,5 @@
 """SSH server (paramiko): password log-in for the user and the root account, command
-execution through the played shell, and SCP in both directions."""
+execution through the played shell, SCP in both directions and SFTP."""
 
 import hmac
 import os
@@ -12,6 +12,7 @@ import time
 import paramiko
 
 from .fsroot import PathDenied
+from .sftp_server import make_sftp_interface
 from .shell import POSITION_SCRIPT, Shell
 
 KEY_FILE = "etc/ssh/ssh_host_ecdsa_key"
@@ -120,6 +121,7 @@ class SshServer:
         self.lock = threading.Lock()
         self.stopping = threading.Event()
         self.next_conn = 1
+        self.sftp_interface = make_sftp_interface(vc)
 
     def start(self, host, port):
         self.key = load_host_key(self.vc.fs.root)
@@ -150,6 +152,7 @@ class SshServer:
             self.next_conn += 1
         transport = paramiko.Transport(client)
         transport.add_server_key(self.key)
+        transport.set_subsystem_handler("sftp", paramiko.SFTPServer, self.sftp_interface)
         with self.lock:
             self.transports.add(transport)
         server = _Server(self, conn_id)
