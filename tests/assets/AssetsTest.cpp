@@ -84,9 +84,15 @@ TEST(Images, EveryNamedImageExistsAndLoads) {
         EXPECT_EQ(loadProblem(staged(rel)).toStdString(), "") << rel.toStdString();
 }
 
-// Image paths written into the forms' style sheets and in the program's own sources.
+// Image paths written into the forms' style sheets and in the program's own sources: whole
+// "../image/..." paths, paths under one of the image folders, and the menu and I/O file names
+// the code joins to their folder.
 QSet<QString> referencedImages(const QString& root, const QStringList& filters, bool skipTests) {
-    static const QRegularExpression ref(QStringLiteral("\\.\\./image/([A-Za-z0-9_/.]+\\.(?:png|ico))"));
+    static const QRegularExpression ref(QStringLiteral(
+        "\\.\\./image/([A-Za-z0-9_/.]+\\.(?:png|ico))"
+        "|\"((?:Main|Sub|Button_icon|Button_general|QRadioButton|IO|XYZ|Joint|Help)/[A-Za-z0-9_]+\\.(?:png|ico))\""
+        "|\"(button_[A-Za-z0-9_]+\\.png)\""
+        "|\"(IO_[A-Za-z0-9_]+\\.png)\""));
     QSet<QString> found;
     QDirIterator it(root, filters, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -96,7 +102,12 @@ QSet<QString> referencedImages(const QString& root, const QStringList& filters, 
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = ref.globalMatch(text); m.hasNext();) found.insert(m.next().captured(1));
+        for (auto matches = ref.globalMatch(text); matches.hasNext();) {
+            const auto m = matches.next();
+            const char* const folder[] = {"", "", "", "Button_icon/", "IO/"};
+            for (int g = 1; g <= 4; ++g)
+                if (!m.captured(g).isEmpty()) found.insert(folder[g] + m.captured(g));
+        }
     }
     return found;
 }
