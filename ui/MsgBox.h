@@ -28,9 +28,8 @@ class MsgBox : public QMessageBox {
     static QString styleSheetFor(int minHeight);
     // Frameless, on top, no title-bar controls; still a window of its own when it has a
     // parent.
-    static constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                              Qt::FramelessWindowHint |
-                                              Qt::WindowStaysOnTopHint;
+    static constexpr Qt::WindowFlags kFlags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
   public slots:
     // Sets the shared box's title and text and runs it. While it is already running, the

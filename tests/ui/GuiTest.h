@@ -44,8 +44,9 @@ inline bool enterWorkFolder() {
 }
 
 // Polls for the active modal widget on every pass of the event loop and hands it to
-// `act` until `act` returns true. A box that stays open for `maxTicks` passes is closed so
-// that a fault fails the test instead of hanging it.
+// `act` until `act` returns true. A box that is still open `maxTicks` passes later (no
+// answer, or an answer that did not close it) is closed, so that a fault fails the test
+// instead of hanging it.
 class ModalDriver : public QObject {
   public:
     using Act = std::function<bool(QWidget* modal)>;
@@ -57,23 +58,24 @@ class ModalDriver : public QObject {
 
     int acted() const { return acted_; }
     bool gaveUp() const { return gaveUp_; }
-    bool done() const { return done_; }
+    bool done() const { return done_ && !gaveUp_; }
 
   private:
     void tick() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || done_)
+        if (!modal) {
+            if (done_)
+                timer_.stop();
             return;
+        }
         if (seen_ != modal) {
             seen_ = modal;
             ++acted_;
         }
-        if (act_(modal)) {
+        if (!done_ && act_(modal))
             done_ = true;
-            timer_.stop();
-        } else if (++ticks_ > max_) {
+        else if (++ticks_ > max_) {
             gaveUp_ = true;
-            timer_.stop();
             modal->close();
         }
     }

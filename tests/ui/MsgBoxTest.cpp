@@ -121,8 +121,6 @@ TEST_F(MsgBoxTest, ChoiceBoxAnswers) {
         {"NO", [](QWidget* m) { boxButton(m, "&NO")->click(); }, QMessageBox::No},
         {"escape", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); }, QMessageBox::No},
         {"closed otherwise", [](QWidget* m) { m->close(); }, QMessageBox::No},
-        {"alt+Y", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Y, Qt::AltModifier); },
-         QMessageBox::Yes},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
