@@ -32,12 +32,14 @@ struct FakeHost {
         PollerIo io;
         io.exec = [this](const std::string& c) -> std::string {
             commands.push_back(c);
-            if (c == kPositionScript) return line.line();
+            if (c == kPositionScript)
+                return line.line();
             if (c == std::string("ls ") + kShmdefFile)
                 return shmdef ? std::string(kShmdefFile) + "\n" : "";
             if (c == std::string("ls ") + kJogSettingFile)
                 return jogFile ? std::string(kJogSettingFile) + "\n" : "";
-            if (c == "ls") return "a.py\nb.py.bak\nx.py.py\nteach_data\nc.py\n";
+            if (c == "ls")
+                return "a.py\nb.py.bak\nx.py.py\nteach_data\nc.py\n";
             return "";
         };
         io.fetch = [this](const std::string&, const std::string& local) {
@@ -52,10 +54,10 @@ struct FakeHost {
 };
 
 class KoruTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("pendant-koru-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("pendant-koru-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         MotionState& ms = motionState();
         ms.tp_jog_setting = false;
@@ -68,7 +70,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     KORU& poller() {
-        if (!koru) koru = std::make_unique<KORU>(view, host.io(folder.string()));
+        if (!koru)
+            koru = std::make_unique<KORU>(view, host.io(folder.string()));
         return *koru;
     }
     int count(const std::string& event) {
@@ -94,7 +97,7 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
     EXPECT_EQ(view.labelText("Tch_Cur_J6"), "6.000");
     EXPECT_EQ(view.labelText("Tch_Cur_J8"), "8.500");
     EXPECT_EQ(view.labelText("Tch_Cur_Aux1"), "1.000");
-    EXPECT_EQ(view.labelText("Tch_Cur_Aux2"), "180.000");   // RQMNU: milliradians
+    EXPECT_EQ(view.labelText("Tch_Cur_Aux2"), "180.000");  // RQMNU: milliradians
     auto pos = motionState().position();
     ASSERT_TRUE(pos);
     EXPECT_DOUBLE_EQ((*pos)[17], 3141.592653589793);
@@ -107,8 +110,9 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
     EXPECT_EQ(poller().assignedOutputs[7].load(), 8);
     EXPECT_TRUE(poller().svon.load());
     // v1.5.0 keeps its layout in SHMDEF.json; servo on lights the lamp once.
-    EXPECT_NE(std::find(host.commands.begin(), host.commands.end(), std::string("ls ") + kShmdefFile),
-              host.commands.end());
+    EXPECT_NE(
+        std::find(host.commands.begin(), host.commands.end(), std::string("ls ") + kShmdefFile),
+        host.commands.end());
     auto first = view.all();
     EXPECT_NE(std::find(first.begin(), first.end(), "identify:RQMNU-01|SN-0042"), first.end());
     EXPECT_NE(std::find(first.begin(), first.end(), "controller:AUTO"), first.end());
@@ -119,7 +123,7 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
 }
 
 TEST_F(KoruTest, EmergencyStopAnnouncedOnRisingEdgeOnly) {
-    host.line.set(17, "3");   // already active at start
+    host.line.set(17, "3");  // already active at start
     poller().cycle();
     poller().cycle();
     EXPECT_EQ(count("status:Emergency Stop"), 0);
@@ -156,7 +160,7 @@ TEST_F(KoruTest, StatusTable) {
         RecordingView v;
         KORU k(v, host.io(folder.string()));
         host.line.set(18, std::to_string((c.status << 4) | (c.code << 8) | 0x5));
-        host.line.set(25, "32");   // key switch 1: no mode action
+        host.line.set(25, "32");  // key switch 1: no mode action
         k.cycle();
         std::vector<std::string> shown;
         for (const auto& e : v.all())
@@ -177,13 +181,13 @@ TEST_F(KoruTest, StatusTable) {
 
 TEST_F(KoruTest, KeySwitchTransitions) {
     struct Step {
-        const char* inRh;   // bits 5-6: the key switch
+        const char* inRh;  // bits 5-6: the key switch
         std::vector<std::string> events;
     } steps[] = {
-        {"96", {}}, {"0", {"keyToAuto"}}, {"0", {}}, {"96", {"keyToTeach|close"}},
-        {"32", {}}, {"0", {}},            {"64", {}}, {"96", {}},
+        {"96", {}}, {"0", {"keyToAuto"}}, {"0", {}},  {"96", {"keyToTeach|close"}}, {"32", {}},
+        {"0", {}},  {"64", {}},           {"96", {}},
     };
-    host.line.set(18, "64");   // status 4 but key switch not 3 at first: no first-cycle action
+    host.line.set(18, "64");  // status 4 but key switch not 3 at first: no first-cycle action
     host.line.set(25, "32");
     poller().cycle();
     view.take();
@@ -192,7 +196,8 @@ TEST_F(KoruTest, KeySwitchTransitions) {
         poller().cycle();
         std::vector<std::string> got;
         for (const auto& e : view.take())
-            if (e.rfind("key", 0) == 0) got.push_back(e);
+            if (e.rfind("key", 0) == 0)
+                got.push_back(e);
         EXPECT_EQ(got, s.events) << s.inRh;
     }
 }
@@ -210,22 +215,22 @@ TEST_F(KoruTest, FirstCycleModeActions) {
         k.cycle();
         k.cycle();
         auto e = v.all();
-        const auto n = c.event.empty()
-                           ? std::count_if(e.begin(), e.end(),
-                                           [](const std::string& x) {
-                                               return x.rfind("checkLogout", 0) == 0 ||
-                                                      x.rfind("keyToTeach", 0) == 0;
-                                           })
-                           : std::count(e.begin(), e.end(), c.event);
+        const auto n = c.event.empty() ? std::count_if(e.begin(), e.end(),
+                                                       [](const std::string& x) {
+                                                           return x.rfind("checkLogout", 0) == 0 ||
+                                                                  x.rfind("keyToTeach", 0) == 0;
+                                                       })
+                                       : std::count(e.begin(), e.end(), c.event);
         EXPECT_EQ(n, c.event.empty() ? 0 : 1) << c.inRh << " " << c.status;
     }
 }
 
 TEST_F(KoruTest, FiguresAndTemperatureWarning) {
     host.figures = {"72.99", "3.5", "3.5", "0.05"};
-    for (int i = 0; i < 10; ++i) poller().cycle();
+    for (int i = 0; i < 10; ++i)
+        poller().cycle();
     EXPECT_EQ(view.labelText("TempertureStat"), "<none>");
-    poller().cycle();   // the 11th
+    poller().cycle();  // the 11th
     EXPECT_EQ(view.labelText("TempertureStat"), "72.99℃");
     EXPECT_EQ(view.labelText("CPUStat"), "3.5%");
     EXPECT_EQ(view.labelText("MemoryStat"), "0.05 GiB");
@@ -283,7 +288,7 @@ TEST_F(KoruTest, FaultsEndTheLoopWithAWarning) {
         RecordingView v;
         KORU k(v, h.io(folder.string()));
         LogCapture log;
-        k.run();   // returns: the loop ended
+        k.run();  // returns: the loop ended
         EXPECT_FALSE(k.running()) << c.what;
         EXPECT_TRUE(log.has("Socket Checker Error\n")) << c.what;
         EXPECT_TRUE(log.has(c.error)) << c.what << ": " << log.text();
@@ -296,7 +301,8 @@ TEST(KoruPrograms, UpdateFile) {
               (ProgramItems{{"01.", "a"}}));
     ProgramItems many;
     std::string ls;
-    for (int i = 1; i <= 12; ++i) ls += "p" + std::to_string(i) + ".py\r\n";
+    for (int i = 1; i <= 12; ++i)
+        ls += "p" + std::to_string(i) + ".py\r\n";
     const auto items = KORU::updateFile(ls);
     ASSERT_EQ(items.size(), 12u);
     EXPECT_EQ(items[0], (std::pair<std::string, std::string>{"01.", "p1"}));

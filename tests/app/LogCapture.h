@@ -13,7 +13,7 @@ namespace pendant::test {
 
 // Collects the log's messages while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
         sink_->set_pattern("%v");
         logger()->sinks().push_back(sink_);
@@ -28,7 +28,7 @@ public:
     }
     bool has(const std::string& part) { return text().find(part) != std::string::npos; }
 
-private:
+  private:
     std::ostringstream out_;
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };

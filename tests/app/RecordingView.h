@@ -11,10 +11,11 @@ namespace pendant::test {
 
 // Records what the poller shows, in order; usable from any thread.
 class RecordingView : public PollerView {
-public:
+  public:
     void labels(const LabelTexts& texts) override {
         std::lock_guard<std::mutex> l(m);
-        for (const auto& [k, v] : texts) label[k] = v;
+        for (const auto& [k, v] : texts)
+            label[k] = v;
     }
     void statusMessage(const std::string& t) override { add("status:" + t); }
     void controllerStatus(const std::string& t, bool reset) override {
@@ -67,7 +68,7 @@ public:
     bool aux = false;
     int key = -1;
 
-private:
+  private:
     void add(const std::string& e) {
         std::lock_guard<std::mutex> l(m);
         events.push_back(e);

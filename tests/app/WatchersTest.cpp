@@ -42,23 +42,74 @@ TEST(AlarmChecker, FlagsAlarmsAndQueue) {
         bool singular, near, spd, ang;
         const char* stsmsg;
     } cases[] = {
-        {"singular moving", {1, 0, 0}, true, true, false, false, 1, false, false, true, true,
+        {"singular moving",
+         {1, 0, 0},
+         true,
+         true,
+         false,
+         false,
+         1,
+         false,
+         false,
+         true,
+         true,
          "Singular Point"},
-        {"singular on the aux tab", {1, 0, 0}, true, true, false, true, 0, true, false, true,
-         true, ""},
-        {"singular in a joint move", {1, 0, 0}, true, true, true, false, 0, true, false, true,
-         true, ""},
-        {"speed limit, servo off", {0, 1, 0}, false, true, false, false, 0, true, true, true,
-         true, ""},
-        {"angle limit moving", {0, 0, 1}, true, true, true, false, 1, true, true, true, false,
+        {"singular on the aux tab",
+         {1, 0, 0},
+         true,
+         true,
+         false,
+         true,
+         0,
+         true,
+         false,
+         true,
+         true,
+         ""},
+        {"singular in a joint move",
+         {1, 0, 0},
+         true,
+         true,
+         true,
+         false,
+         0,
+         true,
+         false,
+         true,
+         true,
+         ""},
+        {"speed limit, servo off",
+         {0, 1, 0},
+         false,
+         true,
+         false,
+         false,
+         0,
+         true,
+         true,
+         true,
+         true,
+         ""},
+        {"angle limit moving",
+         {0, 0, 1},
+         true,
+         true,
+         true,
+         false,
+         1,
+         true,
+         true,
+         true,
+         false,
          "Err:Angle Limit"},
     };
     for (const auto& c : cases) {
         AlarmFixture f;
-        for (int i = 0; i < 3; ++i) f.poller.checkFlags[i] = c.flags[i];
+        for (int i = 0; i < 3; ++i)
+            f.poller.checkFlags[i] = c.flags[i];
         f.poller.svon = c.svon;
         f.auxTab = c.auxTab;
-        f.reply = Results(nlohmann::json::array({true, 3}));   // queue busy: flags stay
+        f.reply = Results(nlohmann::json::array({true, 3}));  // queue busy: flags stay
         ms.ret_moving = c.moving;
         ms.ret_jnt_moving = c.jnt;
         ms.setStsmsg("");
@@ -75,7 +126,7 @@ TEST(AlarmChecker, FlagsAlarmsAndQueue) {
     AlarmFixture empty;
     ms.ret_moving = true;
     ms.ret_jnt_moving = true;
-    empty.checker().cycle();   // [true, 0]: the queue is empty
+    empty.checker().cycle();  // [true, 0]: the queue is empty
     EXPECT_FALSE(ms.ret_moving.load());
     EXPECT_FALSE(ms.ret_jnt_moving.load());
 }

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTextEdit>
+#include <cstdlib>
+#include <mutex>
+
+#include "app/Startup.h"
+#include "app/base/Settings.h"
+#include "controller/Robot.h"
+#include "motion/MotionState.h"
+#include "ui/forms/FormLoader.h"
+
+namespace pendant {
+namespace {
+
+void useStagedForms() {
+    const char* stage = std::getenv("PENDANT_STAGE_DIR");
+    ASSERT_TRUE(stage);
+    // Forms and their images are found from the working folder, as installed.
+    ASSERT_EQ(::chdir((std::string(stage) + "/exeFiles").c_str()), 0);
+    Settings s;
+    s.controllerAddress = "127.0.0.1";
+    setSettings(s);
+}
+
+TEST(AddressCheck, GivesUpAfter181Checks) {
+    struct Case {
+        int rightAt;  // 0: never
+        int checks;
+        bool fails;
+    } cases[] = {{1, 1, false}, {2, 2, false}, {181, 181, false}, {182, 181, true}, {0, 181, true}};
+    for (const auto& c : cases) {
+        int reads = 0, pauses = 0;
+        auto read = [&] {
+            return ++reads == c.rightAt ? std::string("127.0.0.1") : std::string("127.0.0.2");
+        };
+        auto pause = [&](double s) {
+            EXPECT_DOUBLE_EQ(s, 0.3);
+            ++pauses;
+        };
+        if (c.fails) {
+            try {
+                addressCheck(read, "127.0.0.1", pause);
+                ADD_FAILURE() << "no error for " << c.rightAt;
+            } catch (const StartupError& e) {
+                EXPECT_STREQ(e.what(), "Teaching Pendant's IP address is not correct");
+            }
+        } else {
+            EXPECT_EQ(addressCheck(read, "127.0.0.1", pause), c.checks);
+        }
+        EXPECT_EQ(reads, c.checks) << c.rightAt;
+        EXPECT_EQ(pauses, c.checks - 1) << c.rightAt;
+    }
+}
+
+// The start-up window with a controller that answers on a given attempt.
+struct StartupRun {
+    std::mutex m;
+    std::vector<double> sleeps;
+    int opens = 0;
+    int answerOn = 1;  // open() succeeds on this call
+    bool refuseProbe = false;
+    bool versionFails = false;
+
+    StartupIo io() {
+        StartupIo io;
+        io.makeRobot = [] { return std::make_shared<Robot>("127.0.0.1", 1); };
+        io.open = [this](Robot&) {
+            if (refuseProbe)
+                throw RobotOpenError();
+            std::lock_guard<std::mutex> l(m);
+            return ++opens >= answerOn;
+        };
+        io.versionCheck = [this](const std::function<void(const QString&)>& show) {
+            if (versionFails)
+                throw std::runtime_error("no TP_version");
+            show("Checking Version : 1.0.4.4");
+            show("Updating Version : 1.0.4.5");
+        };
+        io.sleep = [this](double s) {
+            std::lock_guard<std::mutex> l(m);
+            sleeps.push_back(s);
+        };
+        return io;
+    }
+};
+
+QStringList lines(QTextEdit* t) {
+    return t->toPlainText().split('\n');
+}
+
+TEST(InitWindow, RetriesUntilTheControllerAnswers) {
+    useStagedForms();
+    StartupRun run;
+    run.answerOn = 26;  // the first attempt and 24 retries fail; the 25th retry answers
+    motionState().rb_opened = false;
+    initWindow w(run.io());
+    EXPECT_EQ(w.dialog()->windowTitle(), "KORU Wizard");
+    EXPECT_EQ(w.dialog()->size(), QSize(1280, 800));
+    EXPECT_EQ(w.textEdit()->geometry(), QRect(780, 100, 480, 260));
+    ASSERT_TRUE(w.exec());
+    EXPECT_EQ(lines(w.textEdit()),
+              (QStringList{"Opening Robot... 127.0.0.1", "Keep Trying to Open Robot..",
+                           "Keep Trying to Open Robot..", "Keep Trying to Open Robot..",
+                           "Robot is Opened Successfully.", "Checking Version : 1.0.4.4",
+                           "Updating Version : 1.0.4.5", "VTP will start soon.. Please Wait!"}));
+    EXPECT_EQ(run.opens, 26);
+    std::vector<double> expected(25, 1.0);
+    expected.insert(expected.end(), {5.0, 1.0, 3.0});
+    EXPECT_EQ(run.sleeps, expected);
+    EXPECT_TRUE(motionState().rb_opened.load());
+    EXPECT_TRUE(motionState().rb());
+}
+
+TEST(InitWindow, FailedVersionCheckGoesOn) {
+    useStagedForms();
+    StartupRun run;
+    run.versionFails = true;
+    initWindow w(run.io());
+    ASSERT_TRUE(w.exec());
+    EXPECT_EQ(lines(w.textEdit()),
+              (QStringList{"Opening Robot... 127.0.0.1", "Robot is Opened Successfully.",
+                           "Fail to Check Version.."}));
+    EXPECT_EQ(run.sleeps, (std::vector<double>{5.0, 3.0}));
+}
+
+TEST(InitWindow, RefusedVersionProbeEndsStartUp) {
+    useStagedForms();
+    StartupRun run;
+    run.refuseProbe = true;
+    motionState().rb_opened = false;
+    initWindow w(run.io());
+    EXPECT_FALSE(w.exec());
+    EXPECT_EQ(w.error(), "Error! Unable to open rblib.");
+    EXPECT_EQ(lines(w.textEdit()).last(), "Error! Unable to open rblib.");
+    EXPECT_FALSE(motionState().rb_opened.load());
+}
+
+TEST(TerminateWindow, LoadedHiddenShowsTheReason) {
+    useStagedForms();
+    TerminateWindow t;
+    EXPECT_FALSE(t.dialog()->isVisible());
+    EXPECT_TRUE(t.dialog()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(t.dialog()->geometry(), QRect(0, 0, 1280, 800));
+    t.show("Exception : Teaching Pendant's IP address is not correct");
+    EXPECT_TRUE(t.dialog()->isVisible());
+    EXPECT_EQ(t.label()->text(), "Exception : Teaching Pendant's IP address is not correct");
+}
+
+TEST(EntryOptions, Parsed) {
+    const char* argv[] = {"pendant", "--config", "x.ini", "--terminate-after", "1.5"};
+    const EntryOptions o = parseEntryOptions(5, const_cast<char**>(argv));
+    EXPECT_EQ(o.config, "x.ini");
+    EXPECT_DOUBLE_EQ(o.terminateAfter, 1.5);
+    const char* none[] = {"pendant"};
+    EXPECT_EQ(parseEntryOptions(1, const_cast<char**>(none)).config, "pendant.ini");
+}
+
+}  // namespace
+}  // namespace pendant
