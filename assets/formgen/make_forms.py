@@ -389,12 +389,12 @@ def teaching_page(pages):
            style=COVER.replace("20pt", "14pt"))
 
     # speed / step strip
-    mp.add("QRadioButton", "tchSpdBtn", 0, 530, 112, 48, text="Speed", checked=True,
+    mp.add("QRadioButton", "tchSpdBtn", 0, 530, 112, 48, text="", checked=True, toolTip="Speed",
            style="QRadioButton { border-image: url(../image/Button_icon/button_tab_vertical_speed_off.png);"
                  ' color: white; font: bold 14pt "esamanru"; padding-left: 14px; }'
                  " QRadioButton:checked { border-image: url(../image/Button_icon/button_tab_vertical_speed_on.png); }"
                  " QRadioButton::indicator { width: 0; height: 0; }")
-    mp.add("QRadioButton", "tchPchBtn", 0, 586, 112, 48, text="Step",
+    mp.add("QRadioButton", "tchPchBtn", 0, 586, 112, 48, text="", toolTip="Step",
            style="QRadioButton { border-image: url(../image/Button_icon/button_tab_vertical_pitch_off.png);"
                  ' color: white; font: bold 14pt "esamanru"; padding-left: 20px; }'
                  " QRadioButton:checked { border-image: url(../image/Button_icon/button_tab_vertical_pitch_on.png); }"

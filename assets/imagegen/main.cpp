@@ -660,7 +660,8 @@ void menuIcons() {
     menuIcon("button_icon_menu_teaching_viewer_sel", viewerGlyph, sideSel);
     menuIcon("button_icon_menu_teaching_viewer_disable", viewerGlyph, sideOff);
 
-    // Vertical tabs of the speed and step modes: blue with an amber edge when chosen.
+    // Vertical tabs of the speed and step modes: blue with an amber edge when chosen, grey
+    // otherwise.
     for (const char* kind : {"speed", "pitch"}) {
         for (bool on : {true, false}) {
             draw(QStringLiteral("Button_icon/button_tab_vertical_%1_%2.png").arg(QLatin1String(kind),
@@ -670,6 +671,9 @@ void menuIcons() {
                      p.setPen(Qt::NoPen);
                      p.setBrush(on ? kAmber : QColor(0x8C, 0x8C, 0x8C));
                      p.drawRoundedRect(QRectF(3, 4, 8, 40), 3, 3);
+                     // the caption is part of the picture: the radio buttons carry no text
+                     text(p, QRectF(12, 0, 100, 48), QLatin1String(kind) == QLatin1String("speed") ? "Speed" : "Step",
+                          kWhite, 20);
                  });
         }
     }
