@@ -21,10 +21,14 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-void writeText(const std::string& path, const std::string& text) {
+void makeParent(const std::string& path) {
     const std::filesystem::path p(path);
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    makeParent(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -80,6 +84,7 @@ VersionCheck VersionUpdate::version_check() {
         ssh_.upload(paths_.versionFile, kControllerVersionFile);
     }
     try {
+        makeParent(paths_.versionFile);
         ssh_.download(kControllerVersionFile, paths_.versionFile);
     } catch (const HostError& e) {
         LOG_WARNING(e.what());
