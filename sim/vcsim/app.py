@@ -57,10 +57,14 @@ class VirtualController:
         for sig in (signal.SIGTERM, signal.SIGINT):
             self.loop.add_signal_handler(sig, stop.set)
         p = self.cfg["ports"]
-        self.ports["command"] = await self.commands.start(HOST, int(p["command"]))
-        self.ports["ssh"] = self.ssh.start(HOST, int(p["ssh"]))
-        self.ports["ftp"] = self.ftp.start(HOST, int(p["ftp"]))
-        self.ports["control"] = self.control.start(HOST, int(p["control"]))
+        for name, starter in (("command", self.commands.start), ("ssh", self.ssh.start),
+                              ("ftp", self.ftp.start), ("control", self.control.start)):
+            port = int(p[name])
+            try:
+                got = starter(HOST, port)
+                self.ports[name] = await got if asyncio.iscoroutine(got) else got
+            except OSError as e:
+                raise OSError(e.errno, f"{name} port {port}: {e.strerror}") from None
         known = write_known_hosts(self.fs.root, self.ssh.key, self.ports["ssh"])
         ready = dict(self.ports, known_hosts=known)
         text = json.dumps(ready)
@@ -77,13 +81,30 @@ class VirtualController:
         await self.commands.stop()
 
 
+def exit_with_parent():
+    """A test killed outright (time-out, crash) must not leave its controller behind."""
+    import ctypes
+    parent = os.getppid()
+    try:
+        libc = ctypes.CDLL("libc.so.6", use_errno=True)
+        libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except OSError:
+        return
+    if os.getppid() != parent or parent == 1:
+        sys.exit(0)
+
+
 def main(argv=None):
     import argparse
     ap = argparse.ArgumentParser(description="Virtual robot controller on 127.0.0.1")
     ap.add_argument("--state", required=True, help="state folder (the controller's files)")
     ap.add_argument("--config", required=True, help="settings file (INI)")
     ap.add_argument("--ready-file", help="also write the READY JSON into this file")
+    ap.add_argument("--exit-with-parent", action="store_true",
+                    help="stop when the process that started it dies (tests)")
     args = ap.parse_args(argv)
+    if args.exit_with_parent:
+        exit_with_parent()
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr,
                         format="vc %(levelname)s %(name)s: %(message)s")
     logging.getLogger("paramiko").setLevel(logging.CRITICAL)

@@ -84,7 +84,8 @@ class VirtualControllerProcess:
 
     def start(self, timeout=10.0):
         self.proc = subprocess.Popen(
-            [PYTHON, VC_SCRIPT, "--state", self.state_dir, "--config", self.config_path],
+            [PYTHON, VC_SCRIPT, "--state", self.state_dir, "--config", self.config_path,
+             "--exit-with-parent"],
             stdout=subprocess.PIPE, stderr=open(os.path.join(self.tmp.name, "vc.log"), "w"),
             stdin=subprocess.DEVNULL)
         deadline = time.monotonic() + timeout

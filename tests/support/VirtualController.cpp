@@ -77,7 +77,8 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     process_->setStandardErrorFile(dir_.filePath("vc.log"));
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(PENDANT_PYTHON3,
-                    {virtualControllerScript(), "--state", stateDir_, "--config", ini});
+                    {virtualControllerScript(), "--state", stateDir_, "--config", ini,
+                     "--exit-with-parent"});
     if (!process_->waitForStarted(kReadyTimeoutMs))
         throw VirtualControllerError("cannot start " PENDANT_PYTHON3);
 
