@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -42,6 +43,21 @@ void save(QWidget* widget, const QString& name) {
         return;
     }
     std::printf("%s\n", qPrintable(path));
+}
+
+// Saves the next modal box once it shows, then closes it.
+void grabNextModal(const QString& name) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        save(modal, name);
+        modal->close();
+    });
+    timer->start(1);
 }
 
 void loadFonts() {
@@ -106,23 +122,17 @@ void renderWindow() {
     w.ui.pageList->setCurrentWidget(w.ui.errorPage);
     save(&w, QStringLiteral("error_page"));
 
-    // Message boxes in their places over the home page.
+    // The three pop-ups, each grabbed from inside its own modal run.
     w.Action_home();
-    w.MsgBox->setWindowTitle(QStringLiteral("Version Error!"));
-    w.MsgBox->setText(QStringLiteral("Doesn't support this Robot type"));
-    w.MsgBox->show();
-    save(w.MsgBox, QStringLiteral("msgbox_shared"));
-    w.MsgBox->hide();
-    QMessageBox choice(&w);
-    choice.setWindowFlags(MsgBox::kFlags);
-    choice.setStyleSheet(MsgBox::styleSheetFor(MsgBox::kCallGeometry.height()));
-    choice.setText(QStringLiteral("Do you want to set the time?"));
-    choice.addButton(QStringLiteral("&YES"), QMessageBox::YesRole);
-    choice.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
-    choice.setMinimumSize(MsgBox::kCallGeometry.size());
-    choice.show();
-    save(&choice, QStringLiteral("msgbox_choice"));
-    choice.hide();
+    grabNextModal(QStringLiteral("msgbox_shared"));
+    w.MsgBox->Popup_MsgBox_show(QStringLiteral("Version Error!"),
+                                QStringLiteral("Doesn't support this Robot type"));
+    grabNextModal(QStringLiteral("msgbox_ok"));
+    w.MsgBox->Popup_MsgBox(QStringLiteral("Failed to Login"),
+                           QStringLiteral("Please switch to Teach mode first"));
+    grabNextModal(QStringLiteral("msgbox_choice"));
+    w.MsgBox->Popup_MsgBox_Choice(QStringLiteral("Time set"),
+                                  QStringLiteral("Do you want to set the time?"));
 
     for (QDialog* d : {w.tool_ui, w.cc_ui, w.posture_ui, w.rbcoord_ui})
         if (d) {
