@@ -66,6 +66,18 @@ class CloseWatcher : public QObject {
 
 }  // namespace
 
+std::function<void(const std::string&, const std::string&)> jogFetch(
+    std::shared_ptr<FtpClient> ftp) {
+    auto opened = std::make_shared<bool>(false);
+    return [ftp, opened](const std::string& remote, const std::string& local) {
+        auto lock = ftp->hold();
+        if (!*opened)
+            ftp->connect("/home/" + settings().user.name);
+        *opened = true;
+        ftp->retrieve(remote, local);
+    };
+}
+
 int addressCheck(const std::function<std::string()>& readAddress, const std::string& expected,
                  const std::function<void(double)>& pause) {
     for (int check = 1;; ++check) {
@@ -274,16 +286,8 @@ int runPendant(int argc, char** argv) {
         auto* view = new WindowView(window);
 
         // 9, 10: the state poller, on its own session, with the transfer's FTP connection.
-        auto* ftp = new FtpClient(FtpEndpoint::user(s));
         PollerIo io;
-        auto ftpOpened = std::make_shared<bool>(false);
-        io.fetch = [ftp, ftpOpened](const std::string& remote, const std::string& local) {
-            auto lock = ftp->hold();
-            if (!*ftpOpened)
-                ftp->connect("/home/" + settings().user.name);
-            *ftpOpened = true;
-            ftp->retrieve(remote, local);
-        };
+        io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(s)));
         poller = new KORU(*view, io);
         AlarmIo alarmIo;
         alarmIo.auxTabShown = [view] { return view->auxTabShown(); };

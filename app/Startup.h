@@ -18,7 +18,13 @@ class QTextEdit;
 
 namespace pendant {
 
+class FtpClient;
 class Robot;
+
+// Fetches a controller file over `ftp` (logged in to the user's home at first use), one
+// transfer at a time with the other users of the connection.
+std::function<void(const std::string&, const std::string&)> jogFetch(
+    std::shared_ptr<FtpClient> ftp);
 
 class StartupError : public std::runtime_error {
   public:

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "app/Koru.h"
+#include "app/Startup.h"
+#include "app/Watchers.h"
+#include "app/WindowView.h"
+#include "controller/ErrorTables.h"
+#include "controller/Robot.h"
+#include "controller/host/FtpClient.h"
+#include "device/Devices.h"
+#include "motion/MotionState.h"
+#include "tests/app/LogCapture.h"
+#include "tests/app/RecordingView.h"
+#include "tests/support/VirtualController.h"
+#include "ui/MainWindow.h"
+
+namespace pendant {
+namespace {
+
+using test::LogCapture;
+using test::RecordingView;
+using test::VirtualController;
+
+// Waits, serving the event loop, until `done` holds; false when it never did.
+template <class F>
+bool waitFor(F done, int seconds = 20) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+std::string field(const QString& statusLine, int i) {
+    return statusLine.trimmed().split(',').value(i).toStdString();
+}
+
+class IntegrationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* stage = std::getenv("PENDANT_STAGE_DIR");
+        ASSERT_TRUE(stage);
+        ASSERT_EQ(::chdir((std::string(stage) + "/exeFiles").c_str()), 0);
+        vc = std::make_unique<VirtualController>();
+        setSettings(vc->settings());
+        MotionState& ms = motionState();
+        ms.tp_jog_setting = false;
+        ms.flag_stsmsg = false;
+        auto rb = std::make_shared<Robot>();
+        ASSERT_TRUE(rb->open());
+        ms.setRb(rb);
+        ms.rb_opened = true;
+    }
+    void TearDown() override { motionState().setRb(nullptr); }
+
+    // A poller on its own SSH session, left running on its thread until `stop`.
+    KORU* startPoller(PollerView& view, PollerIo io = {}) {
+        io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(settings())));
+        auto* k = new KORU(view, io);  // outlives its detached thread on purpose
+        k->connect();
+        k->start();
+        return k;
+    }
+    static void stop(KORU* k) {
+        k->disconnect();
+        EXPECT_TRUE(waitFor([k] { return !k->running(); }, 30));
+    }
+
+    std::unique_ptr<VirtualController> vc;
+};
+
+TEST_F(IntegrationTest, PollerShowsLiveStateOnTheMainWindow) {
+    auto* window = new MainWindow();
+    ASSERT_TRUE(window->constructionError().isEmpty()) << window->constructionError().toStdString();
+    auto* view = new WindowView(window);
+    // A pendant running hot: the board form reads a thermal file of the test's own.
+    const std::string thermal = "thermal-" + std::to_string(::getpid());
+    std::ofstream(thermal) << "73000\n";
+    DevicePaths paths;
+    paths.thermal = thermal;
+    paths.gpioChip = "/nonexistent/gpiochip0";
+    std::shared_ptr<Devices> board = makeDevices(DeviceForm::Pendant, paths);
+    PollerIo io;
+    io.figures = [board] { return board->information(); };
+    KORU* k = startPoller(*view, io);
+
+    auto label = [window](const char* name) {
+        auto* l = window->findChild<QLabel*>(name);
+        return l ? l->text().toStdString() : std::string("<none>");
+    };
+    const QString line = vc->statusLine();
+    const std::string x = positionText(std::stod(field(line, 0)));
+    EXPECT_TRUE(waitFor([&] { return label("Tch_Cur_X") == x; })) << label("Tch_Cur_X") << " " << x;
+    EXPECT_EQ(label("Tch_Cur_J2"), positionText(std::stod(field(line, 9))));
+    EXPECT_EQ(label("Tch_Cur_Mt"), crossoverText(std::stoll(field(line, 7))));
+    EXPECT_TRUE(waitFor([&] { return label("TempertureStat") == "73.0℃"; }));
+    EXPECT_EQ(window->statusLbl->text(), "Pendant Temperature Warning");
+
+    // The robot moves: the labels follow.
+    vc->set({{"joints", QJsonArray{10.0, 80.0, 5.0, 0.0, 15.0, 0.0, 0.0, 0.0}}});
+    EXPECT_TRUE(waitFor([&] { return label("Tch_Cur_J1") == "10.000"; })) << label("Tch_Cur_J1");
+    EXPECT_TRUE(waitFor([&] { return label("Tch_Cur_J5") == "15.000"; }));
+    const QString moved = vc->statusLine();
+    EXPECT_TRUE(
+        waitFor([&] { return label("Tch_Cur_X") == positionText(std::stod(field(moved, 0))); }));
+    auto pos = motionState().position();
+    ASSERT_TRUE(pos);
+    EXPECT_DOUBLE_EQ((*pos)[8], 10.0);
+
+    // An error status enables the reset button.
+    vc->set({{"system_status", 10}, {"error_code", 1}});
+    const QString e01 = QString::fromStdString(statusText(10, 1));
+    EXPECT_TRUE(waitFor([&] { return window->controllerStatusLbl->text() == e01; }));
+    EXPECT_TRUE(window->controllerResetBtn->isEnabled());
+    vc->set({{"system_status", 2}, {"error_code", 0}});
+    EXPECT_TRUE(waitFor([&] { return window->controllerStatusLbl->text() == "AUTO"; }));
+    EXPECT_FALSE(window->controllerResetBtn->isEnabled());
+
+    stop(k);
+    std::remove(thermal.c_str());
+    delete window;
+}
+
+TEST_F(IntegrationTest, PollerAnnouncesEmergencyStopAndFollowsTheKeySwitch) {
+    RecordingView view;
+    KORU* k = startPoller(view);
+    EXPECT_TRUE(waitFor([k] { return k->cycles() > 2; }));
+    auto seen = [&view](const std::string& e) {
+        auto all = view.all();
+        return std::count(all.begin(), all.end(), e);
+    };
+    vc->set({{"estop", true}});
+    EXPECT_TRUE(waitFor([&] { return seen("status:Emergency Stop") == 1; }));
+    vc->set({{"estop", false}});
+    vc->set({{"key_switch", 0}});
+    EXPECT_TRUE(waitFor([&] { return seen("keyToAuto") == 1; }));
+    vc->set({{"key_switch", 3}});
+    EXPECT_TRUE(waitFor([&] { return seen("keyToTeach|close") == 1; }));
+    vc->set({{"key_switch", 1}});
+    EXPECT_TRUE(waitFor([&] { return view.key == 1; }));
+    vc->set({{"key_switch", 0}});
+    EXPECT_TRUE(waitFor([&] { return view.key == 0; }));
+    const long long c = k->cycles();
+    EXPECT_TRUE(waitFor([&] { return k->cycles() > c + 2; }));
+    EXPECT_EQ(seen("keyToAuto"), 1);  // 3 -> 1 -> 0 is no transition
+    stop(k);
+}
+
+TEST_F(IntegrationTest, AlarmWatcherAgainstTheController) {
+    RecordingView view;
+    KORU poller(view, PollerIo{});
+    poller.connect();
+    motionState().tp_jog_setting = true;
+    vc->set({{"servo", true}, {"singular", 1}});
+    poller.cycle();
+    ASSERT_EQ(poller.checkFlags[0].load(), 1);
+    MotionState& ms = motionState();
+    ms.ret_moving = true;
+    ms.ret_jnt_moving = false;
+    int alarms = 0;
+    AlarmIo io;
+    io.alarm = [&] { ++alarms; };
+    io.sleep = [](double) {};
+    Alarm_Checker alarm(poller, io);
+    alarm.cycle();  // the robot stands: its queue is empty
+    EXPECT_EQ(alarms, 1);
+    EXPECT_FALSE(ms.ret_singular.load());
+    EXPECT_FALSE(ms.near_singular.load());
+    EXPECT_EQ(ms.stsmsg(), "Singular Point");
+    EXPECT_FALSE(ms.ret_moving.load());
+    EXPECT_EQ(vc->commandsSent(19).size(), 1);  // syssts
+    poller.disconnect();
+}
+
+TEST_F(IntegrationTest, LinkWatcherArmsTheScriptAndEndsOnAFailedPing) {
+    int pings = 0;
+    bool lost = false;
+    LinkIo io;
+    io.ping = [&] { return ++pings < 3 ? 0 : 1; };
+    io.linkLost = [&] { lost = true; };
+    Socket_Checker link(io);
+    link.connect();
+    LogCapture log;
+    link.run();
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(pings, 3);
+    EXPECT_FALSE(motionState().rb());
+    EXPECT_TRUE(log.has("change the Permisision of 'socket_checker.sh'"));
+    const QString journal = QString::fromUtf8(QJsonDocument(vc->journal("ssh")).toJson());
+    EXPECT_TRUE(journal.contains("chmod 755 /opt/m470/tools/socket_checker.sh"));
+    EXPECT_TRUE(journal.contains("/opt/m470/tools/socket_checker.sh '127.0.0.1'") ||
+                journal.contains("/opt/m470/tools/socket_checker.sh 127.0.0.1"))
+        << journal.toStdString();
+    link.disconnect();  // harmless when closed
+}
+
+}  // namespace
+}  // namespace pendant
