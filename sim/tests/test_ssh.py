@@ -2,6 +2,7 @@
 
 import json
 import os
+import time
 
 import paramiko
 import pytest
@@ -110,9 +111,9 @@ def test_link_script_keeps_running_until_the_session_ends(vc):
         client.close()
     def link_entry():
         return [e for e in vc.journal("ssh") if "socket_checker" in e.get("command", "")][-1]
-    for _ in range(500):
-        if "ended" in link_entry():
-            break
+    deadline = time.monotonic() + 20.0
+    while "ended" not in link_entry() and time.monotonic() < deadline:
+        time.sleep(0.01)
     assert "ended" in link_entry()
 
 
