@@ -102,7 +102,7 @@ struct FtpClient::Impl {
                 rc = CURLE_FAILED_INIT;
                 break;
             }
-            if (running != 0) curl_multi_poll(m, nullptr, 0, 10, nullptr);
+            if (running != 0) curl_multi_poll(m, nullptr, 0, 2, nullptr);
         }
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(m, &queued))

@@ -2,8 +2,8 @@
 // command, and of one small-file FTP retrieve and store on the kept connection against a
 // fresh login for each. Prints median and 99th percentile in milliseconds.
 //
-//   pendant_host_bench [--rounds N] [--ssh-port P --ftp-port P --known-hosts FILE
-//                       --password PW --home DIR]
+//   pendant_host_bench [--rounds N] [--command CMD] [--ssh-port P --ftp-port P
+//                       --known-hosts FILE --password PW --home DIR]
 //
 // Without ports it starts the virtual controller on free ports of 127.0.0.1.
 #include <algorithm>
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     SshEndpoint ssh{"127.0.0.1", 0, {"m470usr", ""}, "", 5, 10};
     std::string home = "/home/m470usr";
     int ftpPort = 0;
+    std::string command = "python /opt/m470/tools/read_position.py";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--rounds") rounds = std::max(1, std::atoi(v.c_str()));
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
         else if (k == "--known-hosts") ssh.knownHosts = v;
         else if (k == "--password") ssh.account.password = v;
         else if (k == "--home") home = v;
+        else if (k == "--command") command = v;
     }
-    const char* command = "python /opt/m470/tools/read_position.py";
 #ifdef PENDANT_BENCH_WITH_SIM
     std::unique_ptr<test::VirtualController> vc;
     if (ssh.port == 0) {
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     try {
         SshSession kept;
         kept.connect(ssh);
-        std::printf("SSH command: %s\n", command);
+        std::printf("SSH command: %s\n", command.c_str());
         report("SSH command, kept session", rounds, measure(rounds, [&] { kept.exec(command); }));
         const int freshRounds = std::max(1, rounds / 4);
         report("SSH command, fresh connection each", freshRounds, measure(freshRounds, [&] {
