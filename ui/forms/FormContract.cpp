@@ -35,11 +35,15 @@ public:
         c_.file = QString::fromLatin1(file);
         c_.rootClass = QString::fromLatin1(rootClass);
     }
-    Builder& add(const char* className, std::initializer_list<const char*> patterns) {
+    Builder& add(const char* className, std::initializer_list<const char*> patterns,
+                 bool checkable = false) {
         for (const char* p : patterns)
             for (const QString& n : expandNames(QString::fromLatin1(p)))
-                c_.objects.push_back({n, QString::fromLatin1(className)});
+                c_.objects.push_back({n, QString::fromLatin1(className), checkable});
         return *this;
+    }
+    Builder& checkable(std::initializer_list<const char*> patterns) {
+        return add("QPushButton", patterns, true);
     }
     Builder& order(const char* container, std::initializer_list<const char*> patterns) {
         PageOrder o{QString::fromLatin1(container), {}};
@@ -53,13 +57,13 @@ private:
     FormContract c_;
 };
 
-const char* const kKeys[] = {"keyboard_pushButton_{0..9}",
+Builder& keys(Builder& b) {
+    return b
+        .add("QPushButton", {"keyboard_pushButton_{0..9}",
                              "keyboard_pushButton_{a,b,c,d,e,f,g,h,i,j,k,l,m}",
                              "keyboard_pushButton_{n,o,p,q,r,s,t,u,v,w,x,y,z}",
-                             "keyboard_pushButton_{dot,comma,space,bs,caps,symbols,enter}"};
-
-Builder& keys(Builder& b) {
-    return b.add("QPushButton", {kKeys[0], kKeys[1], kKeys[2], kKeys[3]});
+                             "keyboard_pushButton_{dot,comma,space,bs,enter}"})
+        .checkable({"keyboard_pushButton_{caps,symbols}"});
 }
 
 FormContract mainForm() {
@@ -82,7 +86,8 @@ FormContract mainForm() {
         .add("QTextEdit", {"memoEdit", "historyLine"})
         .add("QPushButton", {"memoClearBtn", "historyClearBtn"});
     // settings page
-    b.add("QPushButton", {"speakerBtn", "vibrationBtn", "ledRightBtn", "tempTeachModeBtn",
+    b.checkable({"speakerBtn", "vibrationBtn", "ledRightBtn"});
+    b.add("QPushButton", {"tempTeachModeBtn",
                           "tempAutoModeBtn", "asInfoEditBtn", "getCurrentASInfoBtn",
                           "asInfoDefaultBtn", "asInfoClearBtn", "dateTimeEditBtn",
                           "getCurrentDateTimeBtn", "updateDirBtn", "updateOKBtn"})
@@ -122,9 +127,9 @@ FormContract mainForm() {
                              "tchAux{High,Low}Btn_{1..4}"})
         .add("QLabel", {"tch{Rz,Ry,Rx}Picture", "tchJntPicture", "tchAuxLbl_{1..4}",
                         "tch{XY,Jnt,Aux,MoveTo,PathCheck}disableLbl"})
-        .add("QPushButton", {"tchMoveTo{Home,HandAlign,EncReset}", "tchMoveToBtn",
-                             "tchMoveBackToBtn", "tchRunTarget_{Cycle,Step}",
-                             "tch{Up,Down,Remove}Target", "tchRecordClrBtn"});
+        .checkable({"tchMoveTo{Home,HandAlign,EncReset}", "tchRunTarget_{Cycle,Step}"})
+        .add("QPushButton", {"tchMoveToBtn", "tchMoveBackToBtn", "tch{Up,Down,Remove}Target",
+                             "tchRecordClrBtn"});
     // teaching page output tiles
     b.add("QPushButton", {"tchGrprOutBtn_{Up,Down}", "tchOutBtn_{1..32}", "tchAOutBtn_{1..4}"})
         .add("QFrame", {"tchOutFrame_{1..32}", "tchAOutFrame_{1..4}"})
@@ -171,7 +176,8 @@ QVector<FormContract> build() {
                .add("QPushButton", {"Sel_Tool_{0..8}", "CancelBtn"})
                .done();
     all << Builder("setCrossoverCounter.ui", "QDialog")
-               .add("QPushButton", {"J{1..6}_{F,0,1}", "OKBtn", "CancelBtn"})
+               .checkable({"J{1..6}_{F,0,1}"})
+               .add("QPushButton", {"OKBtn", "CancelBtn"})
                .add("QCheckBox", {"Tch_UseCC"})
                .done();
     all << Builder("setPosture.ui", "QDialog")
@@ -194,7 +200,8 @@ QVector<FormContract> build() {
                .done();
     all << Builder("encoder_resetter.ui", "QDialog")
                .add("QFrame", {"frame"})
-               .add("QPushButton", {"targetJ{1..8}Btn", "targetOKBtn", "adjustOKBtn"})
+               .checkable({"targetJ{1..8}Btn"})
+               .add("QPushButton", {"targetOKBtn", "adjustOKBtn"})
                .add("QLabel", {"svoffLbl", "svonLbl", "svoffLbl2", "resultLbl", "resultLbl2"})
                .done();
     all << Builder("keypad.ui", "QDialog")

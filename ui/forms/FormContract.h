@@ -21,7 +21,8 @@ namespace pendant::forms {
 
 struct RequiredObject {
     QString name;
-    QString className;  // checked with QObject::inherits
+    QString className;       // checked with QObject::inherits
+    bool checkable = false;  // a button the code checks and unchecks
 };
 
 struct PageOrder {

@@ -126,6 +126,8 @@ QStringList contractViolations(const QObject* root, const FormContract& contract
             faults << QStringLiteral("%1 is a %2, not a %3")
                           .arg(r.name, QString::fromLatin1(found.front()->metaObject()->className()),
                                r.className);
+        } else if (r.checkable && !found.front()->property("checkable").toBool()) {
+            faults << QStringLiteral("%1 is not checkable").arg(r.name);
         }
     }
     for (const PageOrder& o : contract.orders) {

@@ -151,20 +151,21 @@ TEST(FormContract, CountsTheScreensRelyOn) {
     EXPECT_EQ(count("keyboard.ui", "keyboard_pushButton_"), 44);
 }
 
-// A broken copy of a small form in a scratch folder.
+// Broken copies of small forms in a scratch folder.
 class BrokenForm : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QFile in(stagedForms() + "/setRbcoord.ui");
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        text = QString::fromUtf8(in.readAll());
         useStage();
         setFormDir(dir.path());
     }
     void TearDown() override { useStage(); }
-    void write(const QString& content) {
-        QFile out(dir.filePath("setRbcoord.ui"));
+    static QString original(const QString& file) {
+        QFile in(stagedForms() + "/" + file);
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+    void write(const QString& file, const QString& content) {
+        QFile out(dir.filePath(file));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(content.toUtf8());
     }
@@ -177,29 +178,40 @@ protected:
         return "loaded";
     }
     QTemporaryDir dir;
-    QString text;
 };
 
 TEST_F(BrokenForm, NamesTheFault) {
     struct Case {
         const char* what;
+        const char* file;
         QString from, to;
         const char* expected;
     } cases[] = {
-        {"missing object", "\"Sel_Rbcoord_3\"", "\"Sel_Rbcoord_X\"", "object Sel_Rbcoord_3: missing Sel_Rbcoord_3"},
-        {"wrong class", "class=\"QPushButton\" name=\"CancelBtn\"", "class=\"QLabel\" name=\"CancelBtn\"",
-         "CancelBtn is a QLabel, not a QPushButton"},
-        {"not a form", "<ui", "<garbage", "cannot be loaded"},
-        {"missing image", "QRadiobutton_checked.png", "QRadiobutton_nosuch.png",
+        {"missing object", "setRbcoord.ui", "\"Sel_Rbcoord_3\"", "\"Sel_Rbcoord_X\"",
+         "object Sel_Rbcoord_3: missing Sel_Rbcoord_3"},
+        {"wrong class", "setRbcoord.ui", "class=\"QPushButton\" name=\"CancelBtn\"",
+         "class=\"QLabel\" name=\"CancelBtn\"", "CancelBtn is a QLabel, not a QPushButton"},
+        {"not a form", "setRbcoord.ui", "<ui", "<garbage", "cannot be loaded"},
+        {"missing image", "setRbcoord.ui", "QRadiobutton_checked.png", "QRadiobutton_nosuch.png",
          "image ../image/QRadioButton/QRadiobutton_nosuch.png cannot be loaded"},
+        // J3_F's one checkable property, made false
+        {"not checkable", "setCrossoverCounter.ui", "", "", "J3_F is not checkable"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(text.contains(c.from)) << c.what;
-        QString broken = text;
-        write(broken.replace(c.from, c.to));
-        const std::string err = errorOf("setRbcoord.ui");
-        EXPECT_NE(err.find("setRbcoord.ui"), std::string::npos) << c.what << ": " << err;
+        QString broken = original(c.file);
+        if (c.from.isEmpty()) {
+            const int at = broken.indexOf("<bool>true</bool>", broken.indexOf("name=\"J3_F\""));
+            ASSERT_GT(at, 0) << c.what;
+            broken.replace(at, 17, "<bool>false</bool>");
+        } else {
+            ASSERT_TRUE(broken.contains(c.from)) << c.what;
+            broken.replace(c.from, c.to);
+        }
+        write(c.file, broken);
+        const std::string err = errorOf(c.file);
+        EXPECT_NE(err.find(c.file), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+        QFile::remove(dir.filePath(c.file));
     }
 }
 
