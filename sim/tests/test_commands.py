@@ -1,7 +1,6 @@
 """Command semantics the pendant relies on."""
 
 import math
-import time
 
 import pytest
 

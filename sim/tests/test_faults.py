@@ -1,8 +1,6 @@
 """Named faults and the journal."""
 
-import json
 import socket
-import time
 
 import paramiko
 import pytest

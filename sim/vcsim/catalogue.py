@@ -8,7 +8,6 @@ Shapes are checked the way the controller's error table tells them apart:
 
 import math
 import sys
-import time
 
 from . import kinematics as kin
 from .robot import GEAR_RATIO, PULSES_PER_DEG, Refused
@@ -608,7 +607,3 @@ def finish_wait(ctl, seg_id):
 def queue_empty(ctl):
     with ctl.lock:
         return ctl.queue_length() == 0
-
-
-def now():
-    return time.monotonic()

@@ -51,7 +51,7 @@ class Segment:
                  "rbcoord", "tool")
 
     def __init__(self, seg_id, kind, start, end, duration, start_pose=None, end_pose=None,
-                 posture=0, rbcoord=1, tool=None):
+                 posture=0, rbcoord=None, tool=None):
         self.id = seg_id
         self.kind = kind  # "joint" or "cart"
         self.start = start  # 10 values: J1..J8, aux3, aux4
@@ -175,7 +175,7 @@ class Controller:
     def _apply(self, vec, seg):
         self.joints = list(vec[:8])
         self.aux34 = list(vec[8:10])
-        if seg.kind == "cart":
+        if seg.rbcoord is not None:
             self.rbcoord = seg.rbcoord
 
     def current(self, now=None):
@@ -290,12 +290,10 @@ class Controller:
             end[6], end[7], end[8], end[9] = aux
         if not kin.within_limits(end[:8]):
             raise Refused(*kin.OUT_OF_RANGE)
-        self.posture_extra = int(posture)
         if v_m_s is None:
             dur = self._duration_joint(start, end, pct)
-            seg = Segment(self._new_id(), "joint", start, end, dur)
-            seg.rbcoord = rbcoord
-            self.rbcoord = rbcoord
+            self.posture_extra = int(posture)
+            seg = Segment(self._new_id(), "joint", start, end, dur, rbcoord=rbcoord)
             return self._enqueue(seg)
         start_pose, _ = self.pose_of(start)
         end_pose = list(pose)
@@ -303,6 +301,7 @@ class Controller:
         for i in range(3, 6):
             end_pose[i] = start_pose[i] + kin.norm180(end_pose[i] - start_pose[i])
         dur = self._duration_cart(start_pose, end_pose, start, end, v_m_s)
+        self.posture_extra = int(posture)
         seg = Segment(self._new_id(), "cart", start, end, dur, start_pose, end_pose,
                       int(posture), rbcoord, self.tool())
         return self._enqueue(seg)
