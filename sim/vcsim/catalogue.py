@@ -61,11 +61,11 @@ def check_params(forms, params):
         form = forms[fi]
         choices = []
         try:
-            for spec, value in zip(form, params):
-                if isinstance(spec, Group):
+            for kind, value in zip(form, params):
+                if isinstance(kind, Group):
                     if not isinstance(value, list):
                         raise Refused(2, 8)
-                    alt = [a for a in spec.alternatives if len(a) == len(value)]
+                    alt = [a for a in kind.alternatives if len(a) == len(value)]
                     if not alt:
                         raise Refused(2, 7)
                     types = alt[0]
@@ -74,11 +74,11 @@ def check_params(forms, params):
                             raise Refused(2, 8)
                         if not _scalar(v) or not _type_ok(t, v):
                             raise Refused(2, 6)
-                    choices.append(spec.alternatives.index(types))
+                    choices.append(kind.alternatives.index(types))
                 else:
                     if isinstance(value, list):
                         raise Refused(2, 8)
-                    if not _scalar(value) or not _type_ok(spec, value):
+                    if not _scalar(value) or not _type_ok(kind, value):
                         raise Refused(2, 6)
             return fi, choices
         except Refused as e:

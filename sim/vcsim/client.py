@@ -149,8 +149,8 @@ class VirtualControllerProcess:
     def set(self, **fields):
         return self.control("POST", "/set", fields)
 
-    def fault(self, name, **spec):
-        return self.control("POST", "/fault", dict(spec, name=name))
+    def fault(self, name, **options):
+        return self.control("POST", "/fault", dict(options, name=name))
 
     def state(self):
         return self.control("GET", "/state")

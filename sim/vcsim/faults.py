@@ -38,20 +38,20 @@ class Faults:
         self._next_id = 1
         self.hits = {}
 
-    def add(self, spec):
-        name = spec.get("name")
+    def add(self, options):
+        name = options.get("name")
         if name not in KINDS:
             raise FaultError(f"unknown fault {name!r}; known: {', '.join(sorted(KINDS))}")
         _, defaults = KINDS[name]
         allowed = set(defaults) | {"name", "count", "cmd"}
-        unknown = set(spec) - allowed
+        unknown = set(options) - allowed
         if unknown:
             raise FaultError(f"fault {name}: unknown keys {sorted(unknown)}")
-        count = spec.get("count", 1)
+        count = options.get("count", 1)
         if not isinstance(count, int) or isinstance(count, bool) or count == 0 or count < -1:
             raise FaultError("count must be a positive integer or -1")
         fault = dict(defaults)
-        fault.update(spec)
+        fault.update(options)
         fault["count"] = count
         with self._lock:
             fault["id"] = self._next_id

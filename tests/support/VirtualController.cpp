@@ -182,8 +182,8 @@ void VirtualController::set(const QJsonObject& fields) const { control("POST", "
 
 QJsonObject VirtualController::state() const { return control("GET", "/state"); }
 
-void VirtualController::injectFault(const QString& name, const QJsonObject& spec) const {
-    QJsonObject body = spec;
+void VirtualController::injectFault(const QString& name, const QJsonObject& options) const {
+    QJsonObject body = options;
     body["name"] = name;
     control("POST", "/fault", body);
 }

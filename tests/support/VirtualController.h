@@ -54,7 +54,7 @@ public:
     void set(const QJsonObject& fields) const;  // POST /set
     QJsonObject state() const;                  // GET /state
     // POST /fault, e.g. injectFault("refuse", {{"count", 2}, {"category", 3}, {"code", 1}}).
-    void injectFault(const QString& name, const QJsonObject& spec = {}) const;
+    void injectFault(const QString& name, const QJsonObject& options = {}) const;
     void clearFaults() const;
     // Entries since `since` (their "seq"), optionally of one channel: "command", "ssh",
     // "ftp", "clock".
