@@ -21,6 +21,7 @@
 #include "app/base/History.h"
 #include "app/base/Log.h"
 #include "motion/MotionState.h"
+#include "teach/tempTeachData.h"
 #include "ui/LookState.h"
 #include "ui/MsgBox.h"
 #include "ui/Style_sheet.h"
@@ -49,15 +50,22 @@ void MainWindow::waitForCommandChannel(const std::function<void()>& sleepOnce) {
 
 MainWindow::MainWindow(QWidget* startWindow) : QMainWindow(nullptr) {
     Q_UNUSED(startWindow);
-    // 1. Size, place, state and the window's triggers.
+    // 1. Size, place, the triggers and the working set. set_manipType is connected by model
+    // identification.
     setFixedSize(1280, 800);
     move(0, 0);
-    // The teach data working set `td` on "org" is created here once the teach data
-    // working set exists; set_manipType is connected by model identification.
     connect(&disable_pitch, &TriggerSignal::triggered, this, &MainWindow::disable_pitch_triggered);
     connect(&enable_pitch, &TriggerSignal::triggered, this, &MainWindow::enable_pitch_triggered);
 
     try {
+        // A missing or broken template is reported like every other construction fault
+        // instead of ending the program.
+        try {
+            setTd(std::make_shared<tempTeachData>([] { return motionState().use_aux.load(); },
+                                                  "org"));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("template teach file org: ") + e.what());
+        }
         loadMainForm();           // 2
         createStatusLabel();      // 3
         waitForCommandChannel();  // 4

@@ -25,6 +25,7 @@ namespace pendant {
 class History;
 class MsgBox;
 class Style_sheet;
+class tempTeachData;
 
 // The pendant software version, shown on the home page and written into version-check
 // history lines.
@@ -120,6 +121,12 @@ class MainWindow : public QMainWindow {
 
     MainForm ui;
 
+    // The current teach data working set: at construction the template "org" of the working
+    // folder, replaced whole on the main thread when a teach file opens. Any thread may take
+    // one copy and work on it; it stays valid while held.
+    std::shared_ptr<tempTeachData> td() const { return std::atomic_load(&td_); }
+    void setTd(std::shared_ptr<tempTeachData> set) { std::atomic_store(&td_, std::move(set)); }
+
     // State other screens read and write.
     bool flag = false;
     QString mode = QStringLiteral("advanced");
@@ -205,6 +212,7 @@ class MainWindow : public QMainWindow {
     QDialog* loadSelectionDialog(const QString& form, const QRect& geometry);
     void showPage(QWidget* page);
     QString constructionError_;
+    std::shared_ptr<tempTeachData> td_;
 };
 
 }  // namespace pendant

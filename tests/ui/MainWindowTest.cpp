@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "motion/MotionState.h"
+#include "teach/tempTeachData.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/LookState.h"
 #include "ui/MainWindow.h"
@@ -68,6 +70,8 @@ TEST_F(MainWindowTest, OpensOnTheHomePage) {
     EXPECT_EQ(w->ui.modelWidget->currentWidget(), w->ui.NonePage);
     EXPECT_EQ(w->ui.versionNumber->text(), "1.0.4.5");
     EXPECT_EQ(w->statusLbl->size(), QSize(400, 70));
+    ASSERT_NE(w->td(), nullptr);
+    EXPECT_EQ(w->td()->getCurTD_PositionName(), "home");
 
     const QStringList pages = {"mainPage",    "teachingPage", "IOPage",
                                "viewerPage",  "programPage",  "settingPage",
@@ -372,6 +376,19 @@ TEST(MainWindowWait, SleepsUntilTheChannelIsOpen) {
     EXPECT_EQ(sleeps, 3);
     MainWindow::waitForCommandChannel([&sleeps] { ++sleeps; });
     EXPECT_EQ(sleeps, 3);
+}
+
+TEST(MainWindowFailure, MissingTemplateIsNamed) {
+    test::app();
+    motionState().rb_opened = true;
+    QTemporaryDir empty;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(empty.path()));
+    MainWindow w;
+    QDir::setCurrent(saved);
+    EXPECT_TRUE(w.constructionError().contains("org")) << w.constructionError().toStdString();
+    EXPECT_EQ(w.td(), nullptr);
+    EXPECT_EQ(w.ui.pageList, nullptr);
 }
 
 TEST(MainWindowFailure, MissingFormIsNamedAndTheWindowSurvives) {
