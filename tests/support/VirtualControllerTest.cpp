@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <libssh/libssh.h>
+
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <string>
 
 #include "tests/support/VirtualController.h"
 
@@ -64,6 +67,38 @@ TEST(VirtualController, InjectedRefusalAndStateFields) {
     EXPECT_EQ(fields[17].toInt() & 1, 0);
     EXPECT_EQ((fields[25].toInt() >> 5) & 3, 0);
     EXPECT_THROW(vc.set({{"no_such_field", 1}}), VirtualControllerError);
+}
+
+// The pendant checks the host key with libssh against the file the controller writes.
+TEST(VirtualController, KnownHostsFileIsAcceptedByLibssh) {
+    VirtualController vc;
+    ssh_session s = ssh_new();
+    ASSERT_NE(s, nullptr);
+    const int port = vc.sshPort();
+    const std::string knownHosts = vc.knownHostsPath().toStdString();
+    ssh_options_set(s, SSH_OPTIONS_HOST, "127.0.0.1");
+    ssh_options_set(s, SSH_OPTIONS_PORT, &port);
+    ssh_options_set(s, SSH_OPTIONS_USER, vc.settings().user.name.c_str());
+    ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, knownHosts.c_str());
+    ASSERT_EQ(ssh_connect(s), SSH_OK) << ssh_get_error(s);
+    EXPECT_EQ(ssh_session_is_known_server(s), SSH_KNOWN_HOSTS_OK);
+    ASSERT_EQ(ssh_userauth_password(s, nullptr, vc.settings().user.password.c_str()),
+              SSH_AUTH_SUCCESS);
+    ssh_channel c = ssh_channel_new(s);
+    ASSERT_EQ(ssh_channel_open_session(c), SSH_OK);
+    ASSERT_EQ(ssh_channel_request_exec(c, "ls /etc/mcs/SHMDEF.json"), SSH_OK);
+    std::string out;
+    char buf[256];
+    int n = 0;
+    while ((n = ssh_channel_read_timeout(c, buf, sizeof buf, 0, 10000)) > 0) out.append(buf, n);
+    EXPECT_EQ(out, "/etc/mcs/SHMDEF.json\n");
+    ssh_channel_close(c);
+    ssh_channel_free(c);
+    ssh_disconnect(s);
+    ssh_free(s);
+    const QJsonArray ssh = vc.journal("ssh");
+    ASSERT_FALSE(ssh.isEmpty());
+    EXPECT_EQ(ssh.last().toObject()["command"].toString(), "ls /etc/mcs/SHMDEF.json");
 }
 
 }  // namespace
