@@ -86,6 +86,20 @@ TEST(FtpClientFailure, RefusedAndSilentPeers) {
     }
 }
 
+// The controller drops the FTP connection in the middle of an operation.
+TEST(FtpClientFailure, DroppedConnectionMidOperation) {
+    test::ScriptedServer server("220 ready\r\n", [](const std::string& line) -> std::string {
+        if (line.rfind("USER", 0) == 0) return "331 password\r\n";
+        if (line.rfind("PASS", 0) == 0) return "230 in\r\n";
+        if (line.rfind("PWD", 0) == 0) return "257 \"/\"\r\n";
+        return {};  // CWD: hang up
+    });
+    FtpClient f(ftpAt(server.port()));
+    const HostError e = errorOf([&] { f.connect("/home/m470usr"); });
+    EXPECT_EQ(e.kind(), Kind::Dropped) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/home/m470usr"), std::string::npos) << e.what();
+}
+
 TEST(FtpClient, ResolvesNamesAgainstWorkingFolder) {
     FtpClient f(ftpAt(test::closedPort()));
     const std::pair<const char*, const char*> cases[] = {

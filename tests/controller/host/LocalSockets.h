@@ -2,8 +2,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <thread>
 
 namespace pendant::test {
 
@@ -26,6 +31,7 @@ public:
     SilentListener(const SilentListener&) = delete;
     SilentListener& operator=(const SilentListener&) = delete;
     int port() const { return port_; }
+    int fd() const { return fd_; }
 
 private:
     int fd_ = -1;
@@ -44,5 +50,44 @@ inline int closedPort() {
     ::close(fd);
     return ntohs(a.sin_port);
 }
+
+// A one-connection line server on 127.0.0.1: sends `greeting`, then answers each received
+// line with reply(line); an empty answer closes the connection (a peer that drops it).
+class ScriptedServer {
+public:
+    ScriptedServer(std::string greeting, std::function<std::string(const std::string&)> reply) {
+        thread_ = std::thread([this, greeting = std::move(greeting), reply = std::move(reply)] {
+            pollfd p{listener_.fd(), POLLIN, 0};
+            if (::poll(&p, 1, 10000) != 1) return;
+            const int c = ::accept(listener_.fd(), nullptr, nullptr);
+            if (c < 0) return;
+            ::send(c, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+            std::string buf;
+            char ch;
+            for (;;) {
+                pollfd q{c, POLLIN, 0};
+                if (::poll(&q, 1, 10000) != 1 || ::recv(c, &ch, 1, 0) != 1) break;
+                if (ch != '\n') {
+                    buf += ch;
+                    continue;
+                }
+                if (!buf.empty() && buf.back() == '\r') buf.pop_back();
+                const std::string answer = reply(buf);
+                buf.clear();
+                if (answer.empty()) break;
+                ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            ::close(c);
+        });
+    }
+    ~ScriptedServer() { thread_.join(); }
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+    int port() const { return listener_.port(); }
+
+private:
+    SilentListener listener_;
+    std::thread thread_;
+};
 
 }  // namespace pendant::test
