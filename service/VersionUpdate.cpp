@@ -17,14 +17,16 @@ namespace {
 const char* const kControllerVersionFile = "/opt/m470/tools/TP_version";
 
 std::string join(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
+    if (dir.empty())
+        return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 void makeParent(const std::string& path) {
     const std::filesystem::path p(path);
     std::error_code ec;
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    if (p.has_parent_path())
+        std::filesystem::create_directories(p.parent_path(), ec);
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -32,12 +34,14 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) throw VersionError("cannot write the version file " + path);
+    if (!out)
+        throw VersionError("cannot write the version file " + path);
 }
 
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return line;
 }
 
@@ -47,7 +51,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
     for (;;) {
         const std::size_t j = s.find(sep, i);
         parts.push_back(s.substr(i, j == std::string::npos ? std::string::npos : j - i));
-        if (j == std::string::npos) return parts;
+        if (j == std::string::npos)
+            return parts;
         i = j + 1;
     }
 }
@@ -58,7 +63,8 @@ VersionPaths VersionPaths::pendant() {
     const std::string base = "/home/pi/VP/exeFiles/";
     return {base + "dist/TP_version", base + "Update_files/opt_m470_tools/",
             base + "Update_files/opt_m470_lib/",
-            base + "Update_files/usr_lib_python2.7_sitepackage/", base + "Update_files/etc_init.d/"};
+            base + "Update_files/usr_lib_python2.7_sitepackage/",
+            base + "Update_files/etc_init.d/"};
 }
 
 VersionPaths VersionPaths::desktop() {
@@ -95,12 +101,16 @@ VersionCheck VersionUpdate::version_check() {
     const std::string line = firstLine(text.str());
     std::vector<std::string> parts = split(line, '.');
     if (parts.size() < 3)
-        throw VersionError("the controller's tool version \"" + line + "\" has fewer than three parts");
-    if (parts.size() == 3) parts.push_back("0");
+        throw VersionError("the controller's tool version \"" + line +
+                           "\" has fewer than three parts");
+    if (parts.size() == 3)
+        parts.push_back("0");
     const std::vector<std::string> mine = split(kPendantVersion, '.');
     bool same = true;
-    for (std::size_t i = 0; i < 4; ++i) same = same && parts[i] == mine[i];
-    if (same) return {true, line, kPendantVersion};
+    for (std::size_t i = 0; i < 4; ++i)
+        same = same && parts[i] == mine[i];
+    if (same)
+        return {true, line, kPendantVersion};
     writeText(paths_.versionFile, kPendantVersion);
     return {false, line, kPendantVersion};
 }
@@ -108,8 +118,10 @@ VersionCheck VersionUpdate::version_check() {
 int VersionUpdate::softwareNumber(const std::string& output) {
     std::string digits;
     for (char c : firstLine(output))
-        if (c != '.') digits += c;
-    if (!digits.empty()) digits.erase(0, 1);
+        if (c != '.')
+            digits += c;
+    if (!digits.empty())
+        digits.erase(0, 1);
     const char* begin = digits.c_str();
     char* end = nullptr;
     errno = 0;
@@ -142,23 +154,24 @@ void VersionUpdate::version_update() {
         LOG_WARNING(e.what());
     }
     ssh_.upload(paths_.versionFile, kControllerVersionFile);
-    if (overwrite) copy(paths_.libDir, "libm470shm.so", "/opt/m470/lib/");
-    for (const char* f : {"preprocessor.py", "read_position.py", "socket_checker.py",
-                          "socket_checker.sh"})
+    if (overwrite)
+        copy(paths_.libDir, "libm470shm.so", "/opt/m470/lib/");
+    for (const char* f :
+         {"preprocessor.py", "read_position.py", "socket_checker.py", "socket_checker.sh"})
         copy(paths_.toolsDir, f, "/opt/m470/tools/");
-    if (overwrite) copy(paths_.sitePackagesDir, "m470sys.py", "/usr/lib/python2.7/site-packages/");
+    if (overwrite)
+        copy(paths_.sitePackagesDir, "m470sys.py", "/usr/lib/python2.7/site-packages/");
     copy(paths_.sitePackagesDir, "verkateach.py", "/usr/lib/python2.7/site-packages/");
     copy(paths_.toolsDir, "mode_checker.py", "/opt/m470/tools/");
     copy(paths_.initDir, "S99-mode_checker", "/etc/init.d/");
 
     ssh_.exec("dos2unix /opt/m470/tools/TP_version");
     ssh_.exec("chmod 755 /opt/m470/lib/libm470shm.so");
-    for (const char* f :
-         {"/opt/m470/tools/preprocessor.py", "/opt/m470/tools/read_position.py",
-          "/opt/m470/tools/socket_checker.py", "/opt/m470/tools/socket_checker.sh",
-          "/usr/lib/python2.7/site-packages/m470sys.py",
-          "/usr/lib/python2.7/site-packages/verkateach.py", "/opt/m470/tools/mode_checker.py",
-          "/etc/init.d/S99-mode_checker"}) {
+    for (const char* f : {"/opt/m470/tools/preprocessor.py", "/opt/m470/tools/read_position.py",
+                          "/opt/m470/tools/socket_checker.py", "/opt/m470/tools/socket_checker.sh",
+                          "/usr/lib/python2.7/site-packages/m470sys.py",
+                          "/usr/lib/python2.7/site-packages/verkateach.py",
+                          "/opt/m470/tools/mode_checker.py", "/etc/init.d/S99-mode_checker"}) {
         ssh_.exec(std::string("chmod 755 ") + f);
         ssh_.exec(std::string("dos2unix ") + f);
     }

@@ -9,7 +9,7 @@
 namespace pendant {
 
 class VersionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -36,7 +36,7 @@ struct VersionCheck {
 // the root account (opened by version_check). Errors other than those the installation
 // ignores throw HostError or VersionError.
 class VersionUpdate {
-public:
+  public:
     static constexpr const char* kPendantVersion = "1.0.4.5";
 
     explicit VersionUpdate(const Settings& s = settings());
@@ -66,7 +66,7 @@ public:
 
     SshSession& ssh() { return ssh_; }
 
-private:
+  private:
     void copy(const std::string& dir, const std::string& name, const std::string& remoteDir);
 
     Settings settings_;

@@ -19,7 +19,9 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+size_t discard(char*, size_t size, size_t n, void*) {
+    return size * n;
+}
 
 size_t toString(char* p, size_t size, size_t n, void* out) {
     static_cast<std::string*>(out)->append(p, size * n);
@@ -32,7 +34,8 @@ size_t toFile(char* p, size_t size, size_t n, void* f) {
 
 size_t fromFile(char* p, size_t size, size_t n, void* f) {
     const size_t got = std::fread(p, size, n, static_cast<FILE*>(f));
-    if (got == 0 && std::ferror(static_cast<FILE*>(f))) return CURL_READFUNC_ABORT;
+    if (got == 0 && std::ferror(static_cast<FILE*>(f)))
+        return CURL_READFUNC_ABORT;
     return got;
 }
 
@@ -87,14 +90,17 @@ struct FtpClient::Impl {
     ~Impl() { close(); }
 
     void close() {
-        if (h != nullptr) curl_easy_cleanup(h);
-        if (m != nullptr) curl_multi_cleanup(m);  // closes the kept connection (QUIT)
+        if (h != nullptr)
+            curl_easy_cleanup(h);
+        if (m != nullptr)
+            curl_multi_cleanup(m);  // closes the kept connection (QUIT)
         h = nullptr;
         m = nullptr;
     }
 
     CURLcode run() {
-        if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (curl_multi_add_handle(m, h) != CURLM_OK)
+            return CURLE_FAILED_INIT;
         int running = 1;
         CURLcode rc = CURLE_OK;
         while (running != 0) {
@@ -102,11 +108,13 @@ struct FtpClient::Impl {
                 rc = CURLE_FAILED_INIT;
                 break;
             }
-            if (running != 0) curl_multi_poll(m, nullptr, 0, 2, nullptr);
+            if (running != 0)
+                curl_multi_poll(m, nullptr, 0, 2, nullptr);
         }
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(m, &queued))
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) rc = msg->data.result;
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == h)
+                rc = msg->data.result;
         curl_multi_remove_handle(m, h);
         return rc;
     }
@@ -114,9 +122,12 @@ struct FtpClient::Impl {
     // curl_easy_reset keeps the live connection, so every operation starts from clean
     // options on the same logged-in connection.
     void prepare(const FtpEndpoint& e, const std::string& url) {
-        if (h == nullptr) h = curl_easy_init();
-        if (m == nullptr) m = curl_multi_init();
-        if (h == nullptr || m == nullptr) throw HostError(Kind::Local, "FTP: out of memory");
+        if (h == nullptr)
+            h = curl_easy_init();
+        if (m == nullptr)
+            m = curl_multi_init();
+        if (h == nullptr || m == nullptr)
+            throw HostError(Kind::Local, "FTP: out of memory");
         curl_easy_reset(h);
         errbuf[0] = '\0';
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -125,8 +136,9 @@ struct FtpClient::Impl {
         curl_easy_setopt(h, CURLOPT_PASSWORD, e.account.password.c_str());
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(std::ceil(e.connectTimeout * 1000)));
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
-                         static_cast<long>(std::ceil((e.connectTimeout + e.transferTimeout) * 1000)));
+        curl_easy_setopt(
+            h, CURLOPT_TIMEOUT_MS,
+            static_cast<long>(std::ceil((e.connectTimeout + e.transferTimeout) * 1000)));
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT,
                          static_cast<long>(std::ceil(e.transferTimeout)));
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -138,12 +150,14 @@ struct FtpClient::Impl {
 
     void perform(const std::string& what) {
         const CURLcode rc = run();
-        if (rc == CURLE_OK) return;
+        if (rc == CURLE_OK)
+            return;
         long reply = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
-        std::string text = "FTP " + what + " on " + where + " failed: " +
-                           (errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
-        if (reply >= 400) text += " (reply " + std::to_string(reply) + ")";
+        std::string text = "FTP " + what + " on " + where +
+                           " failed: " + (errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
+        if (reply >= 400)
+            text += " (reply " + std::to_string(reply) + ")";
         throw HostError(kindOf(rc), text);
     }
 
@@ -151,7 +165,8 @@ struct FtpClient::Impl {
     void commands(const FtpEndpoint& e, const std::string& dirUrl,
                   const std::vector<std::string>& cmds, const std::string& what) {
         curl_slist* list = nullptr;
-        for (const auto& c : cmds) list = curl_slist_append(list, c.c_str());
+        for (const auto& c : cmds)
+            list = curl_slist_append(list, c.c_str());
         prepare(e, dirUrl);
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(h, CURLOPT_QUOTE, list);
@@ -174,21 +189,24 @@ FtpClient::~FtpClient() = default;
 
 std::string FtpClient::resolve(const std::string& remote) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    const std::string joined = (!remote.empty() && remote[0] == '/') ? remote : folder_ + "/" + remote;
+    const std::string joined =
+        (!remote.empty() && remote[0] == '/') ? remote : folder_ + "/" + remote;
     std::vector<std::string> parts;
     std::size_t i = 0;
     while (i <= joined.size()) {
         const std::size_t j = std::min(joined.find('/', i), joined.size());
         const std::string seg = joined.substr(i, j - i);
         if (seg == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!seg.empty() && seg != ".") {
             parts.push_back(seg);
         }
         i = j + 1;
     }
     std::string out;
-    for (const auto& p : parts) out += "/" + p;
+    for (const auto& p : parts)
+        out += "/" + p;
     return out.empty() ? "/" : out;
 }
 
@@ -201,15 +219,18 @@ std::string makeUrl(CURL* h, const FtpEndpoint& e, const std::string& absPath, b
     bool first = true;
     while (i < absPath.size()) {
         std::size_t j = absPath.find('/', i);
-        if (j == std::string::npos) j = absPath.size();
+        if (j == std::string::npos)
+            j = absPath.size();
         char* esc = curl_easy_escape(h, absPath.c_str() + i, static_cast<int>(j - i));
-        if (!first) url += "/";
+        if (!first)
+            url += "/";
         url += esc != nullptr ? esc : "";
         curl_free(esc);
         first = false;
         i = j + 1;
     }
-    if (dir && url.back() != '/') url += "/";
+    if (dir && url.back() != '/')
+        url += "/";
     return url;
 }
 
@@ -219,7 +240,8 @@ void FtpClient::connect(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     folder_ = "/";
     const std::string path = resolve(folder);
-    if (unsafeName(path)) throw HostError(Kind::Argument, "FTP: unusable folder name");
+    if (unsafeName(path))
+        throw HostError(Kind::Argument, "FTP: unusable folder name");
     d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, true));
     curl_easy_setopt(d_->h, CURLOPT_NOBODY, 1L);
     d_->perform("login as " + endpoint_.account.name + " with working folder " + path);
@@ -229,7 +251,8 @@ void FtpClient::connect(const std::string& folder) {
 void FtpClient::setFolder(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string path = resolve(folder);
-    if (unsafeName(path)) throw HostError(Kind::Argument, "FTP: unusable folder name");
+    if (unsafeName(path))
+        throw HostError(Kind::Argument, "FTP: unusable folder name");
     d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, true));
     curl_easy_setopt(d_->h, CURLOPT_NOBODY, 1L);
     d_->perform("change of working folder to " + path);
@@ -250,8 +273,8 @@ void FtpClient::retrieve(const std::string& remote, const std::string& localPath
     const std::string part = localPath + ".part";
     FILE* f = std::fopen(part.c_str(), "wb");
     if (f == nullptr)
-        throw HostError(Kind::Local, "FTP " + what + ": cannot write " + part + ": " +
-                                         std::strerror(errno));
+        throw HostError(Kind::Local,
+                        "FTP " + what + ": cannot write " + part + ": " + std::strerror(errno));
     d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, false));
     curl_easy_setopt(d_->h, CURLOPT_WRITEFUNCTION, toFile);
     curl_easy_setopt(d_->h, CURLOPT_WRITEDATA, f);
@@ -298,7 +321,8 @@ void FtpClient::rename(const std::string& from, const std::string& to) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string a = resolve(from), b = resolve(to);
     const std::string what = "rename of " + a + " to " + b;
-    if (unsafeName(a) || unsafeName(b)) throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
+    if (unsafeName(a) || unsafeName(b))
+        throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
     d_->commands(endpoint_, makeUrl(d_->h, endpoint_, folder_, true), {"RNFR " + a, "RNTO " + b},
                  what);
 }
@@ -307,7 +331,8 @@ void FtpClient::makeFolder(const std::string& name) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string path = resolve(name);
     const std::string what = "making of folder " + path;
-    if (unsafeName(path)) throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
+    if (unsafeName(path))
+        throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
     d_->commands(endpoint_, makeUrl(d_->h, endpoint_, folder_, true), {"MKD " + path}, what);
 }
 
@@ -315,7 +340,8 @@ void FtpClient::remove(const std::string& name) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string path = resolve(name);
     const std::string what = "delete of " + path;
-    if (unsafeName(path)) throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
+    if (unsafeName(path))
+        throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
     d_->commands(endpoint_, makeUrl(d_->h, endpoint_, folder_, true), {"DELE " + path}, what);
 }
 
@@ -323,7 +349,8 @@ std::vector<std::string> FtpClient::listNames(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string path = resolve(folder);
     const std::string what = "listing of " + path;
-    if (unsafeName(path)) throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
+    if (unsafeName(path))
+        throw HostError(Kind::Argument, "FTP " + what + ": unusable name");
     std::string body;
     d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, true));
     curl_easy_setopt(d_->h, CURLOPT_DIRLISTONLY, 1L);
@@ -334,12 +361,16 @@ std::vector<std::string> FtpClient::listNames(const std::string& folder) {
     std::size_t i = 0;
     while (i < body.size()) {
         std::size_t j = body.find('\n', i);
-        if (j == std::string::npos) j = body.size();
+        if (j == std::string::npos)
+            j = body.size();
         std::string line = body.substr(i, j - i);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const std::size_t slash = line.find_last_of('/');
-        if (slash != std::string::npos) line.erase(0, slash + 1);
-        if (!line.empty() && line != "." && line != "..") names.push_back(line);
+        if (slash != std::string::npos)
+            line.erase(0, slash + 1);
+        if (!line.empty() && line != "." && line != "..")
+            names.push_back(line);
         i = j + 1;
     }
     return names;

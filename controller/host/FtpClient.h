@@ -15,8 +15,8 @@ struct FtpEndpoint {
     std::string host;
     int port = 21;
     Account account;
-    double connectTimeout = 3;   // TCP connect and login
-    double transferTimeout = 10; // one operation, transfer included
+    double connectTimeout = 3;    // TCP connect and login
+    double transferTimeout = 10;  // one operation, transfer included
 
     // The controller with the user account (the FTP account), time-outs from `s`.
     static FtpEndpoint user(const Settings& s);
@@ -33,7 +33,7 @@ struct FtpEndpoint {
 //
 // Every failure throws HostError whose text names the operation and the remote path.
 class FtpClient {
-public:
+  public:
     explicit FtpClient(FtpEndpoint endpoint);
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
@@ -70,7 +70,7 @@ public:
     // The absolute remote path a name stands for.
     std::string resolve(const std::string& remote) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d_;
     FtpEndpoint endpoint_;

@@ -8,7 +8,7 @@ namespace pendant {
 // Every failure of the SSH and FTP clients. The text says what failed, on which host and
 // path, and never holds a password.
 class HostError : public std::runtime_error {
-public:
+  public:
     enum class Kind {
         Connect,   // no TCP connection or no SSH/FTP greeting
         HostKey,   // the controller's host key is unknown or changed
@@ -23,7 +23,7 @@ public:
     HostError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
     Kind kind() const { return kind_; }
 
-private:
+  private:
     Kind kind_;
 };
 

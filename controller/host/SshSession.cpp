@@ -22,10 +22,10 @@ using Clock = std::chrono::steady_clock;
 using Kind = HostError::Kind;
 
 class Deadline {
-public:
+  public:
     explicit Deadline(double seconds)
-        : end_(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(seconds))),
+        : end_(Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
           seconds_(seconds) {}
     int remainingMs() const {
         const auto left =
@@ -34,7 +34,7 @@ public:
     }
     double seconds() const { return seconds_; }
 
-private:
+  private:
     Clock::time_point end_;
     double seconds_;
 };
@@ -59,7 +59,7 @@ std::string baseName(const std::string& path) {
 
 // Closes and frees the channel on every way out.
 class Channel {
-public:
+  public:
     explicit Channel(ssh_channel c) : c_(c) {}
     ~Channel() {
         if (c_ != nullptr) {
@@ -71,7 +71,7 @@ public:
     Channel& operator=(const Channel&) = delete;
     ssh_channel get() const { return c_; }
 
-private:
+  private:
     ssh_channel c_;
 };
 
@@ -95,7 +95,8 @@ struct SshSession::Impl {
 
     void close() {
         if (s != nullptr) {
-            if (ssh_is_connected(s)) ssh_disconnect(s);
+            if (ssh_is_connected(s))
+                ssh_disconnect(s);
             ssh_free(s);
             s = nullptr;
         }
@@ -118,7 +119,8 @@ struct SshSession::Impl {
         try {
             return f();
         } catch (...) {
-            if (s != nullptr && !ssh_is_connected(s)) close();
+            if (s != nullptr && !ssh_is_connected(s))
+                close();
             throw;
         }
     }
@@ -133,7 +135,8 @@ struct SshSession::Impl {
 
     ssh_channel open(const std::string& command) {
         ssh_channel c = ssh_channel_new(s);
-        if (c == nullptr) fail(Kind::Dropped, "SSH channel for \"" + command + "\": " + error());
+        if (c == nullptr)
+            fail(Kind::Dropped, "SSH channel for \"" + command + "\": " + error());
         if (ssh_channel_open_session(c) != SSH_OK) {
             const std::string e = error();
             ssh_channel_free(c);
@@ -156,19 +159,23 @@ struct SshSession::Impl {
             bool got = false;
             for (int isErr = 0; isErr < 2; ++isErr) {
                 const int n = ssh_channel_read_nonblocking(c, buf, sizeof buf, isErr);
-                if (n == SSH_ERROR) fail(Kind::Dropped, what + ": " + error());
+                if (n == SSH_ERROR)
+                    fail(Kind::Dropped, what + ": " + error());
                 if (n > 0) {
                     (isErr ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
                     got = true;
                 }
             }
-            if (firstLineOnly && r.out.find('\n') != std::string::npos) return;
-            if (ssh_channel_is_eof(c) || ssh_channel_is_closed(c)) return;
-            if (got) continue;
+            if (firstLineOnly && r.out.find('\n') != std::string::npos)
+                return;
+            if (ssh_channel_is_eof(c) || ssh_channel_is_closed(c))
+                return;
+            if (got)
+                continue;
             const int ms = dl.remainingMs();
             if (ms == 0)
-                fail(Kind::Timeout, what + ": no answer from " + where + " within " +
-                                        secondsText(dl.seconds()));
+                fail(Kind::Timeout,
+                     what + ": no answer from " + where + " within " + secondsText(dl.seconds()));
             // Waits on standard output only: a short slice keeps standard error flowing too.
             if (ssh_channel_poll_timeout(c, std::min(ms, 20), 0) == SSH_ERROR)
                 fail(Kind::Dropped, what + ": " + error());
@@ -180,7 +187,8 @@ struct SshSession::Impl {
         while (len > 0) {
             const uint32_t chunk = static_cast<uint32_t>(std::min<std::size_t>(len, 32768));
             const int n = ssh_channel_write(c, p, chunk);
-            if (n <= 0) fail(Kind::Dropped, what + ": " + error());
+            if (n <= 0)
+                fail(Kind::Dropped, what + ": " + error());
             p += n;
             len -= static_cast<std::size_t>(n);
         }
@@ -193,7 +201,8 @@ struct SshSession::Impl {
         int n;
         while ((n = ssh_channel_read_nonblocking(c, buf, sizeof buf, 1)) > 0)
             out.append(buf, static_cast<std::size_t>(n));
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
         return out;
     }
 
@@ -202,11 +211,12 @@ struct SshSession::Impl {
         while (len > 0) {
             const int ms = dl.remainingMs();
             if (ms == 0)
-                fail(Kind::Timeout, what + ": no answer from " + where + " within " +
-                                        secondsText(dl.seconds()));
+                fail(Kind::Timeout,
+                     what + ": no answer from " + where + " within " + secondsText(dl.seconds()));
             const uint32_t chunk = static_cast<uint32_t>(std::min<std::size_t>(len, 32768));
             const int n = ssh_channel_read_timeout(c, p, chunk, 0, ms);
-            if (n == SSH_ERROR) fail(Kind::Dropped, what + ": " + error());
+            if (n == SSH_ERROR)
+                fail(Kind::Dropped, what + ": " + error());
             if (n > 0) {
                 p += n;
                 len -= static_cast<std::size_t>(n);
@@ -225,11 +235,13 @@ struct SshSession::Impl {
         do {
             readExact(c, &ch, 1, dl, what);
             line += ch;
-            if (line.size() > 4096) fail(Kind::Remote, what + ": malformed SCP reply");
+            if (line.size() > 4096)
+                fail(Kind::Remote, what + ": malformed SCP reply");
         } while (ch != '\n' && !(line.size() == 1 && ch == '\0'));
         if (line[0] == '\1' || line[0] == '\2') {
             std::string msg = line.substr(1);
-            while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
+            while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r'))
+                msg.pop_back();
             fail(Kind::Remote, what + ": " + msg);
         }
         return line;
@@ -237,7 +249,8 @@ struct SshSession::Impl {
 
     void readAck(ssh_channel c, const Deadline& dl, const std::string& what) {
         const std::string line = readControl(c, dl, what);
-        if (line != std::string(1, '\0')) fail(Kind::Remote, what + ": unexpected SCP reply");
+        if (line != std::string(1, '\0'))
+            fail(Kind::Remote, what + ": unexpected SCP reply");
     }
 };
 
@@ -264,7 +277,8 @@ void SshSession::connect(const SshEndpoint& e) {
         throw HostError(Kind::HostKey, "SSH to " + d_->where + ": no known-hosts file is set");
 
     ssh_session s = ssh_new();
-    if (s == nullptr) throw HostError(Kind::Local, "SSH: out of memory");
+    if (s == nullptr)
+        throw HostError(Kind::Local, "SSH: out of memory");
     d_->s = s;
     const unsigned int port = static_cast<unsigned int>(e.port);
     const bool processConfig = false;
@@ -290,8 +304,7 @@ void SshSession::connect(const SshEndpoint& e) {
             err.find("imeout") != std::string::npos || took >= e.connectTimeout * 0.9;
         throw HostError(timedOut ? Kind::Timeout : Kind::Connect,
                         "SSH connection to " + d_->where + " failed" +
-                            (timedOut ? " (no answer within " + secondsText(e.connectTimeout) +
-                                            ")"
+                            (timedOut ? " (no answer within " + secondsText(e.connectTimeout) + ")"
                                       : std::string()) +
                             ": " + err);
     }
@@ -329,24 +342,32 @@ void SshSession::connect(const SshEndpoint& e) {
                       e.knownHosts;
             break;
         case SSH_KNOWN_HOSTS_OTHER:
-            refusal = "the host key of " + hostText + " is of another type than the one in "
-                      "the known-hosts file " + e.knownHosts + offered +
+            refusal = "the host key of " + hostText +
+                      " is of another type than the one in "
+                      "the known-hosts file " +
+                      e.knownHosts + offered +
                       "; the connection is refused. Fix its line in that file";
             break;
         case SSH_KNOWN_HOSTS_NOT_FOUND:
-            refusal = "the known-hosts file " + e.knownHosts + " does not exist, so the host key "
-                      "of " + hostText + " is unknown" + offered +
+            refusal = "the known-hosts file " + e.knownHosts +
+                      " does not exist, so the host key "
+                      "of " +
+                      hostText + " is unknown" + offered +
                       "; the connection is refused. Create that file with the controller's key";
             break;
         case SSH_KNOWN_HOSTS_UNKNOWN:
-            refusal = "the host key of " + hostText + " is unknown: it is not in the "
-                      "known-hosts file " + e.knownHosts + offered +
+            refusal = "the host key of " + hostText +
+                      " is unknown: it is not in the "
+                      "known-hosts file " +
+                      e.knownHosts + offered +
                       "; the connection is refused. Add the controller's key to that file";
             break;
         case SSH_KNOWN_HOSTS_ERROR:
         default:
-            refusal = "the host key of " + hostText + " could not be checked against the "
-                      "known-hosts file " + e.knownHosts + ": " + ssh_get_error(s);
+            refusal = "the host key of " + hostText +
+                      " could not be checked against the "
+                      "known-hosts file " +
+                      e.knownHosts + ": " + ssh_get_error(s);
             break;
     }
     if (!refusal.empty()) {
@@ -368,7 +389,8 @@ void SshSession::connect(const SshEndpoint& e) {
 ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string what = "SSH command \"" + command + "\" on " + d_->where;
-    if (d_->s == nullptr) throw HostError(Kind::Dropped, what + ": not connected");
+    if (d_->s == nullptr)
+        throw HostError(Kind::Dropped, what + ": not connected");
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
@@ -386,7 +408,8 @@ ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
 std::string SshSession::firstLine(const std::string& command, double timeoutSeconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string what = "SSH command \"" + command + "\" on " + d_->where;
-    if (d_->s == nullptr) throw HostError(Kind::Dropped, what + ": not connected");
+    if (d_->s == nullptr)
+        throw HostError(Kind::Dropped, what + ": not connected");
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
@@ -397,14 +420,16 @@ std::string SshSession::firstLine(const std::string& command, double timeoutSeco
         d_->pump(c.get(), r, dl, true, what);
     });
     std::string line = r.out.substr(0, r.out.find('\n'));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return line;
 }
 
 void SshSession::upload(const std::string& localPath, const std::string& remotePath) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string what = "SCP upload of " + localPath + " to " + d_->where + ":" + remotePath;
-    if (d_->s == nullptr) throw HostError(Kind::Dropped, what + ": not connected");
+    if (d_->s == nullptr)
+        throw HostError(Kind::Dropped, what + ": not connected");
     const std::string name = baseName(remotePath);
     if (name.empty() || remotePath.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
         throw HostError(Kind::Argument, what + ": not a usable file path");
@@ -412,7 +437,8 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
     if (::stat(localPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         throw HostError(Kind::Local, what + ": no such local file");
     std::ifstream in(localPath, std::ios::binary);
-    if (!in) throw HostError(Kind::Local, what + ": cannot read the local file");
+    if (!in)
+        throw HostError(Kind::Local, what + ": cannot read the local file");
 
     d_->guarded([&] {
         const Deadline dl(endpoint_.commandTimeout);
@@ -434,7 +460,8 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
         while (left > 0) {
             in.read(buf, static_cast<std::streamsize>(std::min<long long>(left, sizeof buf)));
             const std::streamsize n = in.gcount();
-            if (n <= 0) throw HostError(Kind::Local, what + ": the local file shrank while copying");
+            if (n <= 0)
+                throw HostError(Kind::Local, what + ": the local file shrank while copying");
             d_->write(c.get(), buf, static_cast<std::size_t>(n), what);
             left -= n;
         }
@@ -446,9 +473,9 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
 
 void SshSession::download(const std::string& remotePath, const std::string& localPath) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::string what =
-        "SCP download of " + d_->where + ":" + remotePath + " to " + localPath;
-    if (d_->s == nullptr) throw HostError(Kind::Dropped, what + ": not connected");
+    const std::string what = "SCP download of " + d_->where + ":" + remotePath + " to " + localPath;
+    if (d_->s == nullptr)
+        throw HostError(Kind::Dropped, what + ": not connected");
     if (remotePath.empty() ||
         remotePath.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
         throw HostError(Kind::Argument, what + ": not a usable file path");
@@ -478,10 +505,12 @@ void SshSession::download(const std::string& remotePath, const std::string& loca
         const std::string part = localPath + ".part";
         {
             std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            if (!out) throw HostError(Kind::Local, what + ": cannot write " + part);
+            if (!out)
+                throw HostError(Kind::Local, what + ": cannot write " + part);
             char buf[32768];
             while (size > 0) {
-                const std::size_t n = static_cast<std::size_t>(std::min<long long>(size, sizeof buf));
+                const std::size_t n =
+                    static_cast<std::size_t>(std::min<long long>(size, sizeof buf));
                 try {
                     d_->readExact(c.get(), buf, n, dl, what);
                 } catch (...) {
@@ -506,7 +535,8 @@ void SshSession::download(const std::string& remotePath, const std::string& loca
         }
         d_->write(c.get(), "", 1, what);
         if (mtime >= 0) {
-            struct timeval tv[2] = {{static_cast<time_t>(atime), 0}, {static_cast<time_t>(mtime), 0}};
+            struct timeval tv[2] = {{static_cast<time_t>(atime), 0},
+                                    {static_cast<time_t>(mtime), 0}};
             ::utimes(part.c_str(), tv);
         }
         if (std::rename(part.c_str(), localPath.c_str()) != 0) {

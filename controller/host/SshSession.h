@@ -14,9 +14,9 @@ struct SshEndpoint {
     std::string host;
     int port = 22;
     Account account;
-    std::string knownHosts;     // the only file the host key is checked against
-    double connectTimeout = 3;  // TCP connect, key exchange, host-key check, login
-    double commandTimeout = 10; // one command or one SCP copy
+    std::string knownHosts;      // the only file the host key is checked against
+    double connectTimeout = 3;   // TCP connect, key exchange, host-key check, login
+    double commandTimeout = 10;  // one command or one SCP copy
 
     // The controller with the user account or the root account, time-outs from `s`.
     static SshEndpoint user(const Settings& s);
@@ -37,7 +37,7 @@ struct ExecResult {
 // Every failure throws HostError. The connection refuses an unknown or changed host key
 // (Kind::HostKey, naming the known-hosts file to fix) and never stores a key.
 class SshSession {
-public:
+  public:
     SshSession();
     ~SshSession();
     SshSession(const SshSession&) = delete;
@@ -68,7 +68,7 @@ public:
 
     const SshEndpoint& endpoint() const { return endpoint_; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d_;
     SshEndpoint endpoint_;

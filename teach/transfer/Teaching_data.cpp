@@ -19,7 +19,8 @@ namespace {
 const char* const kPreprocessor = "python /opt/m470/tools/preprocessor.py";
 
 bool isDigits(const std::string& s, std::size_t at, std::size_t n) {
-    if (at + n > s.size()) return false;
+    if (at + n > s.size())
+        return false;
     return std::all_of(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + n),
                        [](unsigned char c) { return std::isdigit(c) != 0; });
 }
@@ -46,7 +47,8 @@ std::string backupStamp(const std::string& c) {
     const bool ok = c.size() >= 19 && isDigits(c, 0, 4) && c[4] == '-' && isDigits(c, 5, 2) &&
                     c[7] == '-' && isDigits(c, 8, 2) && c[10] == ' ' && isDigits(c, 11, 2) &&
                     c[13] == ':' && isDigits(c, 14, 2) && c[16] == ':' && isDigits(c, 17, 2);
-    if (!ok) throw TransferError("the pendant clock gave \"" + c + "\", not YYYY-MM-DD HH:MM:SS");
+    if (!ok)
+        throw TransferError("the pendant clock gave \"" + c + "\", not YYYY-MM-DD HH:MM:SS");
     return c.substr(0, 4) + c.substr(5, 2) + c.substr(8, 2) + "_" + c.substr(11, 2) +
            c.substr(14, 2) + c.substr(17, 2);
 }
@@ -61,7 +63,8 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names,
             mine.push_back(name);
     }
     std::sort(mine.begin(), mine.end());
-    if (mine.size() <= keep) return {};
+    if (mine.size() <= keep)
+        return {};
     mine.resize(mine.size() - keep);
     return mine;
 }
@@ -76,7 +79,8 @@ int preprocessorCode(const std::string& output) {
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(begin, &end, 10);
-    while (end != nullptr && *end == ' ') ++end;
+    while (end != nullptr && *end == ' ')
+        ++end;
     if (field.empty() || end == begin || *end != '\0' || errno == ERANGE || v < INT_MIN ||
         v > INT_MAX)
         throw TransferError("the pre-processor answered \"" + line + "\", not a result code");
@@ -142,8 +146,8 @@ bool Teaching_data::Json_Update(const std::string& file) {
         step = "setting the working folder";
         ftp_.setFolder(home_ + "/");
         step = "reading the pendant clock";
-        const std::string backup = std::string(kBackupFolder) + "/" + file + "_" +
-                                   backupStamp(options_.clock());
+        const std::string backup =
+            std::string(kBackupFolder) + "/" + file + "_" + backupStamp(options_.clock());
 
         LOG_INFO("TeachingData {}", file);
         step = "storing the new copy";
@@ -189,21 +193,21 @@ bool Teaching_data::Json_Update(const std::string& file) {
                                 " and the new one as " + temp + ": " + e.what());
                 }
             }
-            if (restored) dropTemp();
+            if (restored)
+                dropTemp();
             throw;
         }
 
         try {
-            for (const auto& old : backupsToDelete(ftp_.listNames(backupDir), file,
-                                                   options_.backupsKept))
+            for (const auto& old :
+                 backupsToDelete(ftp_.listNames(backupDir), file, options_.backupsKept))
                 ftp_.remove(backupDir + "/" + old);
         } catch (const HostError& e) {
             LOG_WARNING("Teaching data: old backups of " + file + " not deleted: " + e.what());
         }
         return true;
     } catch (const std::exception& e) {
-        LOG_WARNING("Teaching data update of " + file + " failed while " + step + ": " +
-                    e.what());
+        LOG_WARNING("Teaching data update of " + file + " failed while " + step + ": " + e.what());
         return false;
     }
 }

@@ -15,7 +15,7 @@ namespace pendant {
 
 // A failed pre-processor run or teach file fetch; the text is for the operator.
 class TransferError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -38,8 +38,8 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names,
 int preprocessorCode(const std::string& output);
 
 struct TransferOptions {
-    std::string homeFolder;      // on the controller; empty: "/home/" + the user account
-    std::string localFolder = "."; // where local copies live: the working folder
+    std::string homeFolder;         // on the controller; empty: "/home/" + the user account
+    std::string localFolder = ".";  // where local copies live: the working folder
     std::chrono::milliseconds preprocessorWait{1000};  // after the pre-processor run
     std::chrono::milliseconds storeWait{1000};         // after retrieving a teach file
     ClockReader clock = localClockText;                // for backup names
@@ -50,7 +50,7 @@ struct TransferOptions {
 // SSH session and one kept FTP connection (user account, FTP working folder = home).
 // All calls block the calling thread for as long as the controller takes.
 class Teaching_data {
-public:
+  public:
     using Document = Json;
 
     // Opens both connections; throws HostError when either fails (a host key that is
@@ -84,7 +84,7 @@ public:
 
     static constexpr const char* kBackupFolder = "backup_teachdata";
 
-private:
+  private:
     TransferOptions options_;
     std::string home_;
     SshSession ssh_;

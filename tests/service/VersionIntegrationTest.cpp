@@ -16,15 +16,13 @@ using test::readFile;
 using test::writeFile;
 
 const char* const kToolFiles[][2] = {
-    {"lib", "libm470shm.so"},       {"tools", "preprocessor.py"},
-    {"tools", "read_position.py"},  {"tools", "socket_checker.py"},
-    {"tools", "socket_checker.sh"}, {"site", "m470sys.py"},
-    {"site", "verkateach.py"},      {"tools", "mode_checker.py"},
-    {"init", "S99-mode_checker"},
+    {"lib", "libm470shm.so"},       {"tools", "preprocessor.py"},   {"tools", "read_position.py"},
+    {"tools", "socket_checker.py"}, {"tools", "socket_checker.sh"}, {"site", "m470sys.py"},
+    {"site", "verkateach.py"},      {"tools", "mode_checker.py"},   {"init", "S99-mode_checker"},
 };
 
 class VersionTest : public ::testing::Test {
-protected:
+  protected:
     test::VirtualController vc;
     QTemporaryDir tmp;
     VersionPaths paths;
@@ -51,10 +49,8 @@ TEST_F(VersionTest, CheckCases) {
         bool match;
         const char* line;
     } cases[] = {
-        {"missing", nullptr, false, "1.0.0.0"},
-        {"three parts", "1.0.4", false, "1.0.4"},
-        {"other build", "1.0.4.4", false, "1.0.4.4"},
-        {"same", "1.0.4.5", true, "1.0.4.5"},
+        {"missing", nullptr, false, "1.0.0.0"},           {"three parts", "1.0.4", false, "1.0.4"},
+        {"other build", "1.0.4.4", false, "1.0.4.4"},     {"same", "1.0.4.5", true, "1.0.4.5"},
         {"same, line end", "1.0.4.5\n", true, "1.0.4.5"},
     };
     for (const auto& c : cases) {
@@ -107,9 +103,10 @@ TEST_F(VersionTest, InstallationCopiesLibrariesOnlyForOlderControllerSoftware) {
 
         std::vector<std::string> expected = {"cat /opt/m470/version",
                                              "scp -p -t '/opt/m470/tools/TP_version'"};
-        if (c.libraries) expected.push_back("scp -p -t '/opt/m470/lib/libm470shm.so'");
-        for (const char* f : {"preprocessor.py", "read_position.py", "socket_checker.py",
-                              "socket_checker.sh"})
+        if (c.libraries)
+            expected.push_back("scp -p -t '/opt/m470/lib/libm470shm.so'");
+        for (const char* f :
+             {"preprocessor.py", "read_position.py", "socket_checker.py", "socket_checker.sh"})
             expected.push_back(std::string("scp -p -t '/opt/m470/tools/") + f + "'");
         if (c.libraries)
             expected.push_back("scp -p -t '/usr/lib/python2.7/site-packages/m470sys.py'");

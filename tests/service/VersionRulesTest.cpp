@@ -11,10 +11,10 @@ TEST(VersionUpdate, ControllerSoftwareNumberDecidesOverwrite) {
         int number;  // -1: unreadable
         bool overwrite;
     } cases[] = {
-        {"v1.4.9\n", 149, true},   {"v1.5.0\n", 150, false},  {"v1.5.0", 150, false},
-        {"v9.9.9\r\n", 999, false}, {"v1.0.0.0\n", 1000, true}, {"v1.10.0\n", 1100, true},
+        {"v1.4.9\n", 149, true},    {"v1.5.0\n", 150, false},    {"v1.5.0", 150, false},
+        {"v9.9.9\r\n", 999, false}, {"v1.0.0.0\n", 1000, true},  {"v1.10.0\n", 1100, true},
         {"v1.50.0\n", 1500, false}, {"v0.9\nv1.5.0\n", 9, true}, {"", -1, true},
-        {"v1.5.0-3\n", -1, true},  {"version\n", -1, true},
+        {"v1.5.0-3\n", -1, true},   {"version\n", -1, true},
     };
     for (const auto& c : cases) {
         if (c.number >= 0)
@@ -29,7 +29,8 @@ TEST(VersionUpdate, PathsOfBothForms) {
     const VersionPaths p = VersionPaths::forForm(DeviceForm::Pendant);
     EXPECT_EQ(p.versionFile, "/home/pi/VP/exeFiles/dist/TP_version");
     EXPECT_EQ(p.toolsDir, "/home/pi/VP/exeFiles/Update_files/opt_m470_tools/");
-    EXPECT_EQ(p.sitePackagesDir, "/home/pi/VP/exeFiles/Update_files/usr_lib_python2.7_sitepackage/");
+    EXPECT_EQ(p.sitePackagesDir,
+              "/home/pi/VP/exeFiles/Update_files/usr_lib_python2.7_sitepackage/");
     const VersionPaths d = VersionPaths::forForm(DeviceForm::Desktop);
     EXPECT_EQ(d.versionFile, "home_pi_VP_exeFiles_dist/TP_version");
     EXPECT_EQ(d.initDir, "etc_init.d/");

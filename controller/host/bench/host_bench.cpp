@@ -39,14 +39,16 @@ Figures measure(int rounds, const std::function<void()>& f) {
     for (int i = 0; i < rounds; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         f();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     Figures r;
     r.median = ms[ms.size() / 2];
     r.p99 = ms[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))) - 1];
-    for (double v : ms) r.mean += v / static_cast<double>(ms.size());
+    for (double v : ms)
+        r.mean += v / static_cast<double>(ms.size());
     return r;
 }
 
@@ -65,13 +67,20 @@ int main(int argc, char** argv) {
     std::string command = "python /opt/m470/tools/read_position.py";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
-        if (k == "--rounds") rounds = std::max(1, std::atoi(v.c_str()));
-        else if (k == "--ssh-port") ssh.port = std::atoi(v.c_str());
-        else if (k == "--ftp-port") ftpPort = std::atoi(v.c_str());
-        else if (k == "--known-hosts") ssh.knownHosts = v;
-        else if (k == "--password") ssh.account.password = v;
-        else if (k == "--home") home = v;
-        else if (k == "--command") command = v;
+        if (k == "--rounds")
+            rounds = std::max(1, std::atoi(v.c_str()));
+        else if (k == "--ssh-port")
+            ssh.port = std::atoi(v.c_str());
+        else if (k == "--ftp-port")
+            ftpPort = std::atoi(v.c_str());
+        else if (k == "--known-hosts")
+            ssh.knownHosts = v;
+        else if (k == "--password")
+            ssh.account.password = v;
+        else if (k == "--home")
+            home = v;
+        else if (k == "--command")
+            command = v;
     }
 #ifdef PENDANT_BENCH_WITH_SIM
     std::unique_ptr<test::VirtualController> vc;
@@ -112,7 +121,8 @@ int main(int argc, char** argv) {
         std::printf("FTP file: 4096 bytes in %s\n", home.c_str());
         report("FTP retrieve, kept connection", rounds,
                measure(rounds, [&] { f.retrieve(remote, local + ".got"); }));
-        report("FTP store, kept connection", rounds, measure(rounds, [&] { f.store(local, remote); }));
+        report("FTP store, kept connection", rounds,
+               measure(rounds, [&] { f.store(local, remote); }));
         report("FTP retrieve, fresh login each", freshRounds, measure(freshRounds, [&] {
                    FtpClient g(ftp);
                    g.connect(home);

@@ -15,7 +15,9 @@ SshEndpoint sshAt(int port) {
     return {"127.0.0.1", port, {"m470usr", "pw"}, "known_hosts_for_test", 0.3, 0.3};
 }
 
-FtpEndpoint ftpAt(int port) { return {"127.0.0.1", port, {"m470usr", "pw"}, 0.3, 0.3}; }
+FtpEndpoint ftpAt(int port) {
+    return {"127.0.0.1", port, {"m470usr", "pw"}, 0.3, 0.3};
+}
 
 template <class F>
 HostError errorOf(F&& f) {
@@ -89,9 +91,12 @@ TEST(FtpClientFailure, RefusedAndSilentPeers) {
 // The controller drops the FTP connection in the middle of an operation.
 TEST(FtpClientFailure, DroppedConnectionMidOperation) {
     test::ScriptedServer server("220 ready\r\n", [](const std::string& line) -> std::string {
-        if (line.rfind("USER", 0) == 0) return "331 password\r\n";
-        if (line.rfind("PASS", 0) == 0) return "230 in\r\n";
-        if (line.rfind("PWD", 0) == 0) return "257 \"/\"\r\n";
+        if (line.rfind("USER", 0) == 0)
+            return "331 password\r\n";
+        if (line.rfind("PASS", 0) == 0)
+            return "230 in\r\n";
+        if (line.rfind("PWD", 0) == 0)
+            return "257 \"/\"\r\n";
         return {};  // CWD: hang up
     });
     FtpClient f(ftpAt(server.port()));
@@ -110,7 +115,8 @@ TEST(FtpClient, ResolvesNamesAgainstWorkingFolder) {
         {"../../x", "/x"},
         {"", "/"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(f.resolve(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(f.resolve(in), out) << in;
 }
 
 TEST(FtpClient, RefusesNamesThatWouldBreakTheControlConnection) {

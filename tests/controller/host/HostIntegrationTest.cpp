@@ -1,7 +1,6 @@
 // The SSH session and the FTP client against the virtual controller, over real SSH and FTP.
-#include <libssh/libssh.h>
-
 #include <gtest/gtest.h>
+#include <libssh/libssh.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,7 +45,8 @@ std::string otherKeyOfType(const std::string& type) {
                      : t == SSH_KEYTYPE_RSA        ? 2048
                                                    : 0;
     ssh_key key = nullptr;
-    if (ssh_pki_generate(t, bits, &key) != SSH_OK) return {};
+    if (ssh_pki_generate(t, bits, &key) != SSH_OK)
+        return {};
     char* b64 = nullptr;
     ssh_pki_export_pubkey_base64(key, &b64);
     std::string out = b64 != nullptr ? b64 : "";
@@ -56,7 +56,7 @@ std::string otherKeyOfType(const std::string& type) {
 }
 
 class HostTest : public ::testing::Test {
-protected:
+  protected:
     test::VirtualController vc;
     QTemporaryDir tmp;
 
@@ -67,7 +67,8 @@ protected:
     bool logins(const char* channel) const {
         for (const auto& v : vc.journal(channel)) {
             const QJsonObject e = v.toObject();
-            if (e["event"].toString() == "auth" || e["op"].toString() == "LOGIN") return true;
+            if (e["event"].toString() == "auth" || e["op"].toString() == "LOGIN")
+                return true;
         }
         return false;
     }
@@ -93,7 +94,8 @@ TEST_F(HostTest, UnknownOrChangedHostKeyRefusesBeforeLoginAndStoresNothing) {
     };
     for (const auto& c : cases) {
         const std::string file = local(std::string("known_hosts_") + c.name);
-        if (!c.content.empty()) writeFile(file, c.content);
+        if (!c.content.empty())
+            writeFile(file, c.content);
         SshEndpoint ep = SshEndpoint::user(vc.settings());
         ep.knownHosts = file;
         SshSession s;
@@ -149,9 +151,11 @@ TEST_F(HostTest, KeptSessionRunsCommandsWithStatusAndBothStreams) {
         EXPECT_EQ(r.out, c.out) << c.command;
         EXPECT_EQ(!r.err.empty(), c.err) << c.command << ": " << r.err;
     }
-    for (int i = 0; i < 10; ++i) s.exec("ls");
+    for (int i = 0; i < 10; ++i)
+        s.exec("ls");
     std::set<int> conns;
-    for (const auto& v : vc.journal("ssh")) conns.insert(v.toObject()["conn"].toInt());
+    for (const auto& v : vc.journal("ssh"))
+        conns.insert(v.toObject()["conn"].toInt());
     EXPECT_EQ(conns.size(), 1u) << "one connection for every command";
 }
 
@@ -165,8 +169,7 @@ TEST_F(HostTest, QuotedValuesStayOneArgument) {
         const std::string cmd = shellCommand("python /opt/m470/tools/preprocessor.py", {v});
         s.exec(cmd);
         s.exec(shellCommand("ls", {v}));
-        EXPECT_EQ(test::sshCommands(vc),
-                  (std::vector<std::string>{cmd, "ls " + shellQuote(v)}))
+        EXPECT_EQ(test::sshCommands(vc), (std::vector<std::string>{cmd, "ls " + shellQuote(v)}))
             << v;
     }
     for (const char* p : {"x.py", "y.py", "z.py", "w.py"})
@@ -176,15 +179,16 @@ TEST_F(HostTest, QuotedValuesStayOneArgument) {
 TEST_F(HostTest, FirstLineOfScriptThatNeverEnds) {
     SshSession s;
     s.connect(SshEndpoint::root(vc.settings()));
-    const std::string line = s.firstLine(
-        shellCommand("/opt/m470/tools/socket_checker.sh", {"127.0.0.1"}), 5);
+    const std::string line =
+        s.firstLine(shellCommand("/opt/m470/tools/socket_checker.sh", {"127.0.0.1"}), 5);
     EXPECT_TRUE(contains(line, "127.0.0.1")) << line;
     EXPECT_FALSE(contains(line, "\n"));
 }
 
 TEST_F(HostTest, ScpBothWaysKeepsTimesAndBytes) {
     std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
     bytes += "\r\n\0 end";
     writeFile(local("up.bin"), bytes);
     test::setMtime(local("up.bin"), 1500000000);
@@ -225,7 +229,8 @@ TEST_F(HostTest, FtpKeptConnectionOperations) {
     FtpClient f(FtpEndpoint::user(vc.settings()));
     f.connect("/home/m470usr");
     std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
     bytes += "\r\n\n\r";
     writeFile(local("b.bin"), bytes);
 
@@ -247,7 +252,8 @@ TEST_F(HostTest, FtpKeptConnectionOperations) {
     EXPECT_EQ(f.folder(), "/home/m470usr");
 
     int logins = 0;
-    for (const auto& v : vc.journal("ftp")) logins += v.toObject()["op"].toString() == "LOGIN";
+    for (const auto& v : vc.journal("ftp"))
+        logins += v.toObject()["op"].toString() == "LOGIN";
     EXPECT_EQ(logins, 1) << "every operation on the kept connection";
 }
 
@@ -288,7 +294,8 @@ TEST_F(HostTest, FtpListingOfOddNames) {
     const std::string dir = remote("/home/m470usr/odd");
     ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
     const std::vector<std::string> odd = {"a b", "it's", "-rf", "ünïcode", "x.py.py", ".hidden"};
-    for (const auto& n : odd) writeFile(dir + "/" + n, "");
+    for (const auto& n : odd)
+        writeFile(dir + "/" + n, "");
     FtpClient f(FtpEndpoint::user(vc.settings()));
     f.connect("/home/m470usr");
     std::vector<std::string> names = f.listNames("odd");

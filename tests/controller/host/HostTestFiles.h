@@ -46,7 +46,8 @@ inline std::vector<std::string> sshCommands(const VirtualController& vc) {
     std::vector<std::string> out;
     for (const auto& v : vc.journal("ssh")) {
         const QJsonObject e = v.toObject();
-        if (e.contains("command")) out.push_back(e["command"].toString().toStdString());
+        if (e.contains("command"))
+            out.push_back(e["command"].toString().toStdString());
     }
     return out;
 }

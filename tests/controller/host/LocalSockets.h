@@ -15,7 +15,7 @@ namespace pendant::test {
 // A listening socket on 127.0.0.1 that never accepts or answers: the kernel completes the
 // TCP handshake, then the peer waits for a greeting that never comes.
 class SilentListener {
-public:
+  public:
     SilentListener() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -33,7 +33,7 @@ public:
     int port() const { return port_; }
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -54,27 +54,32 @@ inline int closedPort() {
 // A one-connection line server on 127.0.0.1: sends `greeting`, then answers each received
 // line with reply(line); an empty answer closes the connection (a peer that drops it).
 class ScriptedServer {
-public:
+  public:
     ScriptedServer(std::string greeting, std::function<std::string(const std::string&)> reply) {
         thread_ = std::thread([this, greeting = std::move(greeting), reply = std::move(reply)] {
             pollfd p{listener_.fd(), POLLIN, 0};
-            if (::poll(&p, 1, 10000) != 1) return;
+            if (::poll(&p, 1, 10000) != 1)
+                return;
             const int c = ::accept(listener_.fd(), nullptr, nullptr);
-            if (c < 0) return;
+            if (c < 0)
+                return;
             ::send(c, greeting.data(), greeting.size(), MSG_NOSIGNAL);
             std::string buf;
             char ch;
             for (;;) {
                 pollfd q{c, POLLIN, 0};
-                if (::poll(&q, 1, 10000) != 1 || ::recv(c, &ch, 1, 0) != 1) break;
+                if (::poll(&q, 1, 10000) != 1 || ::recv(c, &ch, 1, 0) != 1)
+                    break;
                 if (ch != '\n') {
                     buf += ch;
                     continue;
                 }
-                if (!buf.empty() && buf.back() == '\r') buf.pop_back();
+                if (!buf.empty() && buf.back() == '\r')
+                    buf.pop_back();
                 const std::string answer = reply(buf);
                 buf.clear();
-                if (answer.empty()) break;
+                if (answer.empty())
+                    break;
                 ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
             }
             ::close(c);
@@ -85,7 +90,7 @@ public:
     ScriptedServer& operator=(const ScriptedServer&) = delete;
     int port() const { return listener_.port(); }
 
-private:
+  private:
     SilentListener listener_;
     std::thread thread_;
 };

@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
+#include "teach/transfer/Teaching_data.h"
 #include "tests/controller/host/HostTestFiles.h"
 #include "tests/support/VirtualController.h"
-#include "teach/transfer/Teaching_data.h"
 
 namespace pendant {
 namespace {
@@ -21,7 +21,7 @@ using test::readFile;
 using test::writeFile;
 
 class TransferTest : public ::testing::Test {
-protected:
+  protected:
     test::VirtualController vc;
     QTemporaryDir tmp;
     std::string clock = "2026-12-18 15:40:07";
@@ -41,7 +41,8 @@ protected:
     std::string backups() const { return home("backup_teachdata"); }
     std::vector<std::string> backupNames() const {
         std::vector<std::string> out;
-        if (!fs::exists(backups())) return out;
+        if (!fs::exists(backups()))
+            return out;
         for (const auto& e : fs::directory_iterator(backups()))
             out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
@@ -67,7 +68,8 @@ TEST_F(TransferTest, OpensProgramTeachFileAndDefaultOne) {
 TEST_F(TransferTest, PreprocessorResultCodes) {
     const std::pair<const char*, int> cases[] = {
         {"pick", 3001}, {"too_big", 3002}, {"too_many", 3003}, {"twice", 3004}};
-    for (const auto& [program, code] : cases) EXPECT_EQ(td->pre_processor(program), code) << program;
+    for (const auto& [program, code] : cases)
+        EXPECT_EQ(td->pre_processor(program), code) << program;
     EXPECT_NE(td->pre_processor("no_such_program"), 3001);
 }
 
@@ -114,19 +116,23 @@ TEST_F(TransferTest, KeepsFiftyBackupsOfThatFileOnly) {
         writeFile(backups() + "/" + name, "old");
     }
     const std::vector<std::string> others = {"pick2_20000101_000000", "apick_20000101_000000",
-                                             "teach_data_20000101_000000", "picking_20000101_000000"};
-    for (const auto& o : others) writeFile(backups() + "/" + o, "other");
+                                             "teach_data_20000101_000000",
+                                             "picking_20000101_000000"};
+    for (const auto& o : others)
+        writeFile(backups() + "/" + o, "other");
 
     td->Json_Store("pick");
     EXPECT_TRUE(td->Json_Update("pick"));
     const auto names = backupNames();
     int mine = 0;
-    for (const auto& n : names) mine += n.rfind("pick_", 0) == 0;
+    for (const auto& n : names)
+        mine += n.rfind("pick_", 0) == 0;
     EXPECT_EQ(mine, 50);
     EXPECT_EQ(std::count(names.begin(), names.end(), "pick_20250101_120000"), 0) << "oldest gone";
     EXPECT_EQ(std::count(names.begin(), names.end(), "pick_20250102_120000"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "pick_20261218_154007"), 1) << "newest kept";
-    for (const auto& o : others) EXPECT_EQ(std::count(names.begin(), names.end(), o), 1) << o;
+    for (const auto& o : others)
+        EXPECT_EQ(std::count(names.begin(), names.end(), o), 1) << o;
 }
 
 // Whatever step of the store fails, the controller keeps a current teach file.
@@ -145,7 +151,8 @@ TEST_F(TransferTest, FailedUpdateNeverLeavesControllerWithoutCurrentFile) {
     td->Json_Store("pick");
     writeFile(td->localPath("pick"), "{\"version\": \"100\", \"new\": true}");
     for (const auto& c : cases) {
-        if (c.removeBackupFolder) fs::remove_all(backups());
+        if (c.removeBackupFolder)
+            fs::remove_all(backups());
         const std::string current = readFile(home("pick"));
         const auto backupsBefore = backupNames();
         vc.injectFault("ftp_fail", {{"op", c.op}, {"path", c.path}});
@@ -177,7 +184,8 @@ TEST_F(TransferTest, PollerSharesTheFtpConnection) {
     std::thread poller([&] {
         for (int i = 0; i < 15; ++i) {
             try {
-                td->ftp().retrieve("/etc/mcs/TP_JOG_SETTING.json", td->localPath("TP_JOG_SETTING.json"));
+                td->ftp().retrieve("/etc/mcs/TP_JOG_SETTING.json",
+                                   td->localPath("TP_JOG_SETTING.json"));
                 ++fetched;
             } catch (const HostError&) {
                 failed = true;

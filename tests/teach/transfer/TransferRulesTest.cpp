@@ -8,8 +8,8 @@ namespace {
 TEST(BackupStamp, FromPendantClockText) {
     EXPECT_EQ(backupStamp("2021-03-05 14:07:09"), "20210305_140709");
     EXPECT_EQ(backupStamp("1999-12-31 23:59:59"), "19991231_235959");
-    for (const char* bad : {"", "2021-03-05", "2021/03/05 14:07:09", "2021-03-05 14:07:0x",
-                            "21-03-05 14:07:09"})
+    for (const char* bad :
+         {"", "2021-03-05", "2021/03/05 14:07:09", "2021-03-05 14:07:0x", "21-03-05 14:07:09"})
         EXPECT_THROW(backupStamp(bad), TransferError) << bad;
     EXPECT_NO_THROW(backupStamp(localClockText()));
 }
@@ -23,8 +23,7 @@ TEST(BackupRotation, DeletesOnlyTheOldestOfThatFile) {
     }
     // Other files' backups, including names that contain "pick", are never touched.
     for (const char* other : {"pick2_20000101_000000", "apick_20000101_000000",
-                              "picking_20000101_000000", "pick_old", "pick",
-                              "pick_20000101_00000"})
+                              "picking_20000101_000000", "pick_old", "pick", "pick_20000101_00000"})
         names.push_back(other);
     std::reverse(names.begin(), names.end());
 
@@ -38,12 +37,13 @@ TEST(BackupRotation, DeletesOnlyTheOldestOfThatFile) {
 
 TEST(PreprocessorCode, FirstFieldOfFirstLine) {
     const std::pair<const char*, int> good[] = {
-        {"3001,pick\n", 3001}, {"3002\n", 3002},     {"\t3004\t,x,y\r\n", 3004},
-        {"3003", 3003},        {"-1,failed\n", -1},  {"42,a\n3001,b\n", 42},
+        {"3001,pick\n", 3001}, {"3002\n", 3002},    {"\t3004\t,x,y\r\n", 3004},
+        {"3003", 3003},        {"-1,failed\n", -1}, {"42,a\n3001,b\n", 42},
     };
-    for (const auto& [out, code] : good) EXPECT_EQ(preprocessorCode(out), code) << out;
-    for (const char* bad : {"", "\n", "ok,3001\n", "30o1,x", "3001x", "Traceback (most recent call last):\n",
-                            "99999999999999999999"})
+    for (const auto& [out, code] : good)
+        EXPECT_EQ(preprocessorCode(out), code) << out;
+    for (const char* bad : {"", "\n", "ok,3001\n", "30o1,x", "3001x",
+                            "Traceback (most recent call last):\n", "99999999999999999999"})
         EXPECT_THROW(preprocessorCode(bad), TransferError) << bad;
 }
 
