@@ -161,7 +161,7 @@ void Socket_Checker::run() {
         std::fprintf(stderr, "Socket_Checker: %s\n", e.what());
         LOG_WARNING("link watcher: {}", e.what());
     }
-    motionState().setRb(nullptr);
+    motionState().retireRb();
     if (io_.linkLost)
         io_.linkLost();
     running_ = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace pendant {
 
@@ -37,6 +38,14 @@ class MotionState {
     // The one command channel client, or null.
     std::shared_ptr<Robot> rb() const { return std::atomic_load(&rb_); }
     void setRb(std::shared_ptr<Robot> r) { std::atomic_store(&rb_, std::move(r)); }
+    // Clears `rb` without ending the client: its destructor would release the permission,
+    // a request on a link that is gone, and a thread may still be inside a call on it.
+    void retireRb() {
+        auto old = std::atomic_exchange(&rb_, std::shared_ptr<Robot>());
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (old)
+            retired_.push_back(std::move(old));
+    }
 
     // Model code ("KTE", "RQMNU", ...); empty is none.
     std::string modelname() const { return text(modelname_); }
@@ -80,6 +89,7 @@ class MotionState {
 
     std::shared_ptr<Robot> rb_;
     std::shared_ptr<const PositionRecord> position_;
+    std::vector<std::shared_ptr<Robot>> retired_;
     mutable std::mutex mutex_;
     std::string modelname_;
     std::string stsmsg_;
