@@ -21,6 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Kind = HostError::Kind;
 
+constexpr std::size_t kMaxOutput = 16u << 20;
+
 class Deadline {
   public:
     explicit Deadline(double seconds)
@@ -166,6 +168,9 @@ struct SshSession::Impl {
                     got = true;
                 }
             }
+            // A script that talks without end must not eat the pendant's memory.
+            if (r.out.size() + r.err.size() > kMaxOutput)
+                fail(Kind::Remote, what + ": more than 16 MiB of output");
             if (firstLineOnly && r.out.find('\n') != std::string::npos)
                 return;
             if (ssh_channel_is_eof(c) || ssh_channel_is_closed(c))
