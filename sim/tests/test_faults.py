@@ -99,7 +99,8 @@ def test_bad_fault_and_field_are_refused(vc):
     for path, body in (("/fault", {"name": "meteor"}), ("/fault", {"name": "refuse", "x": 1}),
                        ("/fault", {"name": "refuse", "count": 0}),
                        ("/set", {"servo": "yes"}), ("/set", {"warp": 9}),
-                       ("/set", {"key_switch": 7})):
+                       ("/set", {"key_switch": 7}), ("/fault", [1]), ("/drop", "ssh"),
+                       ("/set", [])):
         with pytest.raises(ValueError):
             vc.control("POST", path, body)
     assert vc.control("GET", "/faults")["faults"] == []

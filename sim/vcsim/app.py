@@ -41,7 +41,8 @@ class VirtualController:
         self.loop = None
         self.ports = {}
 
-    def drop(self, channel):
+    def drop(self, options):
+        channel = options.get("channel") if isinstance(options, dict) else None
         if channel == "command":
             self.loop.call_soon_threadsafe(self.commands.close_all)
         elif channel == "ssh":

@@ -288,11 +288,13 @@ class ControlServer:
                         vc.journal.clear()
                         return self._send(200, {"ok": True})
                     if url.path == "/drop":
-                        vc.drop(body.get("channel"))
+                        vc.drop(body)
                         return self._send(200, {"ok": True})
                     return self._send(404, {"error": f"no such path {url.path}"})
                 except (ValueError, FaultError, FieldError) as e:
                     return self._send(400, {"error": str(e)})
+                except Exception as e:  # a fault of the sim: answer instead of hanging up
+                    return self._send(500, {"error": repr(e)})
 
         self.httpd = ThreadingHTTPServer((host, port), Handler)
         self.httpd.daemon_threads = True

@@ -39,6 +39,8 @@ class Faults:
         self.hits = {}
 
     def add(self, options):
+        if not isinstance(options, dict):
+            raise FaultError("a JSON object with the fault's name is expected")
         name = options.get("name")
         if name not in KINDS:
             raise FaultError(f"unknown fault {name!r}; known: {', '.join(sorted(KINDS))}")
