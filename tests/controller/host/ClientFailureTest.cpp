@@ -5,6 +5,7 @@
 #include "controller/host/FtpClient.h"
 #include "controller/host/SshSession.h"
 #include "tests/controller/host/LocalSockets.h"
+#include "tests/controller/host/SilentSshServer.h"
 
 namespace pendant {
 namespace {
@@ -65,6 +66,33 @@ TEST(SshSessionFailure, CallsOnClosedSessionFail) {
     EXPECT_EQ(errorOf([&] { s.download("/tmp/x", "x"); }).kind(), Kind::Dropped);
     s.disconnect();
     EXPECT_FALSE(s.isConnected());
+}
+
+// A controller that takes a command and never answers it: each call ends at its time-out
+// and the session stays usable for the next.
+TEST(SshSessionFailure, CommandsThatNeverAnswerTimeOut) {
+    const std::string knownHosts = ::testing::TempDir() + "silent_ssh_known_hosts";
+    {
+        test::SilentSshServer server;
+        std::FILE* f = std::fopen(knownHosts.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(server.knownHostsLine().c_str(), f);
+        std::fclose(f);
+        SshEndpoint ep = sshAt(server.port());
+        ep.knownHosts = knownHosts;
+        ep.connectTimeout = 5;
+        SshSession s;
+        s.connect(ep);
+        EXPECT_EQ(errorOf([&] { s.exec("python /opt/m470/tools/read_position.py", 0.3); }).kind(),
+                  Kind::Timeout);
+        const HostError e =
+            errorOf([&] { s.firstLine("/opt/m470/tools/socket_checker.sh '127.0.0.1'", 0.3); });
+        EXPECT_EQ(e.kind(), Kind::Timeout) << e.what();
+        EXPECT_NE(std::string(e.what()).find("socket_checker.sh"), std::string::npos) << e.what();
+        EXPECT_TRUE(s.isConnected());
+        s.disconnect();
+    }
+    std::remove(knownHosts.c_str());
 }
 
 TEST(FtpClientFailure, RefusedAndSilentPeers) {
