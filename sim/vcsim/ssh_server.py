@@ -143,6 +143,8 @@ class SshServer:
             except OSError:
                 break
             client.settimeout(None)
+            # Small exec replies must not wait for delayed acknowledgements.
+            client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             threading.Thread(target=self._session, args=(client,), daemon=True,
                              name="ssh-conn").start()
 
