@@ -216,6 +216,31 @@ void TerminateWindow::show(const QString& message) {
     dialog_->show();
 }
 
+void startSession(Session& session, QWidget* startWindow) {
+    const Settings& s = settings();
+    session.window = new MainWindow(startWindow);
+    session.window->installEventFilter(new CloseWatcher(session.window));
+    session.window->show();
+    WindowView* view = session.view = new WindowView(session.window);
+
+    // The state poller on its own session, with the transfer's FTP connection.
+    PollerIo io;
+    io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(s)));
+    session.poller = new KORU(*view, io);
+    AlarmIo alarmIo;
+    alarmIo.auxTabShown = [view] { return view->auxTabShown(); };
+    session.alarm = new Alarm_Checker(*session.poller, alarmIo);
+    LinkIo linkIo;
+    linkIo.linkLost = [view] { view->closeWindow(); };
+    session.link = new Socket_Checker(linkIo);
+    session.poller->connect();
+    session.poller->start();
+    sleepSeconds(1.0);
+    session.alarm->start();
+    session.link->connect();
+    session.link->start();
+}
+
 EntryOptions parseEntryOptions(int argc, char** argv) {
     EntryOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -255,9 +280,7 @@ int runPendant(int argc, char** argv) {
     }
 
     QString message;
-    // Never deleted: the worker threads hold them until the process ends.
-    KORU* poller = nullptr;
-    Socket_Checker* link = nullptr;
+    Session session;
     try {
         // 4. Fonts.
         for (const char* f : {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf",
@@ -279,29 +302,8 @@ int runPendant(int argc, char** argv) {
         setControllerShellFactory([] { return std::make_unique<RootShell>(); });
         Device_init();
 
-        // 8. The main window.
-        auto* window = new MainWindow(init->dialog());
-        window->installEventFilter(new CloseWatcher(window));
-        window->show();
-        auto* view = new WindowView(window);
-
-        // 9, 10: the state poller, on its own session, with the transfer's FTP connection.
-        PollerIo io;
-        io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(s)));
-        poller = new KORU(*view, io);
-        AlarmIo alarmIo;
-        alarmIo.auxTabShown = [view] { return view->auxTabShown(); };
-        auto* alarm = new Alarm_Checker(*poller, alarmIo);
-        LinkIo linkIo;
-        linkIo.linkLost = [view] { view->closeWindow(); };
-        link = new Socket_Checker(linkIo);
-        poller->connect();
-        poller->start();
-        // 11 to 13.
-        sleepSeconds(1.0);
-        alarm->start();
-        link->connect();
-        link->start();
+        // 8 to 14.
+        startSession(session, init->dialog());
 
         // 15. Until the main window closes.
         app.exec();
@@ -316,11 +318,11 @@ int runPendant(int argc, char** argv) {
             rb->rel_permission();
             LOG_INFO("robot permission released well.");
         }
-        if (poller)
-            poller->disconnect();
+        if (session.poller)
+            session.poller->disconnect();
         LOG_INFO("ssh disconnected well.");
-        if (link)
-            link->disconnect();
+        if (session.link)
+            session.link->disconnect();
         LOG_INFO("socket_checker disconnected well.");
     } catch (const std::exception&) {
     }

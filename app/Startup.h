@@ -18,8 +18,25 @@ class QTextEdit;
 
 namespace pendant {
 
+class Alarm_Checker;
 class FtpClient;
+class KORU;
+class MainWindow;
 class Robot;
+class Socket_Checker;
+class WindowView;
+
+// The running pendant after start-up: the main window shown and the worker threads started
+// (the main sequence's steps 8 to 14). Nothing in it is ever deleted.
+struct Session {
+    MainWindow* window = nullptr;
+    WindowView* view = nullptr;
+    KORU* poller = nullptr;
+    Alarm_Checker* alarm = nullptr;
+    Socket_Checker* link = nullptr;
+};
+// Fills `session` as it goes, so the exit path finds what was started when a step fails.
+void startSession(Session& session, QWidget* startWindow = nullptr);
 
 // Fetches a controller file over `ftp` (logged in to the user's home at first use), one
 // transfer at a time with the other users of the connection.
