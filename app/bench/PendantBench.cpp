@@ -6,17 +6,17 @@
 //
 //   pendant_bench [SECONDS]      (60 by default; run from the staged working folder)
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTimer>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "app/Koru.h"
 #include "app/Startup.h"
@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 double cpuSeconds() {
     std::ifstream in("/proc/self/stat");
@@ -43,7 +45,8 @@ double cpuSeconds() {
     std::string f;
     double ut = 0, st = 0;
     for (int i = 3; rest >> f; ++i) {
-        if (i == 14) ut = std::stod(f);
+        if (i == 14)
+            ut = std::stod(f);
         if (i == 15) {
             st = std::stod(f);
             break;
@@ -70,8 +73,9 @@ void measurePage(const char* name, double secs) {
     QTimer::singleShot(static_cast<int>(secs * 1000), [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     const double wall = seconds(Clock::now() - t0);
-    std::printf("%-14s CPU %5.1f %% of one core   resident %6.1f MiB (peak %6.1f MiB)   over %.0f s\n",
-                name, (cpuSeconds() - c0) / wall * 100.0, residentMiB(), peak, wall);
+    std::printf(
+        "%-14s CPU %5.1f %% of one core   resident %6.1f MiB (peak %6.1f MiB)   over %.0f s\n",
+        name, (cpuSeconds() - c0) / wall * 100.0, residentMiB(), peak, wall);
 }
 
 }  // namespace
@@ -127,12 +131,15 @@ int main(int argc, char** argv) {
             ++cycles;
         }
         const double wall = seconds(Clock::now() - t0);
-        std::printf("poll cycles    %.2f per second (limit of the two 0.1 s waits: 5.00)   %lld cycles in %.1f s\n",
-                    cycles / wall, cycles, wall);
-        std::printf("per cycle      SSH %.1f ms (%d commands)   figures %.1f ms   waits %.1f ms   rest %.1f ms\n",
-                    execTime / cycles * 1000, execs, figureTime / cycles * 1000,
-                    sleepTime / cycles * 1000,
-                    (wall - execTime - figureTime - sleepTime) / cycles * 1000);
+        std::printf(
+            "poll cycles    %.2f per second (limit of the two 0.1 s waits: 5.00)   %lld cycles in "
+            "%.1f s\n",
+            cycles / wall, cycles, wall);
+        std::printf(
+            "per cycle      SSH %.1f ms (%d commands)   figures %.1f ms   waits %.1f ms   rest "
+            "%.1f ms\n",
+            execTime / cycles * 1000, execs, figureTime / cycles * 1000, sleepTime / cycles * 1000,
+            (wall - execTime - figureTime - sleepTime) / cycles * 1000);
         session.disconnect();
     }
 
@@ -151,5 +158,5 @@ int main(int argc, char** argv) {
     measurePage("teaching page", secs);
     std::printf("poller cycles during both pages: %lld\n", session.poller->cycles());
     std::fflush(stdout);
-    ::_exit(0);   // the workers are still running
+    ::_exit(0);  // the workers are still running
 }
