@@ -104,8 +104,10 @@ def test_position_script_prints_one_status_line(vc):
 def test_link_script_keeps_running_until_the_session_ends(vc):
     client = vc.ssh(root=True)
     try:
-        _, out, _ = client.exec_command("/opt/m470/tools/socket_checker.sh 127.0.0.1")
+        stdin, out, _ = client.exec_command("/opt/m470/tools/socket_checker.sh 127.0.0.1")
         assert out.readline().strip() != ""
+        stdin.channel.shutdown_write()  # the end of its input does not end it
+        time.sleep(0.2)
         assert not out.channel.exit_status_ready()
     finally:
         client.close()

@@ -175,7 +175,9 @@ class VirtualControllerProcess:
         client = paramiko.SSHClient()
         client.load_host_keys(self.known_hosts)
         client.set_missing_host_key_policy(paramiko.RejectPolicy())
-        client.connect("127.0.0.1", port=self.ports["ssh"],
+        sock = socket.create_connection(("127.0.0.1", self.ports["ssh"]), timeout=10)
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        client.connect("127.0.0.1", port=self.ports["ssh"], sock=sock,
                        username="root" if root else "m470usr",
                        password=self.root_password if root else self.user_password,
                        look_for_keys=False, allow_agent=False, timeout=10)

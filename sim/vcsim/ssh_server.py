@@ -214,12 +214,12 @@ class SshServer:
             vc.journal.update(entry, exit=result.status)
             if result.keep_open:
                 channel.sendall(out.encode("utf-8"))
+                # Like the real script: the end of its input does not end it, only the
+                # session's end does.
                 while not channel.closed and channel.get_transport().is_active() \
                         and not self.stopping.is_set():
                     if channel.recv_ready():
                         channel.recv(4096)
-                    elif channel.eof_received:
-                        break
                     time.sleep(0.05)
                 vc.journal.update(entry, ended=time.time())
                 self._finish(channel, "", "", 0)
