@@ -114,10 +114,23 @@ def main(argv=None):
     except config_mod.ConfigError as e:
         print(f"vc: {e}", file=sys.stderr)
         return 2
+    ready_file = os.path.abspath(args.ready_file) if args.ready_file else None
+    # A ready file left by an earlier run must not announce this one before it is up.
+    _remove(ready_file)
     vc = VirtualController(os.path.abspath(args.state), cfg)
     try:
-        asyncio.run(vc.run(os.path.abspath(args.ready_file) if args.ready_file else None))
+        asyncio.run(vc.run(ready_file))
     except OSError as e:
         print(f"vc: cannot start: {e}", file=sys.stderr)
         return 1
+    finally:
+        _remove(ready_file)
     return 0
+
+
+def _remove(path):
+    if path:
+        try:
+            os.unlink(path)
+        except FileNotFoundError:
+            pass
