@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTextEdit>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -114,6 +115,25 @@ TEST(InitWindow, RetriesUntilTheControllerAnswers) {
     EXPECT_EQ(run.sleeps, expected);
     EXPECT_TRUE(motionState().rb_opened.load());
     EXPECT_TRUE(motionState().rb());
+}
+
+// A real client on a port where nothing listens: it keeps trying, a line every 10 retries.
+TEST(InitWindow, KeepsTryingAControllerThatNeverOpens) {
+    useStagedForms();
+    std::atomic<int> sleeps{0};
+    StartupIo io;
+    io.makeRobot = [] { return std::make_shared<Robot>("127.0.0.1", 1); };
+    io.sleep = [&](double) {
+        if (++sleeps == 12)
+            throw std::runtime_error("test ends the wait");
+    };
+    io.versionCheck = [](const std::function<void(const QString&)>&) {};
+    initWindow w(io);
+    EXPECT_FALSE(w.exec());
+    EXPECT_EQ(lines(w.textEdit()),
+              (QStringList{"Opening Robot... 127.0.0.1", "Keep Trying to Open Robot..",
+                           "Keep Trying to Open Robot..", "test ends the wait"}));
+    EXPECT_FALSE(motionState().rb_opened.load());
 }
 
 TEST(InitWindow, FailedVersionCheckGoesOn) {
