@@ -26,8 +26,12 @@ namespace {
 
 const QString kImage = QStringLiteral("../image/");
 
+// A style sheet image that does not exist would silently draw nothing; name it in the log.
 QString url(const QString& path) {
-    return "url(" + kImage + path + ")";
+    const QString full = kImage + path;
+    if (!QFile::exists(full))
+        LOG_WARNING("image not found: {}", full.toStdString());
+    return "url(" + full + ")";
 }
 
 QString font(int pointSize, bool bold = true) {
