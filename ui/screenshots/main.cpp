@@ -143,8 +143,8 @@ void renderWindow() {
 }
 
 void renderDialogs() {
-    const QStringList done = {"TP_9.ui", "setTool.ui", "setCrossoverCounter.ui",
-                              "setPosture.ui", "setRbcoord.ui"};
+    const QStringList done = {"TP_9.ui", "setTool.ui", "setCrossoverCounter.ui", "setPosture.ui",
+                              "setRbcoord.ui"};
     for (const forms::FormContract& c : forms::formContracts()) {
         if (done.contains(c.file))
             continue;
