@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -72,6 +73,28 @@ TEST_F(MainWindowTest, OpensOnTheHomePage) {
     EXPECT_EQ(w->statusLbl->size(), QSize(400, 70));
     ASSERT_NE(w->td(), nullptr);
     EXPECT_EQ(w->td()->getCurTD_PositionName(), "home");
+
+    // Menu bar: the form's entries, then the window's own widgets in order.
+    QStringList menuWidgets;
+    for (QAction* a : w->ui.menu->actions())
+        if (QWidget* item = w->ui.menu->widgetForAction(a);
+            item && !qobject_cast<QToolButton*>(item))
+            menuWidgets << item->objectName();
+    EXPECT_EQ(menuWidgets, (QStringList{"pastBlankLbl", "statusLbl", "controllerStatusWidget",
+                                        "controllerResetBtn", "lastBlankLbl", "logo"}));
+    EXPECT_FALSE(w->controllerResetBtn->isEnabled());
+    auto names = [](QToolBar* bar) {
+        QStringList n;
+        for (QAction* a : bar->actions())
+            n << a->objectName();
+        return n;
+    };
+    EXPECT_EQ(names(w->homeToolbar), (QStringList{"actionLogin", "actionHelp"}));
+    EXPECT_EQ(names(w->tchToolbar),
+              (QStringList{"actionTch", "actionIO", "actionViewer", "actionIOPress"}));
+    EXPECT_EQ(names(w->programToolbar), QStringList{"actionRun"});
+    EXPECT_EQ(w->homeToolbar->iconSize(), QSize(65, 65));
+    EXPECT_FALSE(w->homeToolbar->isMovable());
 
     const QStringList pages = {"mainPage",    "teachingPage", "IOPage",
                                "viewerPage",  "programPage",  "settingPage",
