@@ -155,8 +155,10 @@ void Socket_Checker::run() {
                         s.timeouts.linkFirstLine);
         io_.sleep(0.1);
         ssh_->disconnect();
-        while (io_.ping() == 0) {
-        }
+        // A short pause between answered pings: back to back, the ping runs alone take a
+        // whole core of the board; a lost link is still found within about 1.2 s.
+        while (io_.ping() == 0)
+            io_.sleep(kPingPause);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Socket_Checker: %s\n", e.what());
         LOG_WARNING("link watcher: {}", e.what());

@@ -41,6 +41,7 @@ class Alarm_Checker {
 };
 
 inline constexpr const char* kLinkScript = "/opt/m470/tools/socket_checker.sh";
+inline constexpr double kPingPause = 0.2;  // seconds after an answered ping
 
 struct LinkIo {
     // The ping program's exit status for one ping of the controller (argument list, no

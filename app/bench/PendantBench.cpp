@@ -38,21 +38,21 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-double cpuSeconds() {
+// CPU seconds of this process, and of the children it waited for (the ping runs).
+std::pair<double, double> cpuSeconds() {
     std::ifstream in("/proc/self/stat");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::istringstream rest(all.substr(all.rfind(')') + 2));
     std::string f;
-    double ut = 0, st = 0;
-    for (int i = 3; rest >> f; ++i) {
-        if (i == 14)
-            ut = std::stod(f);
-        if (i == 15) {
-            st = std::stod(f);
-            break;
-        }
+    double own = 0, children = 0;
+    for (int i = 3; rest >> f && i <= 17; ++i) {
+        if (i == 14 || i == 15)
+            own += std::stod(f);
+        if (i == 16 || i == 17)
+            children += std::stod(f);
     }
-    return (ut + st) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return {own / hz, children / hz};
 }
 
 double residentMiB() {
@@ -64,7 +64,7 @@ double residentMiB() {
 
 // Runs the event loop for `secs` and reports this process's CPU use and memory.
 void measurePage(const char* name, double secs) {
-    const double c0 = cpuSeconds();
+    const auto c0 = cpuSeconds();
     const auto t0 = Clock::now();
     double peak = 0;
     QTimer sample;
@@ -73,9 +73,12 @@ void measurePage(const char* name, double secs) {
     QTimer::singleShot(static_cast<int>(secs * 1000), [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     const double wall = seconds(Clock::now() - t0);
+    const auto c1 = cpuSeconds();
     std::printf(
-        "%-14s CPU %5.1f %% of one core   resident %6.1f MiB (peak %6.1f MiB)   over %.0f s\n",
-        name, (cpuSeconds() - c0) / wall * 100.0, residentMiB(), peak, wall);
+        "%-14s CPU %5.1f %% of one core (ping children %5.1f %%)   resident %6.1f MiB "
+        "(peak %6.1f MiB)   over %.0f s\n",
+        name, (c1.first - c0.first) / wall * 100.0, (c1.second - c0.second) / wall * 100.0,
+        residentMiB(), peak, wall);
 }
 
 }  // namespace

@@ -195,12 +195,16 @@ TEST_F(IntegrationTest, LinkWatcherArmsTheScriptAndEndsOnAFailedPing) {
     LinkIo io;
     io.ping = [&] { return ++pings < 3 ? 0 : 1; };
     io.linkLost = [&] { lost = true; };
+    std::vector<double> pauses;
+    io.sleep = [&](double s) { pauses.push_back(s); };
     Socket_Checker link(io);
     link.connect();
     LogCapture log;
     link.run();
     EXPECT_TRUE(lost);
     EXPECT_EQ(pings, 3);
+    // 0.1 s before closing the session, then a pause after each answered ping.
+    EXPECT_EQ(pauses, (std::vector<double>{0.1, kPingPause, kPingPause}));
     EXPECT_FALSE(motionState().rb());
     EXPECT_TRUE(log.has("change the Permisision of 'socket_checker.sh'"));
     const QString journal = QString::fromUtf8(QJsonDocument(vc->journal("ssh")).toJson());
