@@ -120,5 +120,19 @@ TEST(Program, RefusedVersionProbeEndsOnTheTerminateWindow) {
         << run.logText().toStdString();
 }
 
+// SSH logins refused: the controller clock cannot be set at start-up, which ends it.
+TEST(Program, RefusedSshLoginEndsOnTheTerminateWindow) {
+    VirtualController vc;
+    vc.injectFault("ssh_auth", {{"count", -1}});
+    PendantRun run(vc);
+    run.start();
+    ASSERT_TRUE(run.finish(90));
+    EXPECT_EQ(run.process().exitCode(), 0);
+    const QString log = run.logText();
+    EXPECT_TRUE(log.contains("Exception : ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("ssh disconnected well."));
+    EXPECT_TRUE(log.contains("pendant ends"));
+}
+
 }  // namespace
 }  // namespace pendant
