@@ -163,6 +163,37 @@ TEST_F(IntegrationTest, PollerAnnouncesEmergencyStopAndFollowsTheKeySwitch) {
     stop(k);
 }
 
+TEST_F(IntegrationTest, StatusTableFromTheController) {
+    RecordingView view;
+    KORU* k = startPoller(view);
+    struct Case {
+        int status, code;
+        std::string shown;
+        std::string then;  // the action that follows, if any
+    } cases[] = {
+        {10, 53, statusText(10, 53) + "|reset", ""},
+        {11, 7, statusText(11, 7), "criticalError"},
+        {12, 5, "U05", ""},
+        {13, 5, "R05", ""},
+        {3, 0, "INC", "encoderReset"},
+        {2, 0, "AUTO", ""},
+        {6, 0, "RUN", ""},
+        {15, 0, statusText(15, 0), ""},
+    };
+    for (const auto& c : cases) {
+        view.take();
+        vc->set({{"system_status", c.status}, {"error_code", c.code}});
+        const std::string shown = "controller:" + c.shown;
+        EXPECT_TRUE(waitFor([&] {
+            auto e = view.all();
+            return std::find(e.begin(), e.end(), shown) != e.end() &&
+                   (c.then.empty() || std::find(e.begin(), e.end(), c.then) != e.end());
+        })) << c.status
+            << "/" << c.code;
+    }
+    stop(k);
+}
+
 TEST_F(IntegrationTest, AlarmWatcherAgainstTheController) {
     RecordingView view;
     KORU poller(view, PollerIo{});
