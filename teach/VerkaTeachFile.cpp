@@ -579,8 +579,8 @@ std::optional<Json> VerkaTeachFile::get_dictPosRec(const std::string& name,
 }
 
 const TeachFrames& VerkaTeachFile::readDataFrame() {
+    // The flag as check_use_aux last set it: the conversion does not read the source itself.
     const Json& doc = readDict();
-    check_use_aux();
     frames_ = decodeTeachDocument(doc, use_aux());
     return frames_;
 }

@@ -148,7 +148,9 @@ TEST(Codec, OldLayoutConversion) {
 TEST(Codec, AuxFlagAtConversionTime) {
     bool on = false;
     VerkaTeachFile f([&on] { return on; }, fixturePath("old_aux.json"));
-    on = true;  // the flag is taken when the conversion runs, not at construction
+    on = true;  // the codec's flag changes only through check_use_aux
+    EXPECT_EQ(f.readDataFrame().teach.columns().size(), 32u);
+    f.check_use_aux();  // and the conversion uses it as it is when it runs
     const DataTable& t = f.readDataFrame().teach;
     EXPECT_EQ(t.columns().size(), 38u);
     EXPECT_EQ(field(t, "DataType", 0), "6");
@@ -158,6 +160,7 @@ TEST(Codec, AuxFlagAtConversionTime) {
     EXPECT_EQ(t.at("PosAux1", 1), Cell(std::int64_t{0}));
 
     on = false;
+    f.check_use_aux();
     const DataTable& plain = f.readDataFrame().teach;
     EXPECT_EQ(plain.columns().size(), 32u);
     EXPECT_EQ(field(plain, "DataType", 0), "1");
