@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"controller", "command_port", "65536"},
                       BadValue{"controller", "ssh_port", "22x"},
                       BadValue{"controller", "ftp_port", "-21"},
-                      BadValue{"controller", "address", "192.168.0.300"},
+                      BadValue{"controller", "address", "127.0.0.300"},
                       BadValue{"controller", "address", "bad host!"},
                       BadValue{"pendant", "address", "-leading-dash"},
                       BadValue{"pendant", "device_form", "tablet"},

@@ -39,7 +39,7 @@ TEST(ShellQuote, ShellReadsBackExactlyOneArgument) {
         "*",
         "x\ny",
         "1.0.4'; rm -rf /tmp/z; '",
-        "192.168.0.123 && echo no",
+        "127.0.0.1 && echo no",
         "$HOME",
         "!x",
         "a|b>c<d&",
