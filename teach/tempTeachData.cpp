@@ -224,10 +224,10 @@ std::vector<double> tempTeachData::getCurTD_PositionXList() const {
     return v;
 }
 
-std::vector<double> tempTeachData::getCurTD_JointList() const {
-    std::vector<double> v;
+std::vector<Cell> tempTeachData::getCurTD_JointList() const {
+    std::vector<Cell> v;
     for (int j = 0; j < 6; ++j) {
-        v.push_back(curReal(kJoints[j]));
+        v.push_back(curCell(kJoints[j]));
     }
     return v;
 }

@@ -62,8 +62,10 @@ class tempTeachData {
     // whole); a missing value or column reads as NaN.
     std::vector<double> getCurTD_PositionList() const;   // PosX..PosRx, PosPosture, PosMulti
     std::vector<double> getCurTD_PositionXList() const;  // the 8, PosAux1..4, PosRbcoord
-    std::vector<double> getCurTD_JointList() const;      // Jnt1..Jnt6
     std::vector<double> getCurTD_JointXList() const;     // Jnt1..Jnt8
+    // "Jnt1".."Jnt6" of the current record as stored (an integer stays one, missing stays
+    // missing).
+    std::vector<Cell> getCurTD_JointList() const;
 
     // The robot's current position. The poller replaces it whole; readers get one copy.
     void setCurPositionList(const PositionList& position);

@@ -62,6 +62,16 @@ TEST(WorkingSet, LoadsWithoutAuxiliaryAxes) {
     EXPECT_EQ(td.get_dispDataFrame().columns(), td.get_dispLabels());
     EXPECT_EQ(td.get_dispDataFrameList().size(), 8u);
     EXPECT_EQ(td.get_NameList().at(4), Cell(std::string("jnt")));
+
+    // The joint list gives the values as stored, the extended one as reals.
+    std::string content = slurp(fixturePath("current_plain.json"));
+    content.replace(content.find("\"Jnt1\": 10.0"), 12, "\"Jnt1\": 10");
+    Copy ints("current_plain.json", content);
+    tempTeachData withInt(aux(false), ints.path);
+    withInt.setCurIndex(4);
+    EXPECT_EQ(withInt.getCurTD_JointList(),
+              (std::vector<Cell>{std::int64_t{10}, -20.5, 30.25, 0.0, 90.0, -180.0}));
+    EXPECT_EQ(withInt.getCurTD_JointXList().front(), 10.0);
 }
 
 TEST(WorkingSet, LoadsWithAuxiliaryAxes) {
