@@ -1,5 +1,7 @@
 #include "ui/MsgBox.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -8,8 +10,21 @@ namespace pendant {
 
 namespace {
 
-// QMessageBox fits its size to the contents when shown; the pendant's boxes keep their
-// fixed place and at least their given size.
+// QMessageBox refits itself to its text on every layout request, also after it shows; the
+// pendant's boxes keep at least their given size, centred where the geometry centres them.
+void holdGeometry(QMessageBox& box, const QRect& g) {
+    const QSize size(qMax(box.width(), g.width()), qMax(box.height(), g.height()));
+    if (box.size() != size) {
+        box.setFixedSize(size);
+        // Qt drops the request its own refit leaves; this resize must not start another.
+        QCoreApplication::removePostedEvents(&box, QEvent::LayoutRequest);
+    }
+    QRect placed(QPoint(), size);
+    placed.moveCenter(g.center());
+    if (box.pos() != placed.topLeft())
+        box.move(placed.topLeft());
+}
+
 class CallBox : public QMessageBox {
   public:
     explicit CallBox(QWidget* parent) : QMessageBox(parent) {}
@@ -17,9 +32,13 @@ class CallBox : public QMessageBox {
   protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        const QRect g = MsgBox::kCallGeometry;
-        setFixedSize(qMax(width(), g.width()), qMax(height(), g.height()));
-        move(g.topLeft());
+        holdGeometry(*this, MsgBox::kCallGeometry);
+    }
+    bool event(QEvent* event) override {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            holdGeometry(*this, MsgBox::kCallGeometry);
+        return done;
     }
 };
 
@@ -65,8 +84,14 @@ QString MsgBox::styleSheetFor(int minHeight) {
 
 void MsgBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);
-    setFixedSize(qMax(width(), kSharedGeometry.width()), qMax(height(), kSharedGeometry.height()));
-    move(kSharedGeometry.topLeft());
+    holdGeometry(*this, kSharedGeometry);
+}
+
+bool MsgBox::event(QEvent* event) {
+    const bool done = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        holdGeometry(*this, kSharedGeometry);
+    return done;
 }
 
 void MsgBox::Popup_MsgBox_show(const QString& title, const QString& text) {

@@ -43,6 +43,7 @@ class MsgBox : public QMessageBox {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     bool running_ = false;

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/ui/GuiTest.h"
@@ -20,33 +22,75 @@ class MsgBoxTest : public ::testing::Test {
     static void SetUpTestSuite() { test::app(); }
 };
 
+// Counts the layout requests a box gets: a box that keeps refitting itself spins the loop.
+class LayoutRequests : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
 TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
-    QWidget window;
-    MsgBox box(&window);
-    EXPECT_TRUE(box.isWindow());
-    EXPECT_EQ(box.windowFlags() & MsgBox::kFlags, MsgBox::kFlags);
-    QString title, text;
-    QRect geometry;
-    bool centred = false;
-    ModalDriver driver([&](QWidget* modal) {
-        title = modal->windowTitle();
-        text = static_cast<QMessageBox*>(modal)->text();
-        geometry = modal->geometry();
-        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        centred = label && (label->alignment() & Qt::AlignHCenter);
-        QTest::keyClick(modal, Qt::Key_Return);
-        return true;
-    });
-    box.Popup_MsgBox_show("Version Error!", "Doesn't support this Robot type");
-    EXPECT_EQ(driver.acted(), 1);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_EQ(title, "Version Error!");
-    EXPECT_EQ(text, "Doesn't support this Robot type");
-    EXPECT_EQ(geometry.topLeft(), MsgBox::kSharedGeometry.topLeft());
-    EXPECT_GE(geometry.width(), 640);
-    EXPECT_GE(geometry.height(), 192);
-    EXPECT_TRUE(centred);
-    EXPECT_FALSE(box.isVisible());
+    struct Case {
+        const char* text;
+        bool fits;  // fits the fixed geometry; a longer text grows the box about its centre
+    };
+    const Case cases[] = {
+        {"Doesn't support this Robot type", true},
+        {"The teach file could not be stored on the controller because the controller refused "
+         "the transfer of the file and its dated backup copy",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QWidget window;
+        MsgBox box(&window);
+        EXPECT_TRUE(box.isWindow());
+        EXPECT_EQ(box.windowFlags() & MsgBox::kFlags, MsgBox::kFlags);
+        LayoutRequests requests;
+        box.installEventFilter(&requests);
+        QString title, text;
+        QRect geometry;
+        int requestsSettled = -1;
+        bool centred = false;
+        int passes = 0;
+        ModalDriver driver([&](QWidget* modal) {
+            // Passes of the box's own loop first: Qt refits a message box to its text when
+            // it handles the layout request of the show.
+            ++passes;
+            if (passes == 5)
+                requestsSettled = requests.count;
+            if (passes < 50)
+                return false;
+            title = modal->windowTitle();
+            text = static_cast<QMessageBox*>(modal)->text();
+            geometry = modal->geometry();
+            auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            centred = label && (label->alignment() & Qt::AlignHCenter);
+            QTest::keyClick(modal, Qt::Key_Return);
+            return true;
+        });
+        box.Popup_MsgBox_show("Version Error!", c.text);
+        EXPECT_EQ(driver.acted(), 1);
+        EXPECT_FALSE(driver.gaveUp());
+        EXPECT_EQ(title, "Version Error!");
+        EXPECT_EQ(text, c.text);
+        if (c.fits) {
+            EXPECT_EQ(geometry, MsgBox::kSharedGeometry);
+        } else {
+            // Qt wraps a long text, so the box grows in height.
+            EXPECT_GE(geometry.width(), MsgBox::kSharedGeometry.width());
+            EXPECT_GT(geometry.height(), MsgBox::kSharedGeometry.height());
+            const QPoint off = geometry.center() - MsgBox::kSharedGeometry.center();
+            EXPECT_LE(std::abs(off.x()) + std::abs(off.y()), 1) << "not centred";
+        }
+        EXPECT_EQ(requests.count, requestsSettled) << "the box keeps refitting itself";
+        EXPECT_TRUE(centred);
+        EXPECT_FALSE(box.isVisible());
+    }
 }
 
 // A worker raising two pop-ups while the box is open: one box, showing the second message,
@@ -87,8 +131,9 @@ TEST_F(MsgBoxTest, PerCallOkBox) {
     QRect geometry;
     Qt::WindowFlags flags;
     bool isWindow = false;
+    int passes = 0;
     ModalDriver driver([&](QWidget* modal) {
-        if (modal == &box)
+        if (modal == &box || ++passes < 5)
             return false;
         for (QAbstractButton* b : static_cast<QMessageBox*>(modal)->buttons())
             buttons << b->text();
@@ -102,9 +147,7 @@ TEST_F(MsgBoxTest, PerCallOkBox) {
     box.Popup_MsgBox("Failed to Login", "Please switch to Teach mode first");
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(buttons, QStringList{"&OK"});
-    EXPECT_EQ(geometry.topLeft(), MsgBox::kCallGeometry.topLeft());
-    EXPECT_GE(geometry.width(), 640);
-    EXPECT_GE(geometry.height(), 256);
+    EXPECT_EQ(geometry, MsgBox::kCallGeometry);
     EXPECT_EQ(flags & MsgBox::kFlags, MsgBox::kFlags);
     EXPECT_TRUE(isWindow);
 }
