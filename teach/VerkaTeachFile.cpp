@@ -70,6 +70,14 @@ std::int64_t intMember(const Json& obj, const char* name, const std::string& whe
               static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
         return v.get<std::int64_t>();
     }
+    // Python's json reads 3.0 as a real; a whole one is still the integer 3.
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0) {
+            return static_cast<std::int64_t>(d);
+        }
+    }
     throw VTP_Error(where + ": \"" + name + "\" must be an integer, not " + v.dump());
 }
 

@@ -298,6 +298,26 @@ std::string without(std::string point, const std::string& member) {
     return point;
 }
 
+// Integer members written as whole reals (3.0) are the integers they hold.
+TEST(Codec, OldLayoutIntegerMembersMayBeWholeReals) {
+    const std::string text =
+        R"({"version": "1", "teachdata": [{"index": 1.0, "name": "p", "data": [)"
+        R"({"comment": "", "tool": 2.0, "coord": 1.0, "hand": 3.0, "mt": "0", "base": 1.0,)"
+        R"( "ax": ["1", "2", "3", "4", "5", "6"]},)"
+        R"({"comment": "", "coord": -2.0, "hand": -4.0, "ax": ["1.5"]}]}],)"
+        R"( "baseoffset": [{"index": 2.0, "data": ["1", "2", "3", "4", "5", "6"]}],)"
+        R"( "tooloffset": []})";
+    const TeachFrames f = decodeTeachText(text, false);
+    const std::pair<const char*, const char*> cells[] = {
+        {"DataType", "1"}, {"ToolNo", "2"}, {"PosPosture", "3"}, {"FrameNo", "1"}};
+    for (const auto& [column, value] : cells) {
+        EXPECT_EQ(field(f.teach, column, 0), value) << column;
+    }
+    EXPECT_EQ(field(f.teach, "DataType", 1), "5");
+    EXPECT_EQ(field(f.teach, "PosPosture", 1), "-4");
+    EXPECT_EQ(f.frame.at("idx", 0), Cell(std::int64_t{2}));
+}
+
 TEST(Codec, BadFilesNameTheFault) {
     const std::string p = kPoint;
     const std::pair<std::string, std::string> cases[] = {
