@@ -38,8 +38,9 @@ struct Channel {
         return n;
     }
     TestServer server;
-    Robot rb;
+    // Before rb: the client's destructor still runs a transaction that may print.
     std::vector<std::string> console;
+    Robot rb;
 };
 
 int cmdOf(const J& request) {
