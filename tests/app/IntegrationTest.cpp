@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -73,6 +74,8 @@ class IntegrationTest : public ::testing::Test {
     // A poller on its own SSH session, left running on its thread until `stop`.
     KORU* startPoller(PollerView& view, PollerIo io = {}) {
         io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(settings())));
+        // Tests run side by side in one working folder: each fetches into its own.
+        io.localFolder = local.path().toStdString();
         auto* k = new KORU(view, io);  // outlives its detached thread on purpose
         k->connect();
         k->start();
@@ -84,6 +87,7 @@ class IntegrationTest : public ::testing::Test {
     }
 
     std::unique_ptr<VirtualController> vc;
+    QTemporaryDir local;
 };
 
 TEST_F(IntegrationTest, PollerShowsLiveStateOnTheMainWindow) {
