@@ -60,7 +60,9 @@ class VerkaTeachFile {
     VerkaTeachFile(UseAuxSource useAux, const std::string& inputFile,
                    const std::string& outputFile = {});
 
-    // Re-reads the auxiliary-axes flag from the source. Safe from any thread.
+    // Re-reads the auxiliary-axes flag from the source, the only place it changes (the
+    // constructor calls it too); readDataFrame converts with the flag as it then is. Safe
+    // from any thread.
     void check_use_aux();
     bool use_aux() const { return useAuxFlag_.load(); }
 
