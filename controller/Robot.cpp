@@ -250,14 +250,14 @@ Robot::Outcome Robot::chkRes(int id, const std::string& received, const Deadline
     if (matches(msg))
         return resultsOf(msg, id);
     std::string second;
-    Got got = readObject(deadline, second);
-    if (got == Got::Object) {
+    if (readObject(deadline, second) == Got::Object) {
         msg = parse(second);
         if (matches(msg))
             return resultsOf(msg, id);
-    } else {
-        drop();  // the right reply may still come, after the next request went out
     }
+    // The right reply may still come, after the next request went out, and be taken for
+    // that request's when both have the same id (a status poll).
+    drop();
     console_("chkRes cmd ID error");
     return {Results::failure(), true};
 }

@@ -22,7 +22,8 @@
 //
 // Time-outs (Timeouts in app/base/Settings.h; zero or less waits without end): a reply that
 // does not arrive in time gives [false, 99, 1] and the connection is dropped, so a late reply
-// can never be taken for a later command; the next transaction connects again. Any thread may
+// can never be taken for a later command; so does a reply for another command twice in a
+// row. The next transaction connects again. Any thread may
 // call any operation; they run one at a time.
 
 #include <atomic>

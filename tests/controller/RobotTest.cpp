@@ -139,6 +139,12 @@ TEST(Robot, RepliesAndFaultsLeaveTheChannelUsable) {
          FaultCase::Failure,
          {},
          "chkRes cmd ID error"},
+        // the late right reply must not answer the next request of the same id
+        {"two wrong ids, then the right one late",
+         Answer::raw(wrong + wrong).then(Answer::raw(right, 100)),
+         FaultCase::Failure,
+         {},
+         "chkRes cmd ID error"},
         {"wrong id, then silence",
          Answer::raw(wrong),
          FaultCase::Failure,
