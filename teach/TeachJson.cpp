@@ -239,6 +239,11 @@ std::string dumpTeachJson(const Json& doc) {
 }
 
 std::string readTextFile(const std::string& path) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw VTP_Error("cannot read the teach file " + path + ": it is a folder");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw VTP_Error("cannot open the teach file " + path + ": " + errnoText());

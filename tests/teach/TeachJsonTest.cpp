@@ -63,7 +63,19 @@ TEST(TeachJson, AtomicWriteReplacesWholeAndKeepsMode) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
     EXPECT_THROW(writeFileAtomically(dir.file("missing/pick"), "x"), VTP_Error);
-    EXPECT_THROW(readTextFile(dir.file("absent")), VTP_Error);
+    // A file that cannot be read is named as such, not taken for an empty text.
+    const std::pair<std::string, const char*> unreadable[] = {
+        {dir.file("absent"), "cannot open the teach file"},
+        {dir.path().string(), "cannot read the teach file"},
+    };
+    for (const auto& [file, message] : unreadable) {
+        try {
+            readTextFile(file);
+            ADD_FAILURE() << "read: " << file;
+        } catch (const VTP_Error& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
