@@ -140,7 +140,8 @@ void KORU::cycle() {
     digitalIo = digitalIoWord(code, s);
     for (int i = 0; i < 8; ++i)
         assignedOutputs[i] = s.assignedOutputs[i];
-    ms.setPosition(positionRecord(s));
+    const PositionRecord record = positionRecord(s);
+    ms.setPosition(record);
     view_.labels(texts);
 
     ms.num_axes = static_cast<int>(s.numAxes);
@@ -148,6 +149,7 @@ void KORU::cycle() {
     use_aux = aux;
     ms.use_aux = aux;
     view_.useAux(aux);
+    view_.position(record);
     ms.setModelname(code);
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -3,6 +3,7 @@
 // What the state poller and the watchers change on the screen. They call these on their
 // own threads; the window's implementation posts every change to the main thread.
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ class PollerView {
     // Model string and the first line of the serial number, first cycle only.
     virtual void identify(const std::string& model, const std::string& serial) = 0;
     virtual void useAux(bool on) = 0;
+    // The finished position record for the teach data working set (replaced whole), which
+    // with its codec re-checks the auxiliary-axes flag.
+    virtual void position(const std::array<double, 21>& record) = 0;
     virtual void keyMode(int mode) = 0;  // I_CPU_MODE21
     virtual void actionHome() = 0;
     virtual void actionLogin() = 0;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/base/Log.h"
+#include "teach/tempTeachData.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgBox.h"
 
@@ -95,6 +96,18 @@ void WindowView::identify(const std::string& model, const std::string& serial) {
 
 void WindowView::useAux(bool on) {
     post([on](MainWindow& w) { w.setProperty("use_aux", on); });
+}
+
+void WindowView::position(const std::array<double, 21>& record) {
+    // The working set takes these two calls from the poller's thread.
+    MainWindow* w = window_.data();
+    if (!w)
+        return;
+    if (auto td = w->td()) {
+        td->setCurPositionList(record);
+        td->check_use_aux();
+        td->codec().check_use_aux();
+    }
 }
 
 void WindowView::keyMode(int mode) {

@@ -23,6 +23,7 @@ class WindowView : public PollerView {
     void teachDataEntry() override;
     void identify(const std::string& model, const std::string& serial) override;
     void useAux(bool on) override;
+    void position(const std::array<double, 21>& record) override;
     void keyMode(int mode) override;
     void actionHome() override;
     void actionLogin() override;

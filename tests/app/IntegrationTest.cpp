@@ -29,6 +29,11 @@
 #include "ui/MainWindow.h"
 
 namespace pendant {
+namespace test {
+// In a file of its own: the working set's header and the channel's clash on pendant::Clock.
+double workingSetPosition(MainWindow& window, int entry);
+}  // namespace test
+
 namespace {
 
 using test::LogCapture;
@@ -127,6 +132,7 @@ TEST_F(IntegrationTest, PollerShowsLiveStateOnTheMainWindow) {
     auto pos = motionState().position();
     ASSERT_TRUE(pos);
     EXPECT_DOUBLE_EQ((*pos)[8], 10.0);
+    EXPECT_DOUBLE_EQ(test::workingSetPosition(*window, 8), 10.0);
 
     // An error status enables the reset button.
     vc->set({{"system_status", 10}, {"error_code", 1}});

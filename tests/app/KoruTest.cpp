@@ -101,6 +101,8 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
     auto pos = motionState().position();
     ASSERT_TRUE(pos);
     EXPECT_DOUBLE_EQ((*pos)[17], 3141.592653589793);
+    EXPECT_EQ(view.positions, 1);
+    EXPECT_EQ(view.lastPosition, *pos);  // the working set gets the same record
     EXPECT_EQ(motionState().modelname(), "RQMNU");
     EXPECT_EQ(motionState().num_axes.load(), 6);
     EXPECT_TRUE(motionState().use_aux.load());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +33,11 @@ class RecordingView : public PollerView {
     void useAux(bool on) override {
         std::lock_guard<std::mutex> l(m);
         aux = on;
+    }
+    void position(const std::array<double, 21>& record) override {
+        std::lock_guard<std::mutex> l(m);
+        lastPosition = record;
+        ++positions;
     }
     void keyMode(int mode) override {
         std::lock_guard<std::mutex> l(m);
@@ -66,6 +72,8 @@ class RecordingView : public PollerView {
     std::map<std::string, std::string> label;
     ProgramItems programList;
     bool aux = false;
+    std::array<double, 21> lastPosition{};
+    int positions = 0;
     int key = -1;
 
   private:
