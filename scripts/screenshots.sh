@@ -2,7 +2,7 @@
 # Renders every page of the main window and every dialog offscreen to PNG.
 #   scripts/screenshots.sh [OUT_FOLDER]   all images into OUT_FOLDER (default build/screenshots)
 #   scripts/screenshots.sh --docs         also copies the main pages into docs/screenshots
-# Uses the default preset's build; nothing is sent to any controller.
+# Uses the default preset's build, or PENDANT_BUILD_DIR; nothing is sent to any controller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +17,11 @@ done
 
 build=${PENDANT_BUILD_DIR:-build/default}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset default
+  if [ "$build" = build/default ]; then
+    cmake --preset default
+  else
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
 fi
 cmake --build "$build" --target pendant-screenshots pendant_assets -j"$(nproc)"
 
