@@ -474,7 +474,7 @@ def io_page(pages):
                checkable=True, enabled=False)
     for i in range(1, 5):
         aio.add("QPushButton", "AO{}Btn".format(i), 280 + (i - 1) * 110 + 17, 40 + 165, 76, 76,
-                style=TOGGLE_OFF, checkable=True)
+                style=TOGGLE_OFF)
 
 
 def viewer_page(pages):

@@ -389,6 +389,18 @@ TEST_F(MainWindowTest, TemporaryModeButtons) {
     EXPECT_EQ(w->I_CPU_MODE21.load(), 3);
 }
 
+// An output's look follows the state the controller reports; a click only sends the write,
+// so it must not leave the button checked (the construction look shows a checked one as on).
+TEST_F(MainWindowTest, OutputButtonsDoNotClaimAStateOnClick) {
+    QStringList names = forms::expandNames(QStringLiteral("DO{1..32}Btn"));
+    names << forms::expandNames(QStringLiteral("AO{1..4}Btn"));
+    for (const QString& name : names) {
+        auto* button = forms::child<QPushButton>(w.get(), name);
+        button->click();
+        EXPECT_FALSE(button->isChecked()) << name.toStdString();
+    }
+}
+
 TEST(MainWindowWait, SleepsUntilTheChannelIsOpen) {
     motionState().rb_opened = false;
     int sleeps = 0;
