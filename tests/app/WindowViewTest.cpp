@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <cstdlib>
+#include <thread>
+
+#include "app/WindowView.h"
+#include "app/base/Settings.h"
+#include "motion/MotionState.h"
+#include "ui/MainWindow.h"
+
+namespace pendant {
+namespace {
+
+class WindowViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* stage = std::getenv("PENDANT_STAGE_DIR");
+        ASSERT_TRUE(stage);
+        ASSERT_EQ(::chdir((std::string(stage) + "/exeFiles").c_str()), 0);
+        setSettings(Settings{});
+        motionState().rb_opened = true;
+        window = std::make_unique<MainWindow>();
+        ASSERT_TRUE(window->constructionError().isEmpty());
+        window->show();
+        view = std::make_unique<WindowView>(window.get());
+    }
+    // Runs `f` on a thread of its own, as the workers do, then lets the main thread apply
+    // what it posted.
+    template <class F>
+    void fromWorker(F f) {
+        std::thread t(f);
+        t.join();
+        QCoreApplication::processEvents();
+    }
+    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
+
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<WindowView> view;
+};
+
+TEST_F(WindowViewTest, WorkerChangesArriveOnTheMainThread) {
+    fromWorker([this] {
+        view->labels({{"Tch_Cur_X", "1.500"}, {"MemoryStat", "0.09 GiB"}, {"NoSuchLabel", "x"}});
+        view->statusMessage("Emergency Stop");
+        view->controllerStatus("E01\nmessage", true);
+    });
+    EXPECT_EQ(label("Tch_Cur_X"), "1.500");
+    EXPECT_EQ(label("MemoryStat"), "0.09 GiB");
+    EXPECT_EQ(window->statusLbl->text(), "Emergency Stop");
+    EXPECT_EQ(window->controllerStatusLbl->text(), "E01\nmessage");
+    EXPECT_TRUE(window->controllerResetBtn->isEnabled());
+    fromWorker([this] { view->controllerStatus("AUTO", false); });
+    EXPECT_FALSE(window->controllerResetBtn->isEnabled());
+}
+
+TEST_F(WindowViewTest, CriticalErrorShowsTheErrorPage) {
+    fromWorker([this] {
+        view->actionHome();
+        view->criticalError();
+    });
+    EXPECT_EQ(window->ui.pageList->currentWidget(), window->ui.errorPage);
+    EXPECT_FALSE(window->ui.menu->isEnabled());
+    EXPECT_FALSE(window->homeToolbar->isVisible());
+}
+
+TEST_F(WindowViewTest, LinkLossClosesTheWindowAndLaterPostsAreDropped) {
+    fromWorker([this] { view->closeWindow(); });
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+    // The window is gone: a worker still posting changes nothing and does not crash.
+    fromWorker([this] {
+        view->labels({{"Tch_Cur_X", "2.000"}});
+        view->statusMessage("late");
+        view->keyMode(0);
+    });
+}
+
+}  // namespace
+}  // namespace pendant
