@@ -23,7 +23,7 @@ std::string errnoText(const char* what, int err) {
 int remainingMs(const Deadline& deadline) {
     if (!deadline)
         return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - SteadyClock::now());
     if (left.count() <= 0)
         return 0;
     return left.count() > 1000000000 ? 1000000000 : static_cast<int>(left.count());
@@ -46,7 +46,7 @@ timeval toTimeval(double seconds) {
 Deadline deadlineAfter(double seconds) {
     if (!(seconds > 0))
         return std::nullopt;
-    return Clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+    return SteadyClock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
 }
 
 bool Connection::wait(short events, const Deadline& deadline) {

@@ -24,9 +24,9 @@ class ConnectionError : public RobotError {
     using RobotError::RobotError;
 };
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 // No deadline means wait without end.
-using Deadline = std::optional<Clock::time_point>;
+using Deadline = std::optional<SteadyClock::time_point>;
 Deadline deadlineAfter(double seconds);
 
 class Connection {
