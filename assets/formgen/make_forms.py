@@ -48,6 +48,9 @@ QScrollBar:vertical { width: 30px; }
 QScrollBar:horizontal { height: 30px; }
 QComboBox { background: white; font: bold 14pt "esamanru"; min-width: 72px; min-height: 48px;
   border: 2px solid #2E5599; border-radius: 5px; padding-left: 8px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 40px;
+  border: none; }
+QComboBox::down-arrow { image: url(../image/Button_general/combo_arrow.png); width: 20px; height: 12px; }
 QComboBox QAbstractItemView::item { min-height: 48px; }
 QTabBar::tab { background: #3672DF; color: white; font: bold 13pt "esamanru";
   border: 3px solid #2E5599; border-radius: 5px; min-width: 96px; height: 35px;

@@ -781,6 +781,14 @@ void generalControls() {
                  });
         }
     }
+    // Drop-down arrow of the combo boxes.
+    draw(QStringLiteral("Button_general/combo_arrow.png"), 20, 12, [](QPainter& p, QRectF) {
+        QPolygonF tri;
+        tri << QPointF(2, 2) << QPointF(18, 2) << QPointF(10, 11);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlueBorder);
+        p.drawPolygon(tri);
+    });
     struct Radio {
         const char* name;
         bool checked;
