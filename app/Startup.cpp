@@ -245,8 +245,10 @@ EntryOptions parseEntryOptions(int argc, char** argv) {
     EntryOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--config" && i + 1 < argc)
+        if (a == "--config" && i + 1 < argc) {
             o.config = argv[++i];
+            o.configGiven = true;
+        }
         else if (a == "--terminate-after" && i + 1 < argc)
             o.terminateAfter = std::atof(argv[++i]);
     }
@@ -259,7 +261,10 @@ int runPendant(int argc, char** argv) {
     touchFile("./memo.txt");
     const EntryOptions options = parseEntryOptions(argc, argv);
     try {
-        setSettings(Settings::load(options.config));
+        // The default file is written with every key on the first start, for the integrator
+        // to fill in; a file named on the command line must exist.
+        setSettings(options.configGiven ? Settings::load(options.config)
+                                         : Settings::loadOrCreate(options.config));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

@@ -106,6 +106,7 @@ class TerminateWindow {
 
 struct EntryOptions {
     std::string config = "pendant.ini";
+    bool configGiven = false;   // --config names a file that must exist
     double terminateAfter = 0;  // seconds the terminate window stays; 0 until closed
 };
 EntryOptions parseEntryOptions(int argc, char** argv);
