@@ -137,6 +137,17 @@ TEST(PendantCmdOnVirtualController, RunsOperationsAndReportsRefusals) {
     EXPECT_NE(refused.err.find("Error! Unable to open rblib."), std::string::npos) << refused.err;
     CmdRun again = pendantCmd(to + "acq_permission");
     EXPECT_EQ(again.rc, 0) << again.err;
+
+    // A motion needs the permission: refused alone, run with --permission.
+    CmdRun alone = pendantCmd(to + "jntmove 10 80 5 0 15 0 50 0.4 0.4");
+    EXPECT_EQ(alone.rc, 1) << alone.out;
+    CmdRun moved = pendantCmd(to + "--permission jntmove 10 80 5 0 15 0 50 0.4 0.4");
+    EXPECT_EQ(moved.rc, 0) << moved.out << moved.err;
+    CmdRun where = pendantCmd(to + "jmark");
+    auto joints = nlohmann::json::parse(where.out, nullptr, false);
+    ASSERT_TRUE(joints.is_array() && joints.size() >= 7) << where.out;
+    EXPECT_NEAR(joints[1].get<double>(), 10.0, 1e-6);
+    EXPECT_NEAR(joints[2].get<double>(), 80.0, 1e-6);
 }
 
 }  // namespace

@@ -22,11 +22,13 @@ using namespace pendant;
 
 const char* kUsage =
     "usage: pendant-cmd [--config FILE] [--host ADDR] [--port N] [--timeout S]\n"
-    "                   [--linear-joints] [--dry-run] OPERATION [ARG...]\n"
+    "                   [--linear-joints] [--permission] [--dry-run] OPERATION [ARG...]\n"
     "       pendant-cmd --list\n"
     "ARGs are the operation's arguments in pendant units (mm, degrees, mm/s) and order;\n"
     "integers may be written in hex (0xFF000000). --linear-joints sends joint values\n"
-    "unconverted in a dry run; a live run takes that from the controller's version.\n";
+    "unconverted in a dry run; a live run takes that from the controller's version.\n"
+    "--permission acquires the motion permission before the operation (the channel gives\n"
+    "it back when it closes), so motion and setting commands can run in one call.\n";
 
 int usage(const std::string& message) {
     if (!message.empty())
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> host;
     std::optional<int> port;
     std::optional<double> timeout;
-    bool linear = false, dryRun = false;
+    bool linear = false, dryRun = false, permission = false;
     std::size_t i = 0;
     try {
         for (; i < a.size() && a[i].size() > 1 && a[i].compare(0, 2, "--") == 0; ++i) {
@@ -117,6 +119,8 @@ int main(int argc, char** argv) {
                 timeout = n->real();
             } else if (o == "--linear-joints") {
                 linear = true;
+            } else if (o == "--permission") {
+                permission = true;
             } else if (o == "--dry-run") {
                 dryRun = true;
             } else {
@@ -161,6 +165,14 @@ int main(int argc, char** argv) {
             std::cerr << "pendant-cmd: cannot open the command channel to " << rb.host() << ":"
                       << rb.port() << "\n";
             return 2;
+        }
+        if (permission) {
+            const Results p = rb.acq_permission();
+            if (!p.ok()) {
+                std::cout << p.dump() << std::endl;
+                std::cerr << commandErrorText(p) << "\n";
+                return 1;
+            }
         }
         r = rb.run(*op, args);
     } catch (const std::exception& e) {
