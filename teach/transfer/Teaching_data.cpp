@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <thread>
 
 #include "app/base/Log.h"
 #include "controller/host/ShellQuote.h"
 #include "teach/VerkaTeachFile.h"
+#include "teach/tempTeachData.h"
 
 namespace pendant {
 
@@ -35,12 +35,7 @@ void checkFileName(const std::string& file) {
 }  // namespace
 
 std::string localClockText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
-    return buf;
+    return localDateTime();
 }
 
 std::string backupStamp(const std::string& c) {
