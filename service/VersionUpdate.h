@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/base/Settings.h"
+#include "app/base/Version.h"
 #include "controller/host/SshSession.h"
 
 namespace pendant {
@@ -37,7 +38,7 @@ struct VersionCheck {
 // ignores throw HostError or VersionError.
 class VersionUpdate {
   public:
-    static constexpr const char* kPendantVersion = "1.0.4.5";
+    static constexpr const char* kPendantVersion = kSoftwareVersion;
 
     explicit VersionUpdate(const Settings& s = settings());
     VersionUpdate(const Settings& s, VersionPaths paths);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/base/Version.h"
 #include "ui/TriggerSignal.h"
 
 class QAction;
@@ -29,7 +30,7 @@ class tempTeachData;
 
 // The pendant software version, shown on the home page and written into version-check
 // history lines.
-inline const QString version = QStringLiteral("1.0.4.5");
+inline const QString version = QString::fromLatin1(kSoftwareVersion);
 // Lowest controller software version number accepted.
 inline constexpr int MCS_VERSION = 124;
 // The A/S information and memo files of the working folder.
