@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <unordered_map>
 
 #include "app/base/Log.h"
 #include "teach/tempTeachData.h"
@@ -16,7 +17,24 @@
 
 namespace pendant {
 
-WindowView::WindowView(MainWindow* window) : window_(window) {
+// The poller sets two dozen labels every cycle: a search of the whole form for each name
+// took nearly all of the main thread's time per cycle, so each label is found once.
+struct WindowView::LabelCache {
+    std::unordered_map<std::string, QPointer<QLabel>> found;
+
+    QLabel* find(MainWindow& w, const std::string& name) {
+        auto it = found.find(name);
+        if (it != found.end() && it->second)
+            return it->second;
+        QLabel* l = w.findChild<QLabel*>(QString::fromStdString(name));
+        if (l)
+            found[name] = l;
+        return l;
+    }
+};
+
+WindowView::WindowView(MainWindow* window)
+    : window_(window), labels_(std::make_shared<LabelCache>()) {
     if (!window)
         return;
     if (auto* tabs = window->ui.tchTabWidget) {
@@ -45,9 +63,9 @@ void WindowView::post(F&& f) {
 }
 
 void WindowView::labels(const LabelTexts& texts) {
-    post([texts](MainWindow& w) {
+    post([texts, cache = labels_](MainWindow& w) {
         for (const auto& [name, text] : texts)
-            if (auto* l = w.findChild<QLabel*>(QString::fromStdString(name)))
+            if (QLabel* l = cache->find(w, name))
                 l->setText(QString::fromStdString(text));
     });
 }

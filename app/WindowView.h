@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <memory>
 
 #include "app/PollerView.h"
 
@@ -44,6 +45,9 @@ class WindowView : public PollerView {
 
     QPointer<MainWindow> window_;
     std::atomic<bool> auxTab_{false};
+    // Labels by object name, used on the main thread only (inside posted changes).
+    struct LabelCache;
+    std::shared_ptr<LabelCache> labels_;
 };
 
 }  // namespace pendant
