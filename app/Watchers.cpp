@@ -160,8 +160,7 @@ void Socket_Checker::run() {
         while (io_.ping() == 0)
             io_.sleep(kPingPause);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Socket_Checker: %s\n", e.what());
-        LOG_WARNING("link watcher: {}", e.what());
+        LOG_WARNING("link watcher: {}", e.what());  // the log's console output prints it
     }
     motionState().retireRb();
     if (io_.linkLost)
