@@ -7,7 +7,7 @@
 #include "app/Koru.h"
 #include "controller/ErrorTables.h"
 #include "motion/MotionState.h"
-#include "tests/app/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/app/RecordingView.h"
 #include "tests/app/StatusLineSample.h"
 

@@ -6,7 +6,7 @@
 #include "app/Watchers.h"
 #include "controller/Results.h"
 #include "motion/MotionState.h"
-#include "tests/app/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/app/RecordingView.h"
 
 namespace pendant {

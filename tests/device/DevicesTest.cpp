@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,45 +9,16 @@
 
 #include "app/base/Log.h"
 #include "device/Devices.h"
+#include "tests/support/LogCapture.h"
 
 namespace pendant {
 namespace {
 
 namespace fs = std::filesystem;
+using test::LogCapture;
 
 // SDL picks its audio driver once per process: the dummy one lets the mixer open here.
 const bool kDummyAudio = ::setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
-
-// Collects the log's messages while it lives.
-class LogCapture {
-  public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
-        sink_->set_pattern("%v");
-        logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& s = logger()->sinks();
-        s.erase(std::remove(s.begin(), s.end(), sink_), s.end());
-    }
-    std::vector<std::string> lines() {
-        logger()->flush();
-        std::vector<std::string> r;
-        std::istringstream in(out_.str());
-        for (std::string l; std::getline(in, l);)
-            r.push_back(l);
-        return r;
-    }
-    bool has(const std::string& part) {
-        for (const auto& l : lines())
-            if (l.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-  private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-};
 
 class FakeShell : public ControllerShell {
   public:

@@ -26,6 +26,13 @@ class LogCapture {
         logger()->flush();
         return out_.str();
     }
+    std::vector<std::string> lines() {
+        std::vector<std::string> r;
+        std::istringstream in(text());
+        for (std::string l; std::getline(in, l);)
+            r.push_back(l);
+        return r;
+    }
     bool has(const std::string& part) { return text().find(part) != std::string::npos; }
 
   private:
