@@ -231,18 +231,22 @@ std::tm PendantDevices::readClockChip() {
     return t;
 }
 
-std::string PendantDevices::rtcRead() {
-    std::lock_guard<std::mutex> lock(clockMutex_);
+std::tm PendantDevices::clockOrSystem() {
     try {
-        return clockText(readClockChip());
+        return readClockChip();
     } catch (const DeviceError& e) {
         if (!clockWarned_.exchange(true))
             LOG_WARNING("{}; the system clock is used instead", e.what());
         const std::time_t now = std::time(nullptr);
         std::tm t{};
         localtime_r(&now, &t);
-        return clockText(t);
+        return t;
     }
+}
+
+std::string PendantDevices::rtcRead() {
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    return clockText(clockOrSystem());
 }
 
 void PendantDevices::rtcWrite(int year, int month, int day, int hour, int minute, int second) {
@@ -275,14 +279,7 @@ void PendantDevices::robotClockSet() {
     std::tm t{};
     {
         std::lock_guard<std::mutex> lock(clockMutex_);
-        try {
-            t = readClockChip();
-        } catch (const DeviceError& e) {
-            if (!clockWarned_.exchange(true))
-                LOG_WARNING("{}; the system clock is used instead", e.what());
-            const std::time_t now = std::time(nullptr);
-            localtime_r(&now, &t);
-        }
+        t = clockOrSystem();
     }
     const std::string date = robotDateText(t, false), time = robotTimeText(t, false);
     LOG_INFO("Linux [{}-{}]", date, time);

@@ -46,6 +46,8 @@ class PendantDevices : public Devices {
     static double residentBytes();
 
   private:
+    // The clock chip's time, or the system clock's after one warning; clockMutex_ held.
+    std::tm clockOrSystem();
     void openPins();
     void writePin(unsigned pin, bool high);
     void openSound();
