@@ -26,12 +26,16 @@ namespace {
 
 const QString kImage = QStringLiteral("../image/");
 
-// A style sheet image that does not exist would silently draw nothing; name it in the log.
-QString url(const QString& path) {
+// An image that does not exist would silently draw nothing; name it in the log.
+QString checkedImage(const QString& path) {
     const QString full = kImage + path;
     if (!QFile::exists(full))
         LOG_WARNING("image not found: {}", full.toStdString());
-    return "url(" + full + ")";
+    return full;
+}
+
+QString url(const QString& path) {
+    return "url(" + checkedImage(path) + ")";
 }
 
 QString font(int pointSize, bool bold = true) {
@@ -41,10 +45,7 @@ QString font(int pointSize, bool bold = true) {
 }
 
 QIcon icon(const QString& path) {
-    const QString full = kImage + path;
-    if (!QFile::exists(full))
-        LOG_WARNING("image not found: {}", full.toStdString());
-    return QIcon(full);
+    return QIcon(checkedImage(path));
 }
 
 }  // namespace
