@@ -6,6 +6,9 @@
 #include <random>
 #include <string>
 
+#include "teach/DataTable.h"
+#include "teach/VerkaTeachFile.h"
+
 namespace pendant::test {
 
 inline std::string fixturePath(const std::string& name) {
@@ -41,5 +44,15 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// An auxiliary-axes source that always answers `on`.
+inline UseAuxSource aux(bool on) {
+    return [on] { return on; };
+}
+
+// The text of one cell, by column name and row.
+inline std::string cellAt(const DataTable& t, const char* column, std::size_t row) {
+    return cellText(t.at(column, row));
+}
 
 }  // namespace pendant::test

@@ -11,14 +11,8 @@ namespace {
 using test::fixturePath;
 using test::slurp;
 using test::spit;
-
-UseAuxSource aux(bool on) {
-    return [on] { return on; };
-}
-
-std::string field(const DataTable& t, const char* column, std::size_t row) {
-    return cellText(t.at(column, row));
-}
+using test::aux;
+constexpr auto field = test::cellAt;
 
 // Codec round trips of fixtures written by Python. Canonical files are laid out as the
 // codec writes, so they come back byte for byte; the others must at least read back equal

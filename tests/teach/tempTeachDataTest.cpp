@@ -13,14 +13,8 @@ namespace {
 using test::fixturePath;
 using test::slurp;
 using test::spit;
-
-UseAuxSource aux(bool on) {
-    return [on] { return on; };
-}
-
-std::string text(const DataTable& t, const char* column, std::size_t row) {
-    return cellText(t.at(column, row));
-}
+using test::aux;
+constexpr auto text = test::cellAt;
 
 // A working copy of a fixture, so that writes stay in the test's folder.
 struct Copy {
