@@ -150,9 +150,11 @@ TEST(SettingsTest, MissingFileIsCreatedWithTheDefaults) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("new.ini").toStdString();
     const Settings s = Settings::loadOrCreate(path);
-    EXPECT_EQ(s.controllerAddress, "192.168.0.23");
+    EXPECT_EQ(s.controllerAddress, Settings{}.controllerAddress);
     EXPECT_TRUE(s.root.password.empty());
     QSettings ini(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("controller/address").toString().toStdString(),
+              Settings{}.controllerAddress);
     EXPECT_EQ(ini.value("controller/command_port").toInt(), 12345);
     EXPECT_TRUE(ini.contains("accounts/root_password"));
 }
