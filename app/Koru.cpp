@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/base/History.h"
-#include "app/base/Log.h"
+#include "base/History.h"
+#include "base/Log.h"
 #include "controller/ErrorTables.h"
 #include "controller/host/SshSession.h"
 #include "motion/MotionState.h"

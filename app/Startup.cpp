@@ -20,8 +20,8 @@
 #include "app/Koru.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
-#include "app/base/Log.h"
-#include "app/base/Settings.h"
+#include "base/Log.h"
+#include "base/Settings.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"
 #include "controller/host/SshSession.h"
@@ -248,8 +248,7 @@ EntryOptions parseEntryOptions(int argc, char** argv) {
         if (a == "--config" && i + 1 < argc) {
             o.config = argv[++i];
             o.configGiven = true;
-        }
-        else if (a == "--terminate-after" && i + 1 < argc)
+        } else if (a == "--terminate-after" && i + 1 < argc)
             o.terminateAfter = std::atof(argv[++i]);
     }
     return o;
@@ -264,7 +263,7 @@ int runPendant(int argc, char** argv) {
         // The default file is written with every key on the first start, for the integrator
         // to fill in; a file named on the command line must exist.
         setSettings(options.configGiven ? Settings::load(options.config)
-                                         : Settings::loadOrCreate(options.config));
+                                        : Settings::loadOrCreate(options.config));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/Koru.h"
-#include "app/base/Log.h"
-#include "app/base/Settings.h"
+#include "base/Log.h"
+#include "base/Settings.h"
 #include "controller/Robot.h"
 #include "controller/host/ShellQuote.h"
 #include "controller/host/SshSession.h"

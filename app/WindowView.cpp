@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <unordered_map>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "teach/tempTeachData.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgBox.h"

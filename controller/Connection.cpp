@@ -23,7 +23,8 @@ std::string errnoText(const char* what, int err) {
 int remainingMs(const Deadline& deadline) {
     if (!deadline)
         return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - SteadyClock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - SteadyClock::now());
     if (left.count() <= 0)
         return 0;
     return left.count() > 1000000000 ? 1000000000 : static_cast<int>(left.count());

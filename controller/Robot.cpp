@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace pendant {
 

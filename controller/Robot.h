@@ -20,7 +20,7 @@
 // JSON), RobotOpenError (the controller refused the version probe), std::invalid_argument
 // (wrong argument count, a value that cannot be sent such as NaN).
 //
-// Time-outs (Timeouts in app/base/Settings.h; zero or less waits without end): a reply that
+// Time-outs (Timeouts in base/Settings.h; zero or less waits without end): a reply that
 // does not arrive in time gives [false, 99, 1] and the connection is dropped, so a late reply
 // can never be taken for a later command; so does a reply for another command twice in a
 // row. The next transaction connects again. Any thread may
@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "controller/Catalogue.h"
 #include "controller/Connection.h"
 #include "controller/ReplyFramer.h"

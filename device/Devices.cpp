@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "device/PendantDevices.h"
 
 namespace pendant {

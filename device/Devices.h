@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 
 namespace pendant {
 

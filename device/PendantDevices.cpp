@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace pendant {
 

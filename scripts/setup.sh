@@ -10,7 +10,7 @@ packages=(
   libssh-dev libcurl4-openssl-dev
   nlohmann-json3-dev libspdlog-dev libgpiod-dev libi2c-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3 python3-paramiko python3-pyftpdlib python3-pytest
   fonts-nanum fontconfig python3-fonttools
   iputils-ping iproute2 hostname procps openssh-client

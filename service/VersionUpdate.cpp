@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace pendant {
 

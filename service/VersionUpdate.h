@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/base/Settings.h"
-#include "app/base/Version.h"
+#include "base/Settings.h"
+#include "base/Version.h"
 #include "controller/host/SshSession.h"
 
 namespace pendant {

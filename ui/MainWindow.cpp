@@ -18,8 +18,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/base/History.h"
-#include "app/base/Log.h"
+#include "base/History.h"
+#include "base/Log.h"
 #include "motion/MotionState.h"
 #include "teach/tempTeachData.h"
 #include "ui/LookState.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/base/Version.h"
+#include "base/Version.h"
 #include "ui/TriggerSignal.h"
 
 class QAction;

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "ui/MainWindow.h"
 #include "ui/forms/FormLoader.h"
 

@@ -43,10 +43,14 @@ struct Look {
 
 Look lookOf(State s) {
     switch (s) {
-    case State::Pressed: return {kPressed, kPressedBorder, kDark};
-    case State::Disabled: return {kDisabled, kDisabledBorder, kWhite};
-    case State::Grey: return {kGrey, QColor(0x4D, 0x4D, 0x4D), kWhite};
-    case State::Normal: break;
+        case State::Pressed:
+            return {kPressed, kPressedBorder, kDark};
+        case State::Disabled:
+            return {kDisabled, kDisabledBorder, kWhite};
+        case State::Grey:
+            return {kGrey, QColor(0x4D, 0x4D, 0x4D), kWhite};
+        case State::Normal:
+            break;
     }
     return {kBlue, kBlueBorder, kWhite};
 }
@@ -148,7 +152,8 @@ void curvedArrow(QPainter& p, QPointF c, qreal radius, qreal startDeg, qreal swe
 void plusMinus(QPainter& p, QPointF c, qreal s, bool plus, const QColor& col) {
     p.setPen(QPen(col, s / 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(c.x() - s / 2, c.y()), QPointF(c.x() + s / 2, c.y()));
-    if (plus) p.drawLine(QPointF(c.x(), c.y() - s / 2), QPointF(c.x(), c.y() + s / 2));
+    if (plus)
+        p.drawLine(QPointF(c.x(), c.y() - s / 2), QPointF(c.x(), c.y() + s / 2));
 }
 
 // ---- backgrounds and brand ------------------------------------------------------------
@@ -176,8 +181,10 @@ void backgrounds() {
         g.setColorAt(1, kPanel);
         p.fillRect(r, g);
         p.setPen(QPen(QColor(255, 255, 255, 90), 1));
-        for (int x = 0; x < 1280; x += 40) p.drawLine(x, 0, x, 800);
-        for (int y = 0; y < 800; y += 40) p.drawLine(0, y, 1280, y);
+        for (int x = 0; x < 1280; x += 40)
+            p.drawLine(x, 0, x, 800);
+        for (int y = 0; y < 800; y += 40)
+            p.drawLine(0, y, 1280, y);
     });
     draw("Main/home_loading.png", 1280, 800, [](QPainter& p, QRectF r) {
         QLinearGradient g(r.topLeft(), r.bottomRight());
@@ -185,7 +192,8 @@ void backgrounds() {
         g.setColorAt(1, kBlueBorder);
         p.fillRect(r, g);
         p.setPen(QPen(QColor(255, 255, 255, 25), 2));
-        for (int i = 0; i < 12; ++i) p.drawEllipse(QPointF(300, 420), 60.0 + i * 45, 60.0 + i * 45);
+        for (int i = 0; i < 12; ++i)
+            p.drawEllipse(QPointF(300, 420), 60.0 + i * 45, 60.0 + i * 45);
         logoMark(p, QRectF(90, 300, 500, 120), kWhite, kAmber);
         text(p, QRectF(90, 440, 640, 60), QStringLiteral("Teaching Pendant"), kWhite, 40,
              Qt::AlignLeft | Qt::AlignVCenter);
@@ -195,9 +203,8 @@ void backgrounds() {
         p.setBrush(QColor(0, 0, 0, 60));
         p.drawRoundedRect(QRectF(780, 100, 480, 260), 14, 14);
     });
-    draw("Main/logo.png", 200, 54, [](QPainter& p, QRectF r) {
-        logoMark(p, r.adjusted(6, 4, -4, -4), kDark, kBlue);
-    });
+    draw("Main/logo.png", 200, 54,
+         [](QPainter& p, QRectF r) { logoMark(p, r.adjusted(6, 4, -4, -4), kDark, kBlue); });
     draw("Main/menubar.png", 64, 64, [](QPainter& p, QRectF r) {
         button(p, r.adjusted(2, 2, -2, -2), lookOf(State::Normal), 14);
         p.setBrush(kWhite);
@@ -212,7 +219,8 @@ void backgrounds() {
         p.setPen(QPen(kDark, 4));
         p.setBrush(kWhite);
         p.drawRoundedRect(QRectF(12, 8, 41, 50), 4, 4);
-        for (int i = 0; i < 4; ++i) p.drawLine(20, 20 + i * 9, 45, 20 + i * 9);
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(20, 20 + i * 9, 45, 20 + i * 9);
     });
     draw("Sub/run.ico", 64, 64, [](QPainter& p, QRectF) {
         p.setPen(Qt::NoPen);
@@ -250,9 +258,11 @@ struct Sketch {
         p.drawRoundedRect(r, 3 * s, 3 * s);
         p.setPen(QPen(kGrey, 1 * s, Qt::DashLine));
         if (r.width() > r.height())
-            p.drawLine(QPointF(r.left() + 4 * s, r.center().y()), QPointF(r.right() - 4 * s, r.center().y()));
+            p.drawLine(QPointF(r.left() + 4 * s, r.center().y()),
+                       QPointF(r.right() - 4 * s, r.center().y()));
         else
-            p.drawLine(QPointF(r.center().x(), r.top() + 4 * s), QPointF(r.center().x(), r.bottom() - 4 * s));
+            p.drawLine(QPointF(r.center().x(), r.top() + 4 * s),
+                       QPointF(r.center().x(), r.bottom() - 4 * s));
     }
     // A joint; with labels on, numbered J1, J2, ... in call order.
     void jnt(QPointF c, qreal r = 12) {
@@ -263,8 +273,8 @@ struct Sketch {
         if (labels) {
             // labels stay inside the picture: right of the joint, or left near the right edge
             const bool left = c.x() > 130 * s;
-            const QRectF box(left ? c.x() - (r + 37) * s : c.x() + (r + 3) * s, c.y() - 11 * s, 34 * s,
-                             22 * s);
+            const QRectF box(left ? c.x() - (r + 37) * s : c.x() + (r + 3) * s, c.y() - 11 * s,
+                             34 * s, 22 * s);
             p.setPen(Qt::NoPen);
             p.setBrush(kAmber);
             p.drawRoundedRect(box, 5 * s, 5 * s);
@@ -292,110 +302,117 @@ void sketch(QPainter& p, const QRectF& r, Robot kind, bool labels) {
     // A SCARA arm: column from y0 to shoulder height, two links, quill.
     auto scara = [&](QPointF foot, qreal top, int extraWrist) {
         k.link(foot, QPointF(foot.x(), top), 20);
-        const QPointF sh(foot.x(), top), el(sh.x() + 60 * s, top + 8 * s), wr(el.x() + 55 * s, top + 16 * s);
+        const QPointF sh(foot.x(), top), el(sh.x() + 60 * s, top + 8 * s),
+            wr(el.x() + 55 * s, top + 16 * s);
         k.link(sh, el, 16);
         k.link(el, wr, 14);
         k.link(wr, wr + QPointF(0, 50 * s), 8);
         k.jnt(sh);
         k.jnt(el);
         k.jnt(wr + QPointF(0, 24 * s), 9);
-        if (extraWrist) k.jnt(wr + QPointF(0, 50 * s), 8);
+        if (extraWrist)
+            k.jnt(wr + QPointF(0, 50 * s), 8);
         k.gripper(wr + QPointF(0, 52 * s));
     };
     switch (kind) {
-    case Robot::SixAxis: {
-        k.base(P(70, 228), 90 * s);
-        const QPointF j1 = P(70, 205), j2 = P(70, 150), j3 = P(120, 70), j4 = P(150, 95), j5 = P(175, 115);
-        k.link(j1, j2, 24);
-        k.link(j2, j3, 18);
-        k.link(j3, j5, 14);
-        k.link(j5, P(175, 145), 10);
-        k.jnt(j1, 13);
-        k.jnt(j2);
-        k.jnt(j3);
-        k.jnt(j4, 9);
-        k.jnt(j5, 9);
-        k.jnt(P(175, 140), 8);
-        k.gripper(P(175, 148));
-        break;
-    }
-    case Robot::Scara:
-        k.base(P(50, 228), 80 * s);
-        scara(P(50, 214), 70 * s, 1);
-        break;
-    case Robot::Delta: {
-        p.setPen(QPen(kDark, 3 * s));
-        p.setBrush(kGrey);
-        p.drawRoundedRect(QRectF(20 * s, 20 * s, 160 * s, 26 * s), 6 * s, 6 * s);
-        const QPointF tops[3] = {P(45, 50), P(100, 50), P(155, 50)};
-        const QPointF elbows[3] = {P(20, 120), P(100, 130), P(180, 120)};
-        const QPointF bot[3] = {P(85, 185), P(100, 190), P(115, 185)};
-        for (int i = 0; i < 3; ++i) {
-            k.link(tops[i], elbows[i], 12);
-            k.link(elbows[i], bot[i], 6);
+        case Robot::SixAxis: {
+            k.base(P(70, 228), 90 * s);
+            const QPointF j1 = P(70, 205), j2 = P(70, 150), j3 = P(120, 70), j4 = P(150, 95),
+                          j5 = P(175, 115);
+            k.link(j1, j2, 24);
+            k.link(j2, j3, 18);
+            k.link(j3, j5, 14);
+            k.link(j5, P(175, 145), 10);
+            k.jnt(j1, 13);
+            k.jnt(j2);
+            k.jnt(j3);
+            k.jnt(j4, 9);
+            k.jnt(j5, 9);
+            k.jnt(P(175, 140), 8);
+            k.gripper(P(175, 148));
+            break;
         }
-        for (int i = 0; i < 3; ++i) k.jnt(tops[i], 9);
-        p.setPen(QPen(kDark, 2 * s));
-        p.setBrush(kBlue);
-        p.drawEllipse(P(100, 190), 18 * s, 8 * s);
-        k.jnt(P(100, 200), 8);
-        k.gripper(P(100, 206));
-        break;
-    }
-    case Robot::Cartesian:
-        k.rail(QRectF(10 * s, 150 * s, 180 * s, 22 * s));
-        k.base(P(40, 228), 40 * s);
-        k.base(P(160, 228), 40 * s);
-        k.link(P(40, 214), P(40, 172), 10);
-        k.link(P(160, 214), P(160, 172), 10);
-        p.setPen(QPen(kDark, 2 * s));
-        p.setBrush(kBlue);
-        p.drawRoundedRect(QRectF(80 * s, 132 * s, 50 * s, 40 * s), 5 * s, 5 * s);
-        k.jnt(P(105, 152));
-        arrow(p, P(60, 110), P(150, 110), kAmber, 6 * s);
-        arrow(p, P(150, 110), P(60, 110), kAmber, 6 * s);
-        break;
-    case Robot::Bxlm:
-        k.base(P(60, 228), 90 * s);
-        k.link(P(60, 214), P(60, 60), 26);
-        k.jnt(P(60, 200), 13);
-        k.rail(QRectF(40 * s, 90 * s, 150 * s, 22 * s));
-        k.jnt(P(60, 101));
-        k.link(P(170, 101), P(170, 160), 10);
-        k.jnt(P(170, 130), 9);
-        k.jnt(P(170, 160), 8);
-        k.gripper(P(170, 162));
-        break;
-    case Robot::Huv:
-        k.rail(QRectF(20 * s, 60 * s, 160 * s, 22 * s));
-        k.base(P(100, 228), 120 * s);
-        k.link(P(40, 214), P(40, 82), 12);
-        k.link(P(160, 214), P(160, 82), 12);
-        k.jnt(P(70, 71));
-        k.link(P(120, 82), P(120, 170), 12);
-        k.jnt(P(120, 130), 10);
-        k.gripper(P(120, 172));
-        break;
-    case Robot::Pnb:
-    case Robot::Pwb:
-        k.rail(QRectF(10 * s, 206 * s, 180 * s, 22 * s));
-        k.jnt(P(40, 217), 10);
-        scara(P(40, 206), 90 * s, kind == Robot::Pnb ? 1 : 0);
-        if (kind == Robot::Pnb) k.jnt(P(155, 180), 7);
-        break;
-    case Robot::Rqmy:
-    case Robot::Rqmn:
-    case Robot::Rqmnu: {
-        // RQMY: Y rail then Z column; RQMN and RQMNU: Z column then X rail
-        const bool y = kind == Robot::Rqmy;
-        k.rail(QRectF(10 * s, 206 * s, 180 * s, 22 * s));
-        k.rail(QRectF(22 * s, 40 * s, 20 * s, 166 * s));
-        if (y) k.jnt(P(32, 217), 10);
-        k.jnt(P(32, 185), 10);
-        if (!y) k.jnt(P(32, 217), 10);
-        scara(P(32, 160), 100 * s, kind == Robot::Rqmnu ? 1 : 0);
-        break;
-    }
+        case Robot::Scara:
+            k.base(P(50, 228), 80 * s);
+            scara(P(50, 214), 70 * s, 1);
+            break;
+        case Robot::Delta: {
+            p.setPen(QPen(kDark, 3 * s));
+            p.setBrush(kGrey);
+            p.drawRoundedRect(QRectF(20 * s, 20 * s, 160 * s, 26 * s), 6 * s, 6 * s);
+            const QPointF tops[3] = {P(45, 50), P(100, 50), P(155, 50)};
+            const QPointF elbows[3] = {P(20, 120), P(100, 130), P(180, 120)};
+            const QPointF bot[3] = {P(85, 185), P(100, 190), P(115, 185)};
+            for (int i = 0; i < 3; ++i) {
+                k.link(tops[i], elbows[i], 12);
+                k.link(elbows[i], bot[i], 6);
+            }
+            for (int i = 0; i < 3; ++i)
+                k.jnt(tops[i], 9);
+            p.setPen(QPen(kDark, 2 * s));
+            p.setBrush(kBlue);
+            p.drawEllipse(P(100, 190), 18 * s, 8 * s);
+            k.jnt(P(100, 200), 8);
+            k.gripper(P(100, 206));
+            break;
+        }
+        case Robot::Cartesian:
+            k.rail(QRectF(10 * s, 150 * s, 180 * s, 22 * s));
+            k.base(P(40, 228), 40 * s);
+            k.base(P(160, 228), 40 * s);
+            k.link(P(40, 214), P(40, 172), 10);
+            k.link(P(160, 214), P(160, 172), 10);
+            p.setPen(QPen(kDark, 2 * s));
+            p.setBrush(kBlue);
+            p.drawRoundedRect(QRectF(80 * s, 132 * s, 50 * s, 40 * s), 5 * s, 5 * s);
+            k.jnt(P(105, 152));
+            arrow(p, P(60, 110), P(150, 110), kAmber, 6 * s);
+            arrow(p, P(150, 110), P(60, 110), kAmber, 6 * s);
+            break;
+        case Robot::Bxlm:
+            k.base(P(60, 228), 90 * s);
+            k.link(P(60, 214), P(60, 60), 26);
+            k.jnt(P(60, 200), 13);
+            k.rail(QRectF(40 * s, 90 * s, 150 * s, 22 * s));
+            k.jnt(P(60, 101));
+            k.link(P(170, 101), P(170, 160), 10);
+            k.jnt(P(170, 130), 9);
+            k.jnt(P(170, 160), 8);
+            k.gripper(P(170, 162));
+            break;
+        case Robot::Huv:
+            k.rail(QRectF(20 * s, 60 * s, 160 * s, 22 * s));
+            k.base(P(100, 228), 120 * s);
+            k.link(P(40, 214), P(40, 82), 12);
+            k.link(P(160, 214), P(160, 82), 12);
+            k.jnt(P(70, 71));
+            k.link(P(120, 82), P(120, 170), 12);
+            k.jnt(P(120, 130), 10);
+            k.gripper(P(120, 172));
+            break;
+        case Robot::Pnb:
+        case Robot::Pwb:
+            k.rail(QRectF(10 * s, 206 * s, 180 * s, 22 * s));
+            k.jnt(P(40, 217), 10);
+            scara(P(40, 206), 90 * s, kind == Robot::Pnb ? 1 : 0);
+            if (kind == Robot::Pnb)
+                k.jnt(P(155, 180), 7);
+            break;
+        case Robot::Rqmy:
+        case Robot::Rqmn:
+        case Robot::Rqmnu: {
+            // RQMY: Y rail then Z column; RQMN and RQMNU: Z column then X rail
+            const bool y = kind == Robot::Rqmy;
+            k.rail(QRectF(10 * s, 206 * s, 180 * s, 22 * s));
+            k.rail(QRectF(22 * s, 40 * s, 20 * s, 166 * s));
+            if (y)
+                k.jnt(P(32, 217), 10);
+            k.jnt(P(32, 185), 10);
+            if (!y)
+                k.jnt(P(32, 217), 10);
+            scara(P(32, 160), 100 * s, kind == Robot::Rqmnu ? 1 : 0);
+            break;
+        }
     }
     p.restore();
 }
@@ -466,13 +483,13 @@ void translationButtons() {
                     const Look l = lookOf(st.second);
                     button(p, r, l, 12);
                     const qreal dir = plus ? 1 : -1;
-                    QPointF c(55, 40), d = axis == 'X' ? QPointF(1, 0)
+                    QPointF c(55, 40), d = axis == 'X'   ? QPointF(1, 0)
                                            : axis == 'Y' ? QPointF(0.7, -0.7)
                                                          : QPointF(0, -1);
                     d *= dir * 26;
                     arrow(p, c - d, c + d, l.glyph, 7);
-                    text(p, QRectF(0, 66, 110, 34), QStringLiteral("%1 %2").arg(axis).arg(plus ? '+' : '-'),
-                         l.glyph, 24);
+                    text(p, QRectF(0, 66, 110, 34),
+                         QStringLiteral("%1 %2").arg(axis).arg(plus ? '+' : '-'), l.glyph, 24);
                 });
             }
         }
@@ -482,21 +499,24 @@ void translationButtons() {
 void rotationButtons() {
     for (const char* axis : {"Rz", "Ry", "Rx"}) {
         for (bool plus : {true, false}) {
-            const QString base = QStringLiteral("XYZ/%1%2Btn").arg(QLatin1String(axis)).arg(plus ? 'p' : 'm');
+            const QString base =
+                QStringLiteral("XYZ/%1%2Btn").arg(QLatin1String(axis)).arg(plus ? 'p' : 'm');
             for (const auto& st : {qMakePair(base + ".png", State::Normal),
                                    qMakePair(base + "Click.png", State::Pressed)}) {
                 draw(st.first, 90, 104, [&](QPainter& p, QRectF r) {
                     const Look l = lookOf(st.second);
                     button(p, r, l, 12);
-                    curvedArrow(p, QPointF(45, 42), 22, plus ? -60 : 240, plus ? 300 : -300, l.glyph, 6);
+                    curvedArrow(p, QPointF(45, 42), 22, plus ? -60 : 240, plus ? 300 : -300,
+                                l.glyph, 6);
                     plusMinus(p, QPointF(45, 42), 16, plus, l.glyph);
                     text(p, QRectF(0, 70, 90, 30), QLatin1String(axis), l.glyph, 20);
                 });
             }
         }
         for (bool grey : {false, true}) {
-            const QString file = grey ? QStringLiteral("XYZ/Gray%1BG.png").arg(QLatin1String(axis))
-                                      : QStringLiteral("XYZ/%1Backgrnd.png").arg(QLatin1String(axis));
+            const QString file =
+                grey ? QStringLiteral("XYZ/Gray%1BG.png").arg(QLatin1String(axis))
+                     : QStringLiteral("XYZ/%1Backgrnd.png").arg(QLatin1String(axis));
             draw(file, 112, 104, [&](QPainter& p, QRectF r) {
                 const QColor ink = grey ? QColor(0xA6, 0xA6, 0xA6) : kDark;
                 const QColor ring = grey ? kDisabled : kAmber;
@@ -514,11 +534,12 @@ void rotationButtons() {
         }
     }
     for (bool plus : {true, false}) {
-        draw(plus ? "XYZ/GrayPlusBtn.png" : "XYZ/GrayMinusBtn.png", 90, 104, [&](QPainter& p, QRectF r) {
-            const Look l = lookOf(State::Disabled);
-            button(p, r, l, 12);
-            plusMinus(p, QPointF(45, 52), 34, plus, l.glyph);
-        });
+        draw(plus ? "XYZ/GrayPlusBtn.png" : "XYZ/GrayMinusBtn.png", 90, 104,
+             [&](QPainter& p, QRectF r) {
+                 const Look l = lookOf(State::Disabled);
+                 button(p, r, l, 12);
+                 plusMinus(p, QPointF(45, 52), 34, plus, l.glyph);
+             });
     }
 }
 
@@ -534,8 +555,8 @@ void auxButtons() {
                     button(p, r, l, 10);
                     const qreal d = plus ? 1 : -1;
                     arrow(p, QPointF(58 - d * 26, 26), QPointF(58 + d * 26, 26), l.glyph, 6);
-                    text(p, QRectF(0, 42, 116, 34), QStringLiteral("AUX%1 %2").arg(a).arg(plus ? '+' : '-'),
-                         l.glyph, 20);
+                    text(p, QRectF(0, 42, 116, 34),
+                         QStringLiteral("AUX%1 %2").arg(a).arg(plus ? '+' : '-'), l.glyph, 20);
                 });
             }
         }
@@ -580,7 +601,8 @@ void pendant(QPainter& p, const QColor& c) {
     p.drawRoundedRect(QRectF(14, 7, 37, 51), 6, 6);
     p.drawRect(QRectF(20, 13, 25, 18));
     p.setBrush(c);
-    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(22 + i * 10.5, 41), 3, 3);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(22 + i * 10.5, 41), 3, 3);
     p.drawEllipse(QPointF(32.5, 51), 3, 3);
 }
 
@@ -619,7 +641,8 @@ void ioGlyph(QPainter& p, const QColor& c) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(8, 16, 49, 33), 6, 6);
     p.setBrush(c);
-    for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(17 + i * 10.3, 32.5), 3.5, 3.5);
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(17 + i * 10.3, 32.5), 3.5, 3.5);
     p.drawRect(QRectF(20, 49, 4, 9));
     p.drawRect(QRectF(41, 49, 4, 9));
 }
@@ -628,12 +651,14 @@ void viewerGlyph(QPainter& p, const QColor& c) {
     p.setPen(QPen(c, 3.5));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(9, 11, 47, 43));
-    for (int i = 1; i < 4; ++i) p.drawLine(QPointF(9, 11 + i * 10.75), QPointF(56, 11 + i * 10.75));
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(9, 11 + i * 10.75), QPointF(56, 11 + i * 10.75));
     p.drawLine(QPointF(25, 11), QPointF(25, 54));
 }
 
 void menuIcon(const QString& name, const Glyph& g, const QColor& c) {
-    draw(QStringLiteral("Button_icon/%1.png").arg(name), 65, 65, [&](QPainter& p, QRectF) { g(p, c); });
+    draw(QStringLiteral("Button_icon/%1.png").arg(name), 65, 65,
+         [&](QPainter& p, QRectF) { g(p, c); });
 }
 
 void menuIcons() {
@@ -649,8 +674,12 @@ void menuIcons() {
     menuIcon("button_icon_menu_teaching_disable", pendant, off);
     // Side tool bars are dark blue: white glyph, amber when selected, blue when disabled.
     const QColor side = kWhite, sideSel = kAmber, sideOff = kBlue;
-    menuIcon("button_icon_menu_home_login", [](QPainter& p, const QColor& c) { person(p, c, -1); }, side);
-    menuIcon("button_icon_menu_home_logout", [](QPainter& p, const QColor& c) { person(p, c, 1); }, side);
+    menuIcon(
+        "button_icon_menu_home_login", [](QPainter& p, const QColor& c) { person(p, c, -1); },
+        side);
+    menuIcon(
+        "button_icon_menu_home_logout", [](QPainter& p, const QColor& c) { person(p, c, 1); },
+        side);
     menuIcon("button_icon_menu_home_help", question, side);
     menuIcon("button_icon_menu_teaching_jog", jogCross, side);
     menuIcon("button_icon_menu_teaching_jog_sel", jogCross, sideSel);
@@ -664,24 +693,25 @@ void menuIcons() {
     // otherwise.
     for (const char* kind : {"speed", "pitch"}) {
         for (bool on : {true, false}) {
-            draw(QStringLiteral("Button_icon/button_tab_vertical_%1_%2.png").arg(QLatin1String(kind),
-                                                                                 on ? "on" : "off"),
+            draw(QStringLiteral("Button_icon/button_tab_vertical_%1_%2.png")
+                     .arg(QLatin1String(kind), on ? "on" : "off"),
                  112, 48, [&](QPainter& p, QRectF r) {
                      button(p, r, on ? lookOf(State::Normal) : lookOf(State::Grey), 6, 2);
                      p.setPen(Qt::NoPen);
                      p.setBrush(on ? kAmber : QColor(0x8C, 0x8C, 0x8C));
                      p.drawRoundedRect(QRectF(3, 4, 8, 40), 3, 3);
                      // the caption is part of the picture: the radio buttons carry no text
-                     text(p, QRectF(12, 0, 100, 48), QLatin1String(kind) == QLatin1String("speed") ? "Speed" : "Step",
-                          kWhite, 20);
+                     text(p, QRectF(12, 0, 100, 48),
+                          QLatin1String(kind) == QLatin1String("speed") ? "Speed" : "Step", kWhite,
+                          20);
                  });
         }
     }
 
     // Small icons (32 x 32) for the blue move and path-check buttons.
     auto small = [](const char* name, const Glyph& g) {
-        draw(QStringLiteral("Button_icon/button_icon_small_%1.png").arg(QLatin1String(name)), 32, 32,
-             [&](QPainter& p, QRectF) { g(p, kWhite); });
+        draw(QStringLiteral("Button_icon/button_icon_small_%1.png").arg(QLatin1String(name)), 32,
+             32, [&](QPainter& p, QRectF) { g(p, kWhite); });
     };
     small("cycle", [](QPainter& p, const QColor& c) {
         curvedArrow(p, QPointF(16, 16), 11, 90, 160, c, 3.5);
@@ -692,7 +722,8 @@ void menuIcons() {
         p.setPen(QPen(c, 4));
         p.drawLine(QPointF(27, 6), QPointF(27, 26));
     });
-    small("back", [](QPainter& p, const QColor& c) { curvedArrow(p, QPointF(16, 18), 10, 0, 200, c, 4); });
+    small("back",
+          [](QPainter& p, const QColor& c) { curvedArrow(p, QPointF(16, 18), 10, 0, 200, c, 4); });
     small("moveToTarget", [](QPainter& p, const QColor& c) {
         p.setPen(QPen(c, 3));
         p.setBrush(Qt::NoBrush);
@@ -706,8 +737,8 @@ void menuIcons() {
     // variant is dark for the light pressed background.
     auto big = [](const char* name, const Glyph& g) {
         for (bool click : {false, true})
-            draw(QStringLiteral("Button_icon/button_icon_big_%1%2.png").arg(QLatin1String(name),
-                                                                          click ? "_click" : ""),
+            draw(QStringLiteral("Button_icon/button_icon_big_%1%2.png")
+                     .arg(QLatin1String(name), click ? "_click" : ""),
                  80, 80, [&](QPainter& p, QRectF) {
                      p.translate(7, 7);
                      g(p, click ? kDark : kWhite);
@@ -729,7 +760,8 @@ void menuIcons() {
         p.drawEllipse(QPointF(32, 32), 20, 20);
         for (int i = 0; i < 12; ++i) {
             const qreal a = qDegreesToRadians(i * 30.0);
-            p.drawLine(QPointF(32 + 24 * qCos(a), 32 + 24 * qSin(a)), QPointF(32 + 30 * qCos(a), 32 + 30 * qSin(a)));
+            p.drawLine(QPointF(32 + 24 * qCos(a), 32 + 24 * qSin(a)),
+                       QPointF(32 + 30 * qCos(a), 32 + 30 * qSin(a)));
         }
         p.setPen(QPen(c, 5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(32, 32), QPointF(32, 16));
@@ -741,26 +773,28 @@ void menuIcons() {
 
 void generalControls() {
     for (bool on : {true, false}) {
-        draw(on ? "Button_general/button_checkBox_on.png" : "Button_general/button_checkBox_off.png", 25, 25,
-             [&](QPainter& p, QRectF r) {
-                 p.setPen(QPen(on ? kBlueBorder : kGrey, 2));
-                 p.setBrush(on ? kBlue : kWhite);
-                 p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
-                 if (on) {
-                     p.setPen(QPen(kWhite, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                     QPolygonF tick;
-                     tick << QPointF(6, 13) << QPointF(10.5, 18) << QPointF(19, 7);
-                     p.drawPolyline(tick);
-                 }
-             });
+        draw(
+            on ? "Button_general/button_checkBox_on.png" : "Button_general/button_checkBox_off.png",
+            25, 25, [&](QPainter& p, QRectF r) {
+                p.setPen(QPen(on ? kBlueBorder : kGrey, 2));
+                p.setBrush(on ? kBlue : kWhite);
+                p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
+                if (on) {
+                    p.setPen(QPen(kWhite, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    QPolygonF tick;
+                    tick << QPointF(6, 13) << QPointF(10.5, 18) << QPointF(19, 7);
+                    p.drawPolyline(tick);
+                }
+            });
     }
     for (bool click : {false, true}) {
-        draw(click ? "Button_general/button_slider_click.png" : "Button_general/button_slider.png", 100, 40,
-             [&](QPainter& p, QRectF r) {
+        draw(click ? "Button_general/button_slider_click.png" : "Button_general/button_slider.png",
+             100, 40, [&](QPainter& p, QRectF r) {
                  button(p, r, lookOf(click ? State::Pressed : State::Normal), 10);
                  const QColor g = click ? kDark : kWhite;
                  p.setPen(QPen(g, 3, Qt::SolidLine, Qt::RoundCap));
-                 for (int i = -1; i <= 1; ++i) p.drawLine(QPointF(50 + i * 10, 12), QPointF(50 + i * 10, 28));
+                 for (int i = -1; i <= 1; ++i)
+                     p.drawLine(QPointF(50 + i * 10, 12), QPointF(50 + i * 10, 28));
              });
     }
     for (bool up : {true, false}) {
@@ -802,16 +836,17 @@ void generalControls() {
         {"QRadiobutton_checked_pressed", true, kPressed, kPressedBorder},
     };
     for (const Radio& rb : radios) {
-        draw(QStringLiteral("QRadioButton/%1.png").arg(QLatin1String(rb.name)), 30, 30, [&](QPainter& p, QRectF) {
-            p.setPen(QPen(rb.ring, 3));
-            p.setBrush(rb.fill);
-            p.drawEllipse(QPointF(15, 15), 12.5, 12.5);
-            if (rb.checked) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(kBlue);
-                p.drawEllipse(QPointF(15, 15), 7, 7);
-            }
-        });
+        draw(QStringLiteral("QRadioButton/%1.png").arg(QLatin1String(rb.name)), 30, 30,
+             [&](QPainter& p, QRectF) {
+                 p.setPen(QPen(rb.ring, 3));
+                 p.setBrush(rb.fill);
+                 p.drawEllipse(QPointF(15, 15), 12.5, 12.5);
+                 if (rb.checked) {
+                     p.setPen(Qt::NoPen);
+                     p.setBrush(kBlue);
+                     p.drawEllipse(QPointF(15, 15), 7, 7);
+                 }
+             });
     }
 }
 
@@ -844,36 +879,41 @@ void ioImages() {
         for (bool pressed : {false, true}) {
             const QString suffix = pressed ? "_Pressed.png" : ".png";
             // teaching page tiles: tall rounded keys
-            draw(QStringLiteral("IO/IO_tch_%1%2").arg(on ? "On" : "Off", suffix), 56, 66, [&](QPainter& p, QRectF r) {
-                const QRectF k = r.adjusted(2, 2, -2, -2);
-                p.setPen(QPen(pressed ? kPressedBorder : (on ? QColor(0xB3, 0x86, 0x00) : kGrey), 3));
-                QLinearGradient g(k.topLeft(), k.bottomLeft());
-                const QColor base = on ? kAmber : QColor(0xE6, 0xE6, 0xE6);
-                g.setColorAt(0, pressed ? kPressed : base.lighter(110));
-                g.setColorAt(1, pressed ? kPressed.darker(110) : base);
-                p.setBrush(g);
-                p.drawRoundedRect(k, 8, 8);
-                p.setPen(Qt::NoPen);
-                p.setBrush(on ? QColor(0xFF, 0xF6, 0xD0) : kOffLamp);
-                p.drawEllipse(QPointF(28, 22), 9, 9);
-                text(p, QRectF(0, 36, 56, 26), on ? "ON" : "OFF", on || pressed ? Qt::black : kGrey, 14);
-            });
+            draw(QStringLiteral("IO/IO_tch_%1%2").arg(on ? "On" : "Off", suffix), 56, 66,
+                 [&](QPainter& p, QRectF r) {
+                     const QRectF k = r.adjusted(2, 2, -2, -2);
+                     p.setPen(QPen(
+                         pressed ? kPressedBorder : (on ? QColor(0xB3, 0x86, 0x00) : kGrey), 3));
+                     QLinearGradient g(k.topLeft(), k.bottomLeft());
+                     const QColor base = on ? kAmber : QColor(0xE6, 0xE6, 0xE6);
+                     g.setColorAt(0, pressed ? kPressed : base.lighter(110));
+                     g.setColorAt(1, pressed ? kPressed.darker(110) : base);
+                     p.setBrush(g);
+                     p.drawRoundedRect(k, 8, 8);
+                     p.setPen(Qt::NoPen);
+                     p.setBrush(on ? QColor(0xFF, 0xF6, 0xD0) : kOffLamp);
+                     p.drawEllipse(QPointF(28, 22), 9, 9);
+                     text(p, QRectF(0, 36, 56, 26), on ? "ON" : "OFF",
+                          on || pressed ? Qt::black : kGrey, 14);
+                 });
             // I/O page outputs: a slide switch
-            draw(QStringLiteral("IO/IO_Toggle_%1%2").arg(on ? "On" : "Off", suffix), 76, 76, [&](QPainter& p, QRectF) {
-                const QRectF track(6, 16, 64, 30);
-                if (pressed) {
-                    p.setPen(QPen(kPressed, 5));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRoundedRect(track.adjusted(-4, -4, 4, 4), 19, 19);
-                }
-                p.setPen(QPen(on ? QColor(0xB3, 0x86, 0x00) : kGrey, 2));
-                p.setBrush(on ? kAmber : QColor(0xB3, 0xB3, 0xB3));
-                p.drawRoundedRect(track, 15, 15);
-                p.setPen(QPen(QColor(0x4D, 0x4D, 0x4D), 2));
-                p.setBrush(kWhite);
-                p.drawEllipse(QPointF(on ? 55 : 21, 31), 12, 12);
-                text(p, QRectF(0, 50, 76, 24), on ? "ON" : "OFF", on ? QColor(0x80, 0x5E, 0x00) : kGrey, 16);
-            });
+            draw(QStringLiteral("IO/IO_Toggle_%1%2").arg(on ? "On" : "Off", suffix), 76, 76,
+                 [&](QPainter& p, QRectF) {
+                     const QRectF track(6, 16, 64, 30);
+                     if (pressed) {
+                         p.setPen(QPen(kPressed, 5));
+                         p.setBrush(Qt::NoBrush);
+                         p.drawRoundedRect(track.adjusted(-4, -4, 4, 4), 19, 19);
+                     }
+                     p.setPen(QPen(on ? QColor(0xB3, 0x86, 0x00) : kGrey, 2));
+                     p.setBrush(on ? kAmber : QColor(0xB3, 0xB3, 0xB3));
+                     p.drawRoundedRect(track, 15, 15);
+                     p.setPen(QPen(QColor(0x4D, 0x4D, 0x4D), 2));
+                     p.setBrush(kWhite);
+                     p.drawEllipse(QPointF(on ? 55 : 21, 31), 12, 12);
+                     text(p, QRectF(0, 50, 76, 24), on ? "ON" : "OFF",
+                          on ? QColor(0x80, 0x5E, 0x00) : kGrey, 16);
+                 });
         }
     }
     // Connector pictures of the I/O page: pins and what they carry.
@@ -894,28 +934,34 @@ void ioImages() {
                 const qreal y = body.top() + step * (i + 0.5);
                 for (int side = 0; side < 2; ++side) {
                     const QStringList& names = side ? right : left;
-                    if (i >= names.size()) continue;
+                    if (i >= names.size())
+                        continue;
                     const qreal px = side ? body.right() - 14 : body.left() + 14;
                     p.setPen(Qt::NoPen);
                     p.setBrush(side ? kAmber : kBlue);
                     p.drawEllipse(QPointF(px, y), 7, 7);
                     p.setPen(QPen(kGrey, 1.5));
-                    p.drawLine(QPointF(side ? body.right() : body.left(), y), QPointF(side ? 176 : 86, y));
-                    text(p, side ? QRectF(178, y - 12, 82, 24) : QRectF(2, y - 12, 82, 24), names[i],
-                         kDark, 13, (side ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+                    p.drawLine(QPointF(side ? body.right() : body.left(), y),
+                               QPointF(side ? 176 : 86, y));
+                    text(p, side ? QRectF(178, y - 12, 82, 24) : QRectF(2, y - 12, 82, 24),
+                         names[i], kDark, 13,
+                         (side ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
                 }
             }
         });
     };
     QStringList in, out, ain, aout;
-    for (int i = 1; i <= 16; ++i) in << QStringLiteral("IN %1").arg(i), out << QStringLiteral("OUT %1").arg(i);
-    for (int i = 1; i <= 8; ++i) ain << QStringLiteral("AIN %1").arg(i);
-    for (int i = 1; i <= 4; ++i) aout << QStringLiteral("AOUT %1").arg(i);
+    for (int i = 1; i <= 16; ++i)
+        in << QStringLiteral("IN %1").arg(i), out << QStringLiteral("OUT %1").arg(i);
+    for (int i = 1; i <= 8; ++i)
+        ain << QStringLiteral("AIN %1").arg(i);
+    for (int i = 1; i <= 4; ++i)
+        aout << QStringLiteral("AOUT %1").arg(i);
     connector("IO/DIO_img.png", "Digital I/O", in, out);
     connector("IO/AIO_img.png", "Arm I/O", ain, aout);
     connector("IO/HUV_DIO_img.png", "Gripper I/O",
-              {"C_H", "C_L+", "C_L-", "Jnt_H", "Jnt_L+", "Jnt_L-", "Grip1", "Grip2", "Up", "D_A1", "D_A2",
-               "D_A3", "D_A4", "Down", "Resrv1", "Resrv2"},
+              {"C_H", "C_L+", "C_L-", "Jnt_H", "Jnt_L+", "Jnt_L-", "Grip1", "Grip2", "Up", "D_A1",
+               "D_A2", "D_A3", "D_A4", "Down", "Resrv1", "Resrv2"},
               {"G_ON", "G_OFF", "D1ON", "D1OFF", "D2ON", "D2OFF"});
 }
 
@@ -928,71 +974,140 @@ struct HelpPage {
 };
 
 const HelpPage kHelp[22] = {
-    {"User Guide", "Teaching pendant\n\nUse the contents on the left or the Before / After buttons to turn the pages.\nClose returns to the screen you came from.", QRect()},
-    {"Home and Login", "The home page shows the connected robot, its serial number, axes and versions.\nHistory lists the last operations; the memo keeps your notes.\nLogin (left bar) needs the key switch in TEACH: choose USER, ENGINEER or EXPERT, type the ID and the password.", QRect(0, 89, 86, 711)},
-    {"Program List", "Teaching > Program List reads the robot programs of the controller.\nAdvanced mode lists every program; Normal mode offers the default teach file.\nTouch a program, then Open.", QRect(86, 89, 600, 540)},
-    {"Opening a Teach File", "Opening runs the controller's check on the program.\nWhen it passes, the position list and the viewer become available.\nA message names the problem when it does not.", QRect(86, 89, 600, 540)},
-    {"Positions", "Positions shows every taught point of the file.\nChoose the order (number, name, type, date) with the list box.\nTouch a row, then Select to load it as the target.", QRect(86, 150, 590, 480)},
-    {"Replacing a Position", "The target fields show the chosen point.\nMove the robot to the wanted place, then press Replace:\nthe current position is saved into the point and sent to the controller.", QRect(86, 150, 590, 480)},
-    {"Viewer", "The viewer shows all points as a table.\nSelect a cell and press Edit to change a value;\nthe change is saved with the date and time.", QRect(86, 89, 1194, 711)},
-    {"XYZ Jog", "Jogging needs the servo ON; while it is off the jog areas are covered.\nHold a button to move, release it to stop.\nX, Y, Z move the tool in straight lines; Rz, Ry, Rx turn it.\nWith a tool chosen, the moves follow the tool frame.", QRect(684, 250, 596, 400)},
-    {"Joint Jog", "J1 to J8 turn one joint at a time.\nThe picture shows which joint is which on your robot.", QRect(684, 250, 596, 400)},
-    {"Auxiliary Axes", "AUX1 to AUX4 move the extra axes of robots that have them.\nThe tab is hidden on robots without auxiliary axes.", QRect(684, 250, 596, 400)},
-    {"Speed and Step", "Speed: the slider sets the jog speed in percent.\nStep: each press moves one step; the slider chooses the step size.", QRect(684, 680, 596, 110)},
-    {"Move to Target", "Move to Target drives the robot to the target fields while held;\nBack returns to where the move started. Choose Linear or PTP first.", QRect(684, 250, 596, 400)},
-    {"Home Position", "Touch Home Position once to arm it, then hold it to move home.\nIt disarms by itself after a few seconds.", QRect(684, 250, 596, 400)},
-    {"Hand Alignment", "Hand Alignment turns the tool to point straight down.\nArm it with one touch, then hold it.", QRect(684, 250, 596, 400)},
-    {"Encoder Reset Position", "Moves the joints to the encoder reset position of the model.\nArm it with one touch, then hold it.", QRect(684, 250, 596, 400)},
-    {"Target List", "Add puts the chosen point or the target fields into the list.\nUse the arrows to reorder, Del to remove a row and Clear to empty the list.", QRect(684, 250, 596, 400)},
-    {"Path Check", "Cycle runs the whole list, Step one target per press, while held.\nArm the button with one touch first.", QRect(684, 250, 596, 400)},
-    {"Tool Offset", "Touch the Tool field to choose a tool.\nTools 1 to 8 open their offsets; OK sends them to the controller and saves them.", QRect(86, 440, 590, 110)},
-    {"Crossover Counter", "Multi-turn values choose F, 0 or 1 for each joint.\nTick 'Use' to apply them to PTP moves.", QRect(86, 440, 590, 110)},
-    {"Outputs", "The tiles below the positions switch the digital outputs.\nThe arrows page through outputs 1 to 32 and the arm outputs.", QRect(86, 630, 600, 170)},
-    {"I/O Page", "Digital I/O shows the 16 inputs and switches the outputs of the controller.\nArm I/O shows the arm's 8 inputs and switches its 4 outputs.\nA lit amber lamp or switch means ON.", QRect(86, 89, 1194, 711)},
-    {"Settings", "Device test: speaker, vibration and servo lamp.\nDate / Time sets the pendant's and the controller's clock.\nA/S information, the memo and, after login, the software update.", QRect(0, 89, 1280, 711)},
+    {"User Guide",
+     "Teaching pendant\n\nUse the contents on the left or the Before / After buttons to turn the "
+     "pages.\nClose returns to the screen you came from.",
+     QRect()},
+    {"Home and Login",
+     "The home page shows the connected robot, its serial number, axes and versions.\nHistory "
+     "lists the last operations; the memo keeps your notes.\nLogin (left bar) needs the key switch "
+     "in TEACH: choose USER, ENGINEER or EXPERT, type the ID and the password.",
+     QRect(0, 89, 86, 711)},
+    {"Program List",
+     "Teaching > Program List reads the robot programs of the controller.\nAdvanced mode lists "
+     "every program; Normal mode offers the default teach file.\nTouch a program, then Open.",
+     QRect(86, 89, 600, 540)},
+    {"Opening a Teach File",
+     "Opening runs the controller's check on the program.\nWhen it passes, the position list and "
+     "the viewer become available.\nA message names the problem when it does not.",
+     QRect(86, 89, 600, 540)},
+    {"Positions",
+     "Positions shows every taught point of the file.\nChoose the order (number, name, type, date) "
+     "with the list box.\nTouch a row, then Select to load it as the target.",
+     QRect(86, 150, 590, 480)},
+    {"Replacing a Position",
+     "The target fields show the chosen point.\nMove the robot to the wanted place, then press "
+     "Replace:\nthe current position is saved into the point and sent to the controller.",
+     QRect(86, 150, 590, 480)},
+    {"Viewer",
+     "The viewer shows all points as a table.\nSelect a cell and press Edit to change a "
+     "value;\nthe change is saved with the date and time.",
+     QRect(86, 89, 1194, 711)},
+    {"XYZ Jog",
+     "Jogging needs the servo ON; while it is off the jog areas are covered.\nHold a button to "
+     "move, release it to stop.\nX, Y, Z move the tool in straight lines; Rz, Ry, Rx turn "
+     "it.\nWith a tool chosen, the moves follow the tool frame.",
+     QRect(684, 250, 596, 400)},
+    {"Joint Jog",
+     "J1 to J8 turn one joint at a time.\nThe picture shows which joint is which on your robot.",
+     QRect(684, 250, 596, 400)},
+    {"Auxiliary Axes",
+     "AUX1 to AUX4 move the extra axes of robots that have them.\nThe tab is hidden on robots "
+     "without auxiliary axes.",
+     QRect(684, 250, 596, 400)},
+    {"Speed and Step",
+     "Speed: the slider sets the jog speed in percent.\nStep: each press moves one step; the "
+     "slider chooses the step size.",
+     QRect(684, 680, 596, 110)},
+    {"Move to Target",
+     "Move to Target drives the robot to the target fields while held;\nBack returns to where the "
+     "move started. Choose Linear or PTP first.",
+     QRect(684, 250, 596, 400)},
+    {"Home Position",
+     "Touch Home Position once to arm it, then hold it to move home.\nIt disarms by itself after a "
+     "few seconds.",
+     QRect(684, 250, 596, 400)},
+    {"Hand Alignment",
+     "Hand Alignment turns the tool to point straight down.\nArm it with one touch, then hold it.",
+     QRect(684, 250, 596, 400)},
+    {"Encoder Reset Position",
+     "Moves the joints to the encoder reset position of the model.\nArm it with one touch, then "
+     "hold it.",
+     QRect(684, 250, 596, 400)},
+    {"Target List",
+     "Add puts the chosen point or the target fields into the list.\nUse the arrows to reorder, "
+     "Del to remove a row and Clear to empty the list.",
+     QRect(684, 250, 596, 400)},
+    {"Path Check",
+     "Cycle runs the whole list, Step one target per press, while held.\nArm the button with one "
+     "touch first.",
+     QRect(684, 250, 596, 400)},
+    {"Tool Offset",
+     "Touch the Tool field to choose a tool.\nTools 1 to 8 open their offsets; OK sends them to "
+     "the controller and saves them.",
+     QRect(86, 440, 590, 110)},
+    {"Crossover Counter",
+     "Multi-turn values choose F, 0 or 1 for each joint.\nTick 'Use' to apply them to PTP moves.",
+     QRect(86, 440, 590, 110)},
+    {"Outputs",
+     "The tiles below the positions switch the digital outputs.\nThe arrows page through outputs 1 "
+     "to 32 and the arm outputs.",
+     QRect(86, 630, 600, 170)},
+    {"I/O Page",
+     "Digital I/O shows the 16 inputs and switches the outputs of the controller.\nArm I/O shows "
+     "the arm's 8 inputs and switches its 4 outputs.\nA lit amber lamp or switch means ON.",
+     QRect(86, 89, 1194, 711)},
+    {"Settings",
+     "Device test: speaker, vibration and servo lamp.\nDate / Time sets the pendant's and the "
+     "controller's clock.\nA/S information, the memo and, after login, the software update.",
+     QRect(0, 89, 1280, 711)},
 };
 
 void helpPages() {
     for (int n = 1; n <= 22; ++n) {
         const HelpPage& h = kHelp[n - 1];
-        draw(QStringLiteral("Help/help_%1.png").arg(n, 2, 10, QLatin1Char('0')), 944, 686, [&](QPainter& p, QRectF r) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(kWhite);
-            p.drawRoundedRect(r, 12, 12);
-            p.setBrush(kDark);
-            p.drawRoundedRect(QRectF(0, 0, 944, 70), 12, 12);
-            p.drawRect(QRectF(0, 40, 944, 30));
-            text(p, QRectF(24, 0, 700, 70), QString::fromLatin1(h.title), kWhite, 30, Qt::AlignLeft | Qt::AlignVCenter);
-            text(p, QRectF(700, 0, 220, 70), QStringLiteral("%1 / 22").arg(n), kAmber, 24,
-                 Qt::AlignRight | Qt::AlignVCenter);
-            // a small map of the screen with the part this page explains
-            const QRectF map(24, 96, 448, 280);
-            p.setPen(QPen(kBlueBorder, 2));
-            p.setBrush(kPanel);
-            p.drawRoundedRect(map, 6, 6);
-            const qreal sx = map.width() / 1280.0, sy = map.height() / 800.0;
-            p.setBrush(kWhite);
-            p.drawRect(QRectF(map.left(), map.top(), map.width(), 89 * sy));
-            p.setBrush(kBlueBorder);
-            p.drawRect(QRectF(map.left(), map.top() + 89 * sy, 86 * sx, map.height() - 89 * sy));
-            if (!h.area.isNull()) {
-                p.setPen(QPen(kAmber, 4));
-                p.setBrush(QColor(255, 193, 7, 70));
-                p.drawRect(QRectF(map.left() + h.area.x() * sx, map.top() + h.area.y() * sy,
-                                  h.area.width() * sx, h.area.height() * sy));
-            } else {
-                logoMark(p, map.adjusted(90, 100, -90, -100), kDark, kBlue);
-            }
-            text(p, QRectF(500, 96, 420, 560), QString::fromLatin1(h.body), QColor(0x1A, 0x1A, 0x1A), 22,
-                 Qt::AlignLeft | Qt::AlignTop, false);
-        });
+        draw(QStringLiteral("Help/help_%1.png").arg(n, 2, 10, QLatin1Char('0')), 944, 686,
+             [&](QPainter& p, QRectF r) {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(kWhite);
+                 p.drawRoundedRect(r, 12, 12);
+                 p.setBrush(kDark);
+                 p.drawRoundedRect(QRectF(0, 0, 944, 70), 12, 12);
+                 p.drawRect(QRectF(0, 40, 944, 30));
+                 text(p, QRectF(24, 0, 700, 70), QString::fromLatin1(h.title), kWhite, 30,
+                      Qt::AlignLeft | Qt::AlignVCenter);
+                 text(p, QRectF(700, 0, 220, 70), QStringLiteral("%1 / 22").arg(n), kAmber, 24,
+                      Qt::AlignRight | Qt::AlignVCenter);
+                 // a small map of the screen with the part this page explains
+                 const QRectF map(24, 96, 448, 280);
+                 p.setPen(QPen(kBlueBorder, 2));
+                 p.setBrush(kPanel);
+                 p.drawRoundedRect(map, 6, 6);
+                 const qreal sx = map.width() / 1280.0, sy = map.height() / 800.0;
+                 p.setBrush(kWhite);
+                 p.drawRect(QRectF(map.left(), map.top(), map.width(), 89 * sy));
+                 p.setBrush(kBlueBorder);
+                 p.drawRect(
+                     QRectF(map.left(), map.top() + 89 * sy, 86 * sx, map.height() - 89 * sy));
+                 if (!h.area.isNull()) {
+                     p.setPen(QPen(kAmber, 4));
+                     p.setBrush(QColor(255, 193, 7, 70));
+                     p.drawRect(QRectF(map.left() + h.area.x() * sx, map.top() + h.area.y() * sy,
+                                       h.area.width() * sx, h.area.height() * sy));
+                 } else {
+                     logoMark(p, map.adjusted(90, 100, -90, -100), kDark, kBlue);
+                 }
+                 text(p, QRectF(500, 96, 420, 560), QString::fromLatin1(h.body),
+                      QColor(0x1A, 0x1A, 0x1A), 22, Qt::AlignLeft | Qt::AlignTop, false);
+             });
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: pendant_imagegen OUTPUT_DIR [FONT_DIR]\n");
@@ -1004,7 +1119,8 @@ int main(int argc, char** argv) {
         for (const QString& f : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
             QFontDatabase::addApplicationFont(fonts.filePath(f));
     }
-    if (!QFontDatabase().families().contains(gFamily)) gFamily = QFont().defaultFamily();
+    if (!QFontDatabase().families().contains(gFamily))
+        gFamily = QFont().defaultFamily();
 
     backgrounds();
     robots();

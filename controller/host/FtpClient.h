@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "controller/host/HostError.h"
 
 namespace pendant {

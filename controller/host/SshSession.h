@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "controller/host/HostError.h"
 
 namespace pendant {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "controller/host/ShellQuote.h"
 #include "teach/VerkaTeachFile.h"
 #include "teach/tempTeachData.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "controller/host/FtpClient.h"
 #include "controller/host/SshSession.h"
 #include "teach/TeachJson.h"

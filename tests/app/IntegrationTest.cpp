@@ -23,8 +23,8 @@
 #include "controller/host/FtpClient.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
-#include "tests/support/LogCapture.h"
 #include "tests/app/RecordingView.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/VirtualController.h"
 #include "ui/MainWindow.h"
 

@@ -7,9 +7,9 @@
 #include "app/Koru.h"
 #include "controller/ErrorTables.h"
 #include "motion/MotionState.h"
-#include "tests/support/LogCapture.h"
 #include "tests/app/RecordingView.h"
 #include "tests/app/StatusLineSample.h"
+#include "tests/support/LogCapture.h"
 
 namespace pendant {
 namespace {

@@ -8,7 +8,7 @@
 #include <QThread>
 #include <cstdlib>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "tests/support/VirtualController.h"
 
 namespace pendant {

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "app/Startup.h"
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
 #include "ui/forms/FormLoader.h"

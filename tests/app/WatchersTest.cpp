@@ -6,8 +6,8 @@
 #include "app/Watchers.h"
 #include "controller/Results.h"
 #include "motion/MotionState.h"
-#include "tests/support/LogCapture.h"
 #include "tests/app/RecordingView.h"
+#include "tests/support/LogCapture.h"
 
 namespace pendant {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/WindowView.h"
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "motion/MotionState.h"
 #include "ui/MainWindow.h"
 

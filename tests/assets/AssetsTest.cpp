@@ -25,11 +25,17 @@ QString fromEnv(const char* name, const char* built) {
     return v.isEmpty() ? QString::fromUtf8(built) : v;
 }
 
-QString stage() { return fromEnv("PENDANT_STAGE_DIR", PENDANT_TEST_STAGE_DIR); }
-QString sourceDir() { return fromEnv("PENDANT_SOURCE_DIR", PENDANT_TEST_SOURCE_DIR); }
+QString stage() {
+    return fromEnv("PENDANT_STAGE_DIR", PENDANT_TEST_STAGE_DIR);
+}
+QString sourceDir() {
+    return fromEnv("PENDANT_SOURCE_DIR", PENDANT_TEST_SOURCE_DIR);
+}
 
 // "../image/X" as the program sees it from its working folder.
-QString staged(const QString& rel) { return stage() + "/image/" + rel; }
+QString staged(const QString& rel) {
+    return stage() + "/image/" + rel;
+}
 
 // Every image path the screens name, under "../image/".
 const char* const kImages[] = {
@@ -64,16 +70,20 @@ const char* const kImages[] = {
 
 QStringList requiredImages() {
     QStringList all;
-    for (const char* p : kImages) all << expandNames(p);
+    for (const char* p : kImages)
+        all << expandNames(p);
     return all;
 }
 
 QString loadProblem(const QString& path) {
-    if (!QFile::exists(path)) return "missing";
+    if (!QFile::exists(path))
+        return "missing";
     QImageReader r(path);
     const QImage img = r.read();
-    if (img.isNull()) return "cannot be read: " + r.errorString();
-    if (img.width() < 8 || img.height() < 8) return "is too small";
+    if (img.isNull())
+        return "cannot be read: " + r.errorString();
+    if (img.width() < 8 || img.height() < 8)
+        return "is too small";
     return QString();
 }
 
@@ -88,25 +98,29 @@ TEST(Images, EveryNamedImageExistsAndLoads) {
 // "../image/..." paths, paths under one of the image folders, and the menu and I/O file names
 // the code joins to their folder.
 QSet<QString> referencedImages(const QString& root, const QStringList& filters, bool skipTests) {
-    static const QRegularExpression ref(QStringLiteral(
-        "\\.\\./image/([A-Za-z0-9_/.]+\\.(?:png|ico))"
-        "|\"((?:Main|Sub|Button_icon|Button_general|QRadioButton|IO|XYZ|Joint|Help)/[A-Za-z0-9_]+\\.(?:png|ico))\""
-        "|\"(button_[A-Za-z0-9_]+\\.png)\""
-        "|\"(IO_[A-Za-z0-9_]+\\.png)\""));
+    static const QRegularExpression ref(
+        QStringLiteral("\\.\\./image/([A-Za-z0-9_/.]+\\.(?:png|ico))"
+                       "|\"((?:Main|Sub|Button_icon|Button_general|QRadioButton|IO|XYZ|Joint|Help)/"
+                       "[A-Za-z0-9_]+\\.(?:png|ico))\""
+                       "|\"(button_[A-Za-z0-9_]+\\.png)\""
+                       "|\"(IO_[A-Za-z0-9_]+\\.png)\""));
     QSet<QString> found;
     QDirIterator it(root, filters, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (skipTests && (path.contains("/tests/") || path.contains("/build/") || path.contains("/.git/")))
+        if (skipTests &&
+            (path.contains("/tests/") || path.contains("/build/") || path.contains("/.git/")))
             continue;
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
         const QString text = QString::fromUtf8(f.readAll());
         for (auto matches = ref.globalMatch(text); matches.hasNext();) {
             const auto m = matches.next();
             const char* const folder[] = {"", "", "", "Button_icon/", "IO/"};
             for (int g = 1; g <= 4; ++g)
-                if (!m.captured(g).isEmpty()) found.insert(folder[g] + m.captured(g));
+                if (!m.captured(g).isEmpty())
+                    found.insert(folder[g] + m.captured(g));
         }
     }
     return found;
@@ -123,7 +137,8 @@ TEST(Images, EveryImageTheFormsAndCodeUseExists) {
 
 // Mean difference of two images of the same size, 0 (same) to 1.
 double difference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32),
+                 y = b.convertToFormat(QImage::Format_ARGB32);
     double sum = 0;
     for (int r = 0; r < x.height(); ++r)
         for (int c = 0; c < x.width(); ++c) {
@@ -148,12 +163,17 @@ TEST(Images, StatesOfAControlAreToldApart) {
         {"IO/IO_{tch,Toggle}_{On,Off}.png", "IO/IO_{tch,Toggle}_{On,Off}_Pressed.png"},
         {"Button_general/button_checkBox_on.png", "Button_general/button_checkBox_off.png"},
         {"Button_general/button_slider.png", "Button_general/button_slider_click.png"},
-        {"Button_general/button_teaching_out_{up,down}.png", "Button_general/button_teaching_out_{up,down}_click.png"},
+        {"Button_general/button_teaching_out_{up,down}.png",
+         "Button_general/button_teaching_out_{up,down}_click.png"},
         {"QRadioButton/QRadiobutton_checked.png", "QRadioButton/QRadiobutton_unchecked.png"},
-        {"Button_icon/button_tab_vertical_{speed,pitch}_on.png", "Button_icon/button_tab_vertical_{speed,pitch}_off.png"},
-        {"Button_icon/button_icon_menu_{home,setting,teaching}.png", "Button_icon/button_icon_menu_{home,setting,teaching}_sel.png"},
-        {"Button_icon/button_icon_menu_teaching_{jog,IO,viewer}.png", "Button_icon/button_icon_menu_teaching_{jog,IO,viewer}_sel.png"},
-        {"Button_icon/button_icon_menu_teaching{,_viewer}.png", "Button_icon/button_icon_menu_teaching{,_viewer}_disable.png"},
+        {"Button_icon/button_tab_vertical_{speed,pitch}_on.png",
+         "Button_icon/button_tab_vertical_{speed,pitch}_off.png"},
+        {"Button_icon/button_icon_menu_{home,setting,teaching}.png",
+         "Button_icon/button_icon_menu_{home,setting,teaching}_sel.png"},
+        {"Button_icon/button_icon_menu_teaching_{jog,IO,viewer}.png",
+         "Button_icon/button_icon_menu_teaching_{jog,IO,viewer}_sel.png"},
+        {"Button_icon/button_icon_menu_teaching{,_viewer}.png",
+         "Button_icon/button_icon_menu_teaching{,_viewer}_disable.png"},
         {"Button_icon/button_icon_big_{homePostion,handAlignment,encoderReset}.png",
          "Button_icon/button_icon_big_{homePostion,handAlignment,encoderReset}_click.png"},
     };
@@ -162,10 +182,12 @@ TEST(Images, StatesOfAControlAreToldApart) {
         ASSERT_EQ(a.size(), b.size()) << pair[0];
         for (int i = 0; i < a.size(); ++i) {
             const QImage x(staged(a[i])), y(staged(b[i]));
-            ASSERT_FALSE(x.isNull() || y.isNull()) << a[i].toStdString() << " / " << b[i].toStdString();
+            ASSERT_FALSE(x.isNull() || y.isNull())
+                << a[i].toStdString() << " / " << b[i].toStdString();
             EXPECT_EQ(x.size(), y.size()) << a[i].toStdString();
             if (x.size() == y.size()) {
-                EXPECT_GT(difference(x, y), 0.05) << a[i].toStdString() << " and " << b[i].toStdString();
+                EXPECT_GT(difference(x, y), 0.05)
+                    << a[i].toStdString() << " and " << b[i].toStdString();
             }
         }
     }
@@ -187,7 +209,8 @@ TEST(Fonts, TheThreeFacesResolveAsEsamanruAndShowKorean) {
     QFontDatabase db;
     const QStringList styles = db.styles("esamanru");
     for (const auto& f : faces) {
-        EXPECT_TRUE(styles.contains(f.style)) << f.style << " in " << styles.join(",").toStdString();
+        EXPECT_TRUE(styles.contains(f.style))
+            << f.style << " in " << styles.join(",").toStdString();
         QFont font("esamanru");
         font.setWeight(f.weight);
         EXPECT_EQ(QFontInfo(font).family(), "esamanru");

@@ -33,7 +33,8 @@ CmdRun pendantCmd(const std::string& args) {
     std::string cmd =
         std::string(PENDANT_CMD) + " " + args + " >" + base + ".out 2>" + base + ".err";
     int status = std::system(cmd.c_str());
-    CmdRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(base + ".out"), slurp(base + ".err")};
+    CmdRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(base + ".out"),
+             slurp(base + ".err")};
     std::remove((base + ".out").c_str());
     std::remove((base + ".err").c_str());
     return r;

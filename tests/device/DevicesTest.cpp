@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "device/Devices.h"
 #include "tests/support/LogCapture.h"
 

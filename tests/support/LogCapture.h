@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace pendant::test {
 

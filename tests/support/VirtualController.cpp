@@ -22,8 +22,7 @@ constexpr int kReadyTimeoutMs = 15000;
 constexpr int kHttpTimeoutMs = 15000;
 
 std::string randomSecret(int n) {
-    static const char alphabet[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string s;
     for (int i = 0; i < n; ++i) {
         s += alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))];
@@ -35,12 +34,14 @@ std::string randomSecret(int n) {
 
 QString virtualControllerScript() {
     QByteArray dir = qgetenv("PENDANT_SOURCE_DIR");
-    if (dir.isEmpty()) dir = PENDANT_SOURCE_DIR_FALLBACK;
+    if (dir.isEmpty())
+        dir = PENDANT_SOURCE_DIR_FALLBACK;
     return QDir(QString::fromLocal8Bit(dir)).filePath("sim/vc.py");
 }
 
 VirtualController::VirtualController(const VirtualControllerConfig& extra) {
-    if (!dir_.isValid()) throw VirtualControllerError("cannot create a temporary folder");
+    if (!dir_.isValid())
+        throw VirtualControllerError("cannot create a temporary folder");
     stateDir_ = dir_.filePath("state");
 
     settings_.user = {"m470usr", randomSecret(4)};
@@ -55,9 +56,11 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     cfg["accounts"]["user_password"] = settings_.user.password.c_str();
     cfg["accounts"]["root_name"] = settings_.root.name.c_str();
     cfg["accounts"]["root_password"] = settings_.root.password.c_str();
-    for (const char* p : {"command", "ssh", "ftp", "control"}) cfg["ports"][p] = "0";
+    for (const char* p : {"command", "ssh", "ftp", "control"})
+        cfg["ports"][p] = "0";
     for (auto s = extra.begin(); s != extra.end(); ++s) {
-        for (auto k = s.value().begin(); k != s.value().end(); ++k) cfg[s.key()][k.key()] = k.value();
+        for (auto k = s.value().begin(); k != s.value().end(); ++k)
+            cfg[s.key()][k.key()] = k.value();
     }
     const QString ini = dir_.filePath("sim.ini");
     {
@@ -76,9 +79,8 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     process_ = std::make_unique<QProcess>();
     process_->setStandardErrorFile(dir_.filePath("vc.log"));
     process_->setProcessChannelMode(QProcess::SeparateChannels);
-    process_->start(PENDANT_PYTHON3,
-                    {virtualControllerScript(), "--state", stateDir_, "--config", ini,
-                     "--exit-with-parent"});
+    process_->start(PENDANT_PYTHON3, {virtualControllerScript(), "--state", stateDir_, "--config",
+                                      ini, "--exit-with-parent"});
     if (!process_->waitForStarted(kReadyTimeoutMs))
         throw VirtualControllerError("cannot start " PENDANT_PYTHON3);
 
@@ -88,7 +90,8 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     QJsonObject ready;
     while (timer.elapsed() < kReadyTimeoutMs) {
         if (!process_->canReadLine()) {
-            if (process_->state() != QProcess::Running) break;
+            if (process_->state() != QProcess::Running)
+                break;
             process_->waitForReadyRead(100);
             continue;
         }
@@ -119,14 +122,17 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     settings_.deviceForm = DeviceForm::Desktop;
 }
 
-VirtualController::~VirtualController() { stop(); }
+VirtualController::~VirtualController() {
+    stop();
+}
 
 bool VirtualController::running() const {
     return process_ && process_->state() == QProcess::Running;
 }
 
 void VirtualController::stop() {
-    if (!running()) return;
+    if (!running())
+        return;
     process_->terminate();
     if (!process_->waitForFinished(5000)) {
         process_->kill();
@@ -136,13 +142,15 @@ void VirtualController::stop() {
 
 QString VirtualController::log() const {
     QFile f(dir_.filePath("vc.log"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(f.readAll());
 }
 
 QString VirtualController::controllerPath(const QString& absolutePath) const {
     QString rel = absolutePath;
-    while (rel.startsWith('/')) rel.remove(0, 1);
+    while (rel.startsWith('/'))
+        rel.remove(0, 1);
     return QDir(stateDir_).filePath(rel);
 }
 
@@ -162,12 +170,15 @@ QJsonObject VirtualController::control(const QString& method, const QString& pat
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < kHttpTimeoutMs) {
-        if (sock.waitForReadyRead(100)) reply += sock.readAll();
-        if (sock.state() == QAbstractSocket::UnconnectedState) break;
+        if (sock.waitForReadyRead(100))
+            reply += sock.readAll();
+        if (sock.state() == QAbstractSocket::UnconnectedState)
+            break;
     }
     reply += sock.readAll();
     const int split = reply.indexOf("\r\n\r\n");
-    if (split < 0) throw VirtualControllerError("control interface: no answer to " + path.toStdString());
+    if (split < 0)
+        throw VirtualControllerError("control interface: no answer to " + path.toStdString());
     const QByteArray head = reply.left(split);
     const QJsonObject obj = QJsonDocument::fromJson(reply.mid(split + 4)).object();
     if (!head.startsWith("HTTP/1.1 200") && !head.startsWith("HTTP/1.0 200")) {
@@ -178,9 +189,13 @@ QJsonObject VirtualController::control(const QString& method, const QString& pat
     return obj;
 }
 
-void VirtualController::set(const QJsonObject& fields) const { control("POST", "/set", fields); }
+void VirtualController::set(const QJsonObject& fields) const {
+    control("POST", "/set", fields);
+}
 
-QJsonObject VirtualController::state() const { return control("GET", "/state"); }
+QJsonObject VirtualController::state() const {
+    return control("GET", "/state");
+}
 
 void VirtualController::injectFault(const QString& name, const QJsonObject& options) const {
     QJsonObject body = options;
@@ -188,11 +203,14 @@ void VirtualController::injectFault(const QString& name, const QJsonObject& opti
     control("POST", "/fault", body);
 }
 
-void VirtualController::clearFaults() const { control("POST", "/faults/clear"); }
+void VirtualController::clearFaults() const {
+    control("POST", "/faults/clear");
+}
 
 QJsonArray VirtualController::journal(const QString& channel, qint64 since) const {
     QString path = "/journal?since=" + QString::number(since);
-    if (!channel.isEmpty()) path += "&channel=" + channel;
+    if (!channel.isEmpty())
+        path += "&channel=" + channel;
     return control("GET", path)["entries"].toArray();
 }
 
@@ -200,12 +218,15 @@ QJsonArray VirtualController::commandsSent(int cmd) const {
     QJsonArray out;
     for (const auto& e : journal("command")) {
         const QJsonObject o = e.toObject();
-        if (o.contains("raw") && o["cmd"].toInt(-1) == cmd) out.append(o);
+        if (o.contains("raw") && o["cmd"].toInt(-1) == cmd)
+            out.append(o);
     }
     return out;
 }
 
-void VirtualController::clearJournal() const { control("POST", "/journal/clear"); }
+void VirtualController::clearJournal() const {
+    control("POST", "/journal/clear");
+}
 
 QString VirtualController::statusLine() const {
     return control("GET", "/status_line")["line"].toString();

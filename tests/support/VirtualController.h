@@ -9,12 +9,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 
 namespace pendant::test {
 
 class VirtualControllerError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,7 +26,7 @@ using VirtualControllerConfig = QMap<QString, QMap<QString, QString>>;
 // and random account passwords. Started by the constructor (throws VirtualControllerError
 // when it does not become ready), stopped by the destructor.
 class VirtualController {
-public:
+  public:
     explicit VirtualController(const VirtualControllerConfig& extra = {});
     ~VirtualController();
     VirtualController(const VirtualController&) = delete;
@@ -69,7 +69,7 @@ public:
     bool running() const;
     QString log() const;
 
-private:
+  private:
     QTemporaryDir dir_;
     QString stateDir_;
     QString knownHosts_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <libssh/libssh.h>
 
 #include <QJsonDocument>
@@ -19,7 +18,8 @@ QJsonObject exchange(QTcpSocket& sock, const QByteArray& request) {
         reply += sock.readAll();
         QJsonParseError err{};
         const QJsonDocument doc = QJsonDocument::fromJson(reply, &err);
-        if (err.error == QJsonParseError::NoError) return doc.object();
+        if (err.error == QJsonParseError::NoError)
+            return doc.object();
     }
     ADD_FAILURE() << "no complete reply, got: " << reply.toStdString();
     return {};
@@ -90,7 +90,8 @@ TEST(VirtualController, KnownHostsFileIsAcceptedByLibssh) {
     std::string out;
     char buf[256];
     int n = 0;
-    while ((n = ssh_channel_read_timeout(c, buf, sizeof buf, 0, 10000)) > 0) out.append(buf, n);
+    while ((n = ssh_channel_read_timeout(c, buf, sizeof buf, 0, 10000)) > 0)
+        out.append(buf, n);
     EXPECT_EQ(out, "/etc/mcs/SHMDEF.json\n");
     ssh_channel_close(c);
     ssh_channel_free(c);

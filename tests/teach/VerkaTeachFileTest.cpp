@@ -8,10 +8,10 @@
 namespace pendant {
 namespace {
 
+using test::aux;
 using test::fixturePath;
 using test::slurp;
 using test::spit;
-using test::aux;
 constexpr auto field = test::cellAt;
 
 // Codec round trips of fixtures written by Python. Canonical files are laid out as the

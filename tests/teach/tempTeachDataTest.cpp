@@ -10,10 +10,10 @@
 namespace pendant {
 namespace {
 
+using test::aux;
 using test::fixturePath;
 using test::slurp;
 using test::spit;
-using test::aux;
 constexpr auto text = test::cellAt;
 
 // A working copy of a fixture, so that writes stay in the test's folder.

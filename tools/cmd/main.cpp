@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 #include "controller/Catalogue.h"
 #include "controller/ErrorTables.h"
 #include "controller/Robot.h"

@@ -7,7 +7,8 @@ namespace pendant::forms {
 QStringList expandNames(const QString& pattern) {
     const int open = pattern.indexOf(QLatin1Char('{'));
     const int close = open < 0 ? -1 : pattern.indexOf(QLatin1Char('}'), open);
-    if (close < 0) return {pattern};
+    if (close < 0)
+        return {pattern};
     const QString head = pattern.left(open);
     const QString body = pattern.mid(open + 1, close - open - 1);
     QStringList choices;
@@ -22,7 +23,8 @@ QStringList expandNames(const QString& pattern) {
     QStringList out;
     const QStringList tails = expandNames(pattern.mid(close + 1));
     for (const QString& c : choices)
-        for (const QString& t : tails) out << head + c + t;
+        for (const QString& t : tails)
+            out << head + c + t;
     return out;
 }
 
@@ -30,7 +32,7 @@ namespace {
 
 // Builds a contract from "pattern pattern ... : Class" groups.
 class Builder {
-public:
+  public:
     Builder(const char* file, const char* rootClass) {
         c_.file = QString::fromLatin1(file);
         c_.rootClass = QString::fromLatin1(rootClass);
@@ -47,22 +49,23 @@ public:
     }
     Builder& order(const char* container, std::initializer_list<const char*> patterns) {
         PageOrder o{QString::fromLatin1(container), {}};
-        for (const char* p : patterns) o.pages << expandNames(QString::fromLatin1(p));
+        for (const char* p : patterns)
+            o.pages << expandNames(QString::fromLatin1(p));
         c_.orders.push_back(o);
         return *this;
     }
     FormContract done() { return c_; }
 
-private:
+  private:
     FormContract c_;
 };
 
 Builder& keys(Builder& b) {
     return b
-        .add("QPushButton", {"keyboard_pushButton_{0..9}",
-                             "keyboard_pushButton_{a,b,c,d,e,f,g,h,i,j,k,l,m}",
-                             "keyboard_pushButton_{n,o,p,q,r,s,t,u,v,w,x,y,z}",
-                             "keyboard_pushButton_{dot,comma,space,bs,enter}"})
+        .add("QPushButton",
+             {"keyboard_pushButton_{0..9}", "keyboard_pushButton_{a,b,c,d,e,f,g,h,i,j,k,l,m}",
+              "keyboard_pushButton_{n,o,p,q,r,s,t,u,v,w,x,y,z}",
+              "keyboard_pushButton_{dot,comma,space,bs,enter}"})
         .checkable({"keyboard_pushButton_{caps,symbols}"});
 }
 
@@ -72,25 +75,27 @@ FormContract mainForm() {
     b.add("QWidget", {"centralwidget"})
         .add("QToolBar", {"menu"})
         .add("QStackedWidget", {"pageList"})
-        .add("QAction", {"action{Home,Teaching,Program,Setting,Login,Help,Tch,IO,Viewer,Run,IOPress}"})
+        .add("QAction",
+             {"action{Home,Teaching,Program,Setting,Login,Help,Tch,IO,Viewer,Run,IOPress}"})
         .add("QWidget", {"{main,teaching,IO,viewer,program,setting,loading,login,error}Page"});
     // home page: model pages, controller and pendant figures, level, memo and history
     b.add("QStackedWidget", {"modelWidget"})
-        .add("QWidget", {"{None,Koru,Scara,Delta,Linear,Pellin,KTEW,HUV,PNB,PWB,RQMY,RQMN,RQMNU}Page"})
-        .add("QLabel", {"koruModelName", "scaraModelName", "deltaModelName", "linearModelName_2",
-                        "linearModelName_4", "{Pellin,KTEW,PNB,PWB,RQMY,RQMN}Name", "HUVModelName",
-                        "{koru,scara,delta,linear}Image",
-                        "{Pellin,KTEW,HUV,PNB,PWB,RQMY,RQMN,RQMNU}Image"})
+        .add("QWidget",
+             {"{None,Koru,Scara,Delta,Linear,Pellin,KTEW,HUV,PNB,PWB,RQMY,RQMN,RQMNU}Page"})
+        .add("QLabel",
+             {"koruModelName", "scaraModelName", "deltaModelName", "linearModelName_2",
+              "linearModelName_4", "{Pellin,KTEW,PNB,PWB,RQMY,RQMN}Name", "HUVModelName",
+              "{koru,scara,delta,linear}Image", "{Pellin,KTEW,HUV,PNB,PWB,RQMY,RQMN,RQMNU}Image"})
         .add("QLabel", {"serialNum", "HWVersion", "MCSVersion", "axisNum", "versionNumber",
                         "TempertureStat", "CPUStat", "MemoryStat", "modeName", "accountLabel2"})
         .add("QTextEdit", {"memoEdit", "historyLine"})
         .add("QPushButton", {"memoClearBtn", "historyClearBtn"});
     // settings page
     b.checkable({"speakerBtn", "vibrationBtn", "ledRightBtn"});
-    b.add("QPushButton", {"tempTeachModeBtn",
-                          "tempAutoModeBtn", "asInfoEditBtn", "getCurrentASInfoBtn",
-                          "asInfoDefaultBtn", "asInfoClearBtn", "dateTimeEditBtn",
-                          "getCurrentDateTimeBtn", "updateDirBtn", "updateOKBtn"})
+    b.add("QPushButton",
+          {"tempTeachModeBtn", "tempAutoModeBtn", "asInfoEditBtn", "getCurrentASInfoBtn",
+           "asInfoDefaultBtn", "asInfoClearBtn", "dateTimeEditBtn", "getCurrentDateTimeBtn",
+           "updateDirBtn", "updateOKBtn"})
         .add("QLineEdit", {"{company,email,phone,site}Editor", "{company,email,phone,site}Edit",
                            "dateTimeEdit", "{year,month,day,hour,minute,second}Edit"})
         .add("QLabel", {"updatePathLabel"})
@@ -100,14 +105,14 @@ FormContract mainForm() {
         .add("QPushButton", {"tchFileSelectBtn", "tchNameEditBtn", "tchNameEditBtn_2",
                              "tchPosSelectBtn", "tchPosEditBtn", "tchPosReplaceBtn",
                              "tchChangePosToAuxBtn", "tchChangeAuxToPosBtn", "tchAddTarget"})
-        .add("QRadioButton", {"tchAdvanceModeBtn", "tchNormalModeBtn",
-                              "tchReplaceCurrentCoord_{1..4}", "tchPTPBtn", "tchLnrBtn",
-                              "tchPTPBtn_2", "tchLnrBtn_2", "tchPchBtn", "tchSpdBtn"})
-        .add("QStackedWidget", {"tchPosBox", "tchTargetPosBox", "tchCurPosBox", "tchRightBox",
-                                "Tch_IO_Control"})
-        .add("QWidget", {"page", "tchPosPage", "tchFilePage", "tchReplacePage",
-                         "tchTarget{XY,Jnt,Aux}Page", "tchCur{XY,Jnt,Aux}Page", "tchRbMotionPage",
-                         "tchDOPage{1..4}", "tchAOPage1"})
+        .add("QRadioButton",
+             {"tchAdvanceModeBtn", "tchNormalModeBtn", "tchReplaceCurrentCoord_{1..4}", "tchPTPBtn",
+              "tchLnrBtn", "tchPTPBtn_2", "tchLnrBtn_2", "tchPchBtn", "tchSpdBtn"})
+        .add("QStackedWidget",
+             {"tchPosBox", "tchTargetPosBox", "tchCurPosBox", "tchRightBox", "Tch_IO_Control"})
+        .add("QWidget",
+             {"page", "tchPosPage", "tchFilePage", "tchReplacePage", "tchTarget{XY,Jnt,Aux}Page",
+              "tchCur{XY,Jnt,Aux}Page", "tchRbMotionPage", "tchDOPage{1..4}", "tchAOPage1"})
         .add("QTableWidget", {"tchFileTblWgt", "tchRecordTable"})
         .add("QComboBox", {"tchFileShowOpt"})
         .add("QLineEdit", {"tchFileNameEdit", "tchFilePosName", "Tch_Target_{X,Y,Z,Rz,Ry,Rx}",
@@ -118,8 +123,8 @@ FormContract mainForm() {
         .add("QTabWidget", {"tchTabWidget"})
         .add("QWidget", {"tch{XY,Aux,Jnt,MoveTo,PathCheck}Tab"});
     // teaching page: current position, speed, jog, move, path check
-    b.add("QLabel", {"Tch_Cur_{X,Y,Z,RZ,RY,RX,Posture,Mt}", "Tch_Cur_J{1..8}",
-                     "Tch_Cur_Aux{1..4}", "Tch_Cur_J{1..8}_Lbl", "Tch_Cur_Aux{1..4}_Lbl"})
+    b.add("QLabel", {"Tch_Cur_{X,Y,Z,RZ,RY,RX,Posture,Mt}", "Tch_Cur_J{1..8}", "Tch_Cur_Aux{1..4}",
+                     "Tch_Cur_J{1..8}_Lbl", "Tch_Cur_Aux{1..4}_Lbl"})
         .add("QSlider", {"tchPosSpd"})
         .add("QLabel", {"tchPchValue", "tchPchValueUnit", "AuxMoveStateLbl", "AuxMoveStateLbl2",
                         "label_{16,18,27,29}"})
@@ -128,8 +133,8 @@ FormContract mainForm() {
         .add("QLabel", {"tch{Rz,Ry,Rx}Picture", "tchJntPicture", "tchAuxLbl_{1..4}",
                         "tch{XY,Jnt,Aux,MoveTo,PathCheck}disableLbl"})
         .checkable({"tchMoveTo{Home,HandAlign,EncReset}", "tchRunTarget_{Cycle,Step}"})
-        .add("QPushButton", {"tchMoveToBtn", "tchMoveBackToBtn", "tch{Up,Down,Remove}Target",
-                             "tchRecordClrBtn"});
+        .add("QPushButton",
+             {"tchMoveToBtn", "tchMoveBackToBtn", "tch{Up,Down,Remove}Target", "tchRecordClrBtn"});
     // teaching page output tiles
     b.add("QPushButton", {"tchGrprOutBtn_{Up,Down}", "tchOutBtn_{1..32}", "tchAOutBtn_{1..4}"})
         .add("QFrame", {"tchOutFrame_{1..32}", "tchAOutFrame_{1..4}"})
@@ -189,8 +194,8 @@ QVector<FormContract> build() {
     all << Builder("Add_Target.ui", "QDialog")
                .add("QLabel", {"AT_PosName", "AT_Label_Aux{1..4}", "AT_Label_J{7,8}"})
                .add("QRadioButton", {"AT_Radiobtn_{Pos,Jnt,Linear,PTP}"})
-               .add("QLineEdit", {"AT_Target_{X,Y,Z,Rz,Ry,Rx}", "AT_Target_J{1..8}",
-                                  "AT_Target_Aux{1..4}"})
+               .add("QLineEdit",
+                    {"AT_Target_{X,Y,Z,Rz,Ry,Rx}", "AT_Target_J{1..8}", "AT_Target_Aux{1..4}"})
                .add("QPushButton", {"AT_Btn_OK", "AT_Btn_Cancel"})
                .done();
     all << Builder("Tool_Setting_Box.ui", "QDialog")
@@ -205,7 +210,8 @@ QVector<FormContract> build() {
                .add("QLabel", {"svoffLbl", "svonLbl", "svoffLbl2", "resultLbl", "resultLbl2"})
                .done();
     all << Builder("keypad.ui", "QDialog")
-               .add("QPushButton", {"num_pushButton_{0..9}", "{dot,del,clear,pm,enter,cancel}_pushButton"})
+               .add("QPushButton",
+                    {"num_pushButton_{0..9}", "{dot,del,clear,pm,enter,cancel}_pushButton"})
                .add("QLineEdit", {"q_lineEdit"})
                .done();
     {
@@ -215,12 +221,16 @@ QVector<FormContract> build() {
     }
     {
         Builder b("keyboard_qline.ui", "QDialog");
-        keys(b).add("QPushButton", {"keyboard_pushButton_ESC"}).add("QLineEdit", {"keyboard_qline"});
+        keys(b)
+            .add("QPushButton", {"keyboard_pushButton_ESC"})
+            .add("QLineEdit", {"keyboard_qline"});
         all << b.done();
     }
     {
         Builder b("keyboard_memo.ui", "QDialog");
-        keys(b).add("QPushButton", {"keyboard_pushButton_{OK,Cancel}"}).add("QTextEdit", {"memoEdit"});
+        keys(b)
+            .add("QPushButton", {"keyboard_pushButton_{OK,Cancel}"})
+            .add("QTextEdit", {"memoEdit"});
         all << b.done();
     }
     all << Builder("Help.ui", "QDialog")
@@ -243,7 +253,8 @@ const QVector<FormContract>& formContracts() {
 
 const FormContract* formContract(const QString& file) {
     for (const FormContract& c : formContracts())
-        if (c.file == file) return &c;
+        if (c.file == file)
+            return &c;
     return nullptr;
 }
 

@@ -11,7 +11,7 @@
 #include <QUiLoader>
 #include <QVariant>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace pendant::forms {
 
@@ -37,10 +37,12 @@ bool imageLoads(const QString& resolved) {
     static QSet<QString> good;
     {
         QMutexLocker lock(&mutex);
-        if (good.contains(resolved)) return true;
+        if (good.contains(resolved))
+            return true;
     }
     QImageReader reader(resolved);
-    if (reader.read().isNull()) return false;
+    if (reader.read().isNull())
+        return false;
     QMutexLocker lock(&mutex);
     good.insert(resolved);
     return true;
@@ -51,14 +53,16 @@ QString badImageIn(const QString& styleSheet) {
     static const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^)\"']+)[\"']?\\s*\\)"));
     for (auto it = url.globalMatch(styleSheet); it.hasNext();) {
         const QString path = it.next().captured(1).trimmed();
-        if (path.startsWith(kImagePrefix) && !imageLoads(resolveImage(path))) return path;
+        if (path.startsWith(kImagePrefix) && !imageLoads(resolveImage(path)))
+            return path;
     }
     return QString();
 }
 
 QString describe(const QString& file, const QString& object, const QString& message) {
     QString s = QStringLiteral("form ") + file;
-    if (!object.isEmpty()) s += QStringLiteral(", object ") + object;
+    if (!object.isEmpty())
+        s += QStringLiteral(", object ") + object;
     return s + QStringLiteral(": ") + message;
 }
 
@@ -70,7 +74,8 @@ QString describe(const QString& file, const QString& object, const QString& mess
 
 QObjectList namedDescendants(const QObject* root, const QString& name) {
     QObjectList found;
-    if (root->objectName() == name) found << const_cast<QObject*>(root);
+    if (root->objectName() == name)
+        found << const_cast<QObject*>(root);
     found << root->findChildren<QObject*>(name);
     return found;
 }
@@ -79,9 +84,11 @@ QObjectList namedDescendants(const QObject* root, const QString& name) {
 QStringList pageNames(const QObject* container) {
     QStringList names;
     if (auto s = qobject_cast<const QStackedWidget*>(container)) {
-        for (int i = 0; i < s->count(); ++i) names << s->widget(i)->objectName();
+        for (int i = 0; i < s->count(); ++i)
+            names << s->widget(i)->objectName();
     } else if (auto t = qobject_cast<const QTabWidget*>(container)) {
-        for (int i = 0; i < t->count(); ++i) names << t->widget(i)->objectName();
+        for (int i = 0; i < t->count(); ++i)
+            names << t->widget(i)->objectName();
     }
     return names;
 }
@@ -93,21 +100,33 @@ FormError::FormError(const QString& file, const QString& object, const QString& 
       file_(file),
       object_(object) {}
 
-QString formDir() { return dirSetting(); }
-void setFormDir(const QString& dir) { dirSetting() = dir; }
+QString formDir() {
+    return dirSetting();
+}
+void setFormDir(const QString& dir) {
+    dirSetting() = dir;
+}
 
-QString formPath(const QString& file) { return QDir(formDir()).filePath(file); }
+QString formPath(const QString& file) {
+    return QDir(formDir()).filePath(file);
+}
 
-QString imageDir() { return imageDirSetting(); }
-void setImageDir(const QString& dir) { imageDirSetting() = dir; }
+QString imageDir() {
+    return imageDirSetting();
+}
+void setImageDir(const QString& dir) {
+    imageDirSetting() = dir;
+}
 
 QString resolveImage(const QString& path) {
-    if (!path.startsWith(kImagePrefix)) return path;
+    if (!path.startsWith(kImagePrefix))
+        return path;
     return QDir(imageDir()).filePath(path.mid(kImagePrefix.size()));
 }
 
 QString requireImage(const QString& path) {
-    if (!imageLoads(resolveImage(path))) fail(path, QString(), QStringLiteral("image cannot be loaded"));
+    if (!imageLoads(resolveImage(path)))
+        fail(path, QString(), QStringLiteral("image cannot be loaded"));
     return path;
 }
 
@@ -115,7 +134,8 @@ QStringList contractViolations(const QObject* root, const FormContract& contract
     QStringList faults;
     if (!root->inherits(contract.rootClass.toLatin1().constData()))
         faults << QStringLiteral("top widget is a %1, not a %2")
-                      .arg(QString::fromLatin1(root->metaObject()->className()), contract.rootClass);
+                      .arg(QString::fromLatin1(root->metaObject()->className()),
+                           contract.rootClass);
     for (const RequiredObject& r : contract.objects) {
         const QObjectList found = namedDescendants(root, r.name);
         if (found.isEmpty()) {
@@ -124,7 +144,8 @@ QStringList contractViolations(const QObject* root, const FormContract& contract
             faults << QStringLiteral("%1 appears %2 times").arg(r.name).arg(found.size());
         } else if (!found.front()->inherits(r.className.toLatin1().constData())) {
             faults << QStringLiteral("%1 is a %2, not a %3")
-                          .arg(r.name, QString::fromLatin1(found.front()->metaObject()->className()),
+                          .arg(r.name,
+                               QString::fromLatin1(found.front()->metaObject()->className()),
                                r.className);
         } else if (r.checkable && !found.front()->property("checkable").toBool()) {
             faults << QStringLiteral("%1 is not checkable").arg(r.name);
@@ -132,14 +153,16 @@ QStringList contractViolations(const QObject* root, const FormContract& contract
     }
     for (const PageOrder& o : contract.orders) {
         const QObjectList found = namedDescendants(root, o.container);
-        if (found.size() != 1) continue;  // reported above when it is required
+        if (found.size() != 1)
+            continue;  // reported above when it is required
         const QStringList pages = pageNames(found.front());
         for (int i = 0; i < o.pages.size(); ++i) {
             if (i >= pages.size() || pages[i] != o.pages[i]) {
                 faults << QStringLiteral("%1 page %2 is %3, not %4")
                               .arg(o.container)
                               .arg(i)
-                              .arg(i < pages.size() ? pages[i] : QStringLiteral("absent"), o.pages[i]);
+                              .arg(i < pages.size() ? pages[i] : QStringLiteral("absent"),
+                                   o.pages[i]);
                 break;
             }
         }
@@ -150,13 +173,16 @@ QStringList contractViolations(const QObject* root, const FormContract& contract
 QWidget* loadForm(const QString& file, QWidget* parent) {
     const QString path = formPath(file);
     const FormContract* contract = formContract(file);
-    if (!contract) fail(path, QString(), QStringLiteral("no contract for this form"));
+    if (!contract)
+        fail(path, QString(), QStringLiteral("no contract for this form"));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(path, QString(), QStringLiteral("cannot be opened: ") + f.errorString());
+    if (!f.open(QIODevice::ReadOnly))
+        fail(path, QString(), QStringLiteral("cannot be opened: ") + f.errorString());
     QUiLoader loader;
     loader.setWorkingDirectory(QDir::current());
     QWidget* w = loader.load(&f, parent);
-    if (!w) fail(path, QString(), QStringLiteral("cannot be loaded: ") + loader.errorString());
+    if (!w)
+        fail(path, QString(), QStringLiteral("cannot be loaded: ") + loader.errorString());
     w->setProperty(kFileProperty, path);
     const QStringList faults = contractViolations(w, *contract);
     if (!faults.isEmpty()) {
@@ -183,14 +209,17 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
 QString formFileOf(const QObject* root) {
     for (const QObject* o = root; o; o = o->parent()) {
         const QVariant v = o->property(kFileProperty);
-        if (v.isValid()) return v.toString();
+        if (v.isValid())
+            return v.toString();
     }
     return QString();
 }
 
 QObject* findNamed(const QObject* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return const_cast<QObject*>(root);
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return const_cast<QObject*>(root);
     return root->findChild<QObject*>(name);
 }
 

@@ -16,12 +16,12 @@ namespace pendant::forms {
 // A form that is missing, unreadable, or lacks what the code needs. what() names the file
 // and, where there is one, the object.
 class FormError : public std::runtime_error {
-public:
+  public:
     FormError(const QString& file, const QString& object, const QString& message);
     const QString& file() const { return file_; }
     const QString& object() const { return object_; }
 
-private:
+  private:
     QString file_;
     QString object_;
 };
@@ -55,7 +55,8 @@ QWidget* loadForm(const QString& file, QWidget* parent = nullptr);
 template <class T>
 T* loadFormAs(const QString& file, QWidget* parent = nullptr) {
     QWidget* w = loadForm(file, parent);
-    if (T* t = qobject_cast<T*>(w)) return t;
+    if (T* t = qobject_cast<T*>(w))
+        return t;
     QString cls = QString::fromLatin1(w->metaObject()->className());
     delete w;
     throw FormError(formPath(file), QString(), QStringLiteral("top widget is a ") + cls);
@@ -75,7 +76,8 @@ QObject* findNamed(const QObject* root, const QString& name);
 
 template <class T>
 T* child(const QObject* root, const QString& name) {
-    if (T* t = qobject_cast<T*>(findNamed(root, name))) return t;
+    if (T* t = qobject_cast<T*>(findNamed(root, name)))
+        return t;
     throwMissing(root, name, T::staticMetaObject.className());
 }
 

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "motion/MotionState.h"
 #include "ui/LookState.h"
 #include "ui/MainWindow.h"

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSet>
-#include <QMap>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -22,7 +22,9 @@
 using namespace pendant::forms;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -39,7 +41,7 @@ void useStage() {
 }
 
 class StagedForm : public ::testing::TestWithParam<QString> {
-protected:
+  protected:
     void SetUp() override { useStage(); }
 };
 
@@ -80,10 +82,12 @@ TEST_P(StagedForm, FitsThePanelWithFingerSizedControls) {
     for (QWidget* c : w->findChildren<QWidget*>()) {
         const QString name = c->objectName();
         // Pages take their container's size; the two frames reveal their steps by height.
-        if (name.isEmpty() || name.startsWith("qt_") || qobject_cast<QStackedWidget*>(c->parentWidget()))
+        if (name.isEmpty() || name.startsWith("qt_") ||
+            qobject_cast<QStackedWidget*>(c->parentWidget()))
             continue;
         const QString parentName = c->parentWidget()->objectName();
-        if (parentName == "settingFrame_2" || parentName == "frame") continue;
+        if (parentName == "settingFrame_2" || parentName == "frame")
+            continue;
         byParent[c->parentWidget()] << c;
     }
     for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
@@ -105,7 +109,8 @@ TEST_P(StagedForm, FitsThePanelWithFingerSizedControls) {
 
 QStringList allFiles() {
     QStringList files;
-    for (const FormContract& c : formContracts()) files << c.file;
+    for (const FormContract& c : formContracts())
+        files << c.file;
     return files;
 }
 
@@ -132,19 +137,22 @@ TEST(ExpandNames, RangesAndLists) {
         {"J{1,2}_{F,0}", {"J1_F", "J1_0", "J2_F", "J2_0"}},
         {"x{9..10}", {"x9", "x10"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(expandNames(c.pattern), c.names) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(expandNames(c.pattern), c.names) << c.pattern;
 }
 
 TEST(FormContract, CountsTheScreensRelyOn) {
     auto count = [](const char* file, const char* prefix) {
         int n = 0;
-        for (const RequiredObject& o : formContract(file)->objects) n += o.name.startsWith(prefix);
+        for (const RequiredObject& o : formContract(file)->objects)
+            n += o.name.startsWith(prefix);
         return n;
     };
     EXPECT_EQ(count("TP_9.ui", "tchOutBtn_") + count("TP_9.ui", "tchAOutBtn_"), 36);
     int jog = 0;
     for (const RequiredObject& o : formContract("TP_9.ui")->objects)
-        jog += o.name.startsWith("tch") && (o.name.contains("HighBtn") || o.name.contains("LowBtn"));
+        jog +=
+            o.name.startsWith("tch") && (o.name.contains("HighBtn") || o.name.contains("LowBtn"));
     EXPECT_EQ(jog, 36);  // X, Y, Z, Rz, Ry, Rx, J1..J8, Aux1..Aux4, plus and minus
     EXPECT_EQ(count("setCrossoverCounter.ui", "J"), 18);
     EXPECT_EQ(count("Help.ui", "userGuidePage"), 22);
@@ -153,7 +161,7 @@ TEST(FormContract, CountsTheScreensRelyOn) {
 
 // Broken copies of small forms in a scratch folder.
 class BrokenForm : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         useStage();
@@ -256,7 +264,8 @@ TEST(FormImages, CodeSetImagesAreCheckedToo) {
         ADD_FAILURE() << "no error";
     } catch (const FormError& e) {
         EXPECT_EQ(e.file(), "../image/XYZ/nosuch.png");
-        EXPECT_NE(std::string(e.what()).find("nosuch.png: image cannot be loaded"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("nosuch.png: image cannot be loaded"),
+                  std::string::npos);
     }
 }
 

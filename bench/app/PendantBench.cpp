@@ -21,7 +21,7 @@
 #include "app/Koru.h"
 #include "app/Startup.h"
 #include "app/Watchers.h"
-#include "app/base/Log.h"
+#include "base/Log.h"
 #include "controller/Robot.h"
 #include "controller/host/SshSession.h"
 #include "motion/MotionState.h"

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/History.h"
+#include "base/History.h"
 
 using pendant::History;
 
@@ -20,9 +20,11 @@ namespace {
 
 QStringList lines(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     QStringList out;
-    while (!f.atEnd()) out << QString::fromUtf8(f.readLine()).chopped(1);
+    while (!f.atEnd())
+        out << QString::fromUtf8(f.readLine()).chopped(1);
     return out;
 }
 
@@ -30,7 +32,8 @@ void writeLines(const QString& path, int n, const QString& tag = "old") {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QByteArray all;
-    for (int i = 0; i < n; ++i) all += (tag + " " + QString::number(i) + "\n").toUtf8();
+    for (int i = 0; i < n; ++i)
+        all += (tag + " " + QString::number(i) + "\n").toUtf8();
     f.write(all);
 }
 
@@ -41,7 +44,7 @@ void writeText(const QString& path, const QByteArray& text) {
 }
 
 class HistoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         History::setControllerData("");
@@ -117,7 +120,7 @@ TEST_F(HistoryTest, UnreadableFileCountsAsEmpty) {
     // A folder where the file should be cannot be read as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir("history.txt"));
     History h(nullptr, dir.path());
-    h.save_historyFile("entry", kTime);   // must not throw or crash
+    h.save_historyFile("entry", kTime);  // must not throw or crash
     EXPECT_EQ(h.check_historyNum(), 1);
 }
 
@@ -138,7 +141,8 @@ TEST_F(HistoryTest, ConcurrentSavesAreNeitherLostNorTorn) {
             for (int i = 0; i < 500; ++i)
                 h.save_historyFile(QString("jog t%1 n%2").arg(t).arg(i), kTime);
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
 
     const QStringList first = lines(path("history.txt"));
     const QStringList second = lines(path("history2.txt"));
@@ -151,7 +155,8 @@ TEST_F(HistoryTest, ConcurrentSavesAreNeitherLostNorTorn) {
     const QRegularExpression whole("^2024-01-05 10:03:07 \tjog t(\\d) n(\\d+)$");
     for (const QStringList* file : {&first, &second})
         for (const QString& l : *file) {
-            if (l.startsWith("old ")) continue;
+            if (l.startsWith("old "))
+                continue;
             const auto m = whole.match(l);
             ASSERT_TRUE(m.hasMatch()) << l.toStdString();
             EXPECT_TRUE(seen.insert(l).second) << "twice: " << l.toStdString();

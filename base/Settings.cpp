@@ -1,4 +1,4 @@
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 
 #include <sys/stat.h>
 
@@ -23,8 +23,10 @@ Settings gSettings;
 // QSettings turns an unquoted value holding commas into a list; a setting is always one text.
 QString text(const QSettings& ini, const QString& key, const std::string& def) {
     const QVariant v = ini.value(key);
-    if (!v.isValid()) return QString::fromStdString(def);
-    if (v.type() == QVariant::StringList) return v.toStringList().join(", ");
+    if (!v.isValid())
+        return QString::fromStdString(def);
+    if (v.type() == QVariant::StringList)
+        return v.toStringList().join(", ");
     return v.toString();
 }
 
@@ -36,13 +38,15 @@ void readPort(const QSettings& ini, const QString& key, int& out) {
     const QString v = text(ini, key, std::to_string(out)).trimmed();
     bool ok = false;
     const int port = v.toInt(&ok, 10);
-    if (!ok || port < 1 || port > 65535) bad(key, v, "a port number from 1 to 65535");
+    if (!ok || port < 1 || port > 65535)
+        bad(key, v, "a port number from 1 to 65535");
     out = port;
 }
 
 void readHost(const QSettings& ini, const QString& key, std::string& out) {
     const QString v = text(ini, key, out).trimmed();
-    if (!isValidHostOrAddress(v.toStdString())) bad(key, v, "an IPv4 address or a host name");
+    if (!isValidHostOrAddress(v.toStdString()))
+        bad(key, v, "an IPv4 address or a host name");
     out = v.toStdString();
 }
 
@@ -50,7 +54,8 @@ void readSeconds(const QSettings& ini, const QString& key, double& out) {
     const QString v = text(ini, key, std::to_string(out)).trimmed();
     bool ok = false;
     const double s = v.toDouble(&ok);
-    if (!ok || !(s > 0.0) || s > 3600.0) bad(key, v, "seconds, more than 0 and at most 3600");
+    if (!ok || !(s > 0.0) || s > 3600.0)
+        bad(key, v, "seconds, more than 0 and at most 3600");
     out = s;
 }
 
@@ -64,20 +69,28 @@ DeviceForm Settings::defaultDeviceForm() {
 #endif
 }
 
-const char* deviceFormName(DeviceForm f) { return f == DeviceForm::Pendant ? "pendant" : "desktop"; }
+const char* deviceFormName(DeviceForm f) {
+    return f == DeviceForm::Pendant ? "pendant" : "desktop";
+}
 
 bool isValidHostOrAddress(const std::string& t) {
-    static const std::regex ipv4(R"(^(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3}$)");
+    static const std::regex ipv4(
+        R"(^(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3}$)");
     static const std::regex label(R"(^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$)");
     static const std::regex dotted(R"(^[0-9.]+$)");
-    if (t.empty() || t.size() > 253) return false;
-    if (std::regex_match(t, dotted)) return std::regex_match(t, ipv4);
+    if (t.empty() || t.size() > 253)
+        return false;
+    if (std::regex_match(t, dotted))
+        return std::regex_match(t, ipv4);
     size_t start = 0;
     while (true) {
         const size_t dot = t.find('.', start);
-        const std::string part = t.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!std::regex_match(part, label)) return false;
-        if (dot == std::string::npos) return true;
+        const std::string part =
+            t.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!std::regex_match(part, label))
+            return false;
+        if (dot == std::string::npos)
+            return true;
         start = dot + 1;
     }
 }
@@ -132,7 +145,8 @@ Settings Settings::load(const std::string& path) {
 }
 
 Settings Settings::loadOrCreate(const std::string& path) {
-    if (!QFileInfo::exists(QString::fromStdString(path))) write(Settings{}, path);
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        write(Settings{}, path);
     return load(path);
 }
 
@@ -183,8 +197,12 @@ void Settings::write(const Settings& s, const std::string& path) {
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-const Settings& settings() { return gSettings; }
+const Settings& settings() {
+    return gSettings;
+}
 
-void setSettings(const Settings& s) { gSettings = s; }
+void setSettings(const Settings& s) {
+    gSettings = s;
+}
 
 }  // namespace pendant

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "app/base/Settings.h"
+#include "base/Settings.h"
 
 using pendant::DeviceForm;
 using pendant::Settings;
@@ -118,22 +118,21 @@ TEST_P(SettingsBadValueTest, StopsNamingKeyAndValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SettingsBadValueTest,
-    ::testing::Values(BadValue{"controller", "command_port", "0"},
-                      BadValue{"controller", "command_port", "65536"},
-                      BadValue{"controller", "ssh_port", "22x"},
-                      BadValue{"controller", "ftp_port", "-21"},
-                      BadValue{"controller", "address", "127.0.0.300"},
-                      BadValue{"controller", "address", "bad host!"},
-                      BadValue{"pendant", "address", "-leading-dash"},
-                      BadValue{"pendant", "device_form", "tablet"},
-                      BadValue{"timeouts", "reply", "0"},
-                      BadValue{"timeouts", "connect", "soon"}),
-    [](const ::testing::TestParamInfo<BadValue>& p) {
-        return std::string(p.param.section) + "_" + p.param.key + "_" +
-               std::to_string(p.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsBadValueTest,
+                         ::testing::Values(BadValue{"controller", "command_port", "0"},
+                                           BadValue{"controller", "command_port", "65536"},
+                                           BadValue{"controller", "ssh_port", "22x"},
+                                           BadValue{"controller", "ftp_port", "-21"},
+                                           BadValue{"controller", "address", "127.0.0.300"},
+                                           BadValue{"controller", "address", "bad host!"},
+                                           BadValue{"pendant", "address", "-leading-dash"},
+                                           BadValue{"pendant", "device_form", "tablet"},
+                                           BadValue{"timeouts", "reply", "0"},
+                                           BadValue{"timeouts", "connect", "soon"}),
+                         [](const ::testing::TestParamInfo<BadValue>& p) {
+                             return std::string(p.param.section) + "_" + p.param.key + "_" +
+                                    std::to_string(p.index);
+                         });
 
 TEST(SettingsTest, HostOrAddressRule) {
     for (const char* ok : {"127.0.0.1", "0.0.0.0", "controller", "rc-1.plant.local", "a"})

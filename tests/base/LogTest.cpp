@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(LogTest, EntryFormatAndAwkwardMessages) {
     const int line = __LINE__ - 1;
     LOG_WARNING("main-Alarm_Checker:{}", "100% {braces} %s");
     LOG_INFO("two\nlines");
-    LOG_INFO("\xed\x95\x9c\xea\xb8\x80 text");   // UTF-8 Korean
+    LOG_INFO("\xed\x95\x9c\xea\xb8\x80 text");  // UTF-8 Korean
 
     const std::string text = readAll(path);
     const std::regex first(
@@ -63,7 +63,8 @@ TEST(LogTest, RotatesKeepingTheNewestCopies) {
     const QString path = dir.filePath("Infolog");
     // A small limit stands in for 100 MiB; the rotation rule is the same.
     pendant::initLog(path.toStdString(), false, 400, 3);
-    for (int i = 0; i < 60; ++i) LOG_INFO("entry {:04d} padding padding padding", i);
+    for (int i = 0; i < 60; ++i)
+        LOG_INFO("entry {:04d} padding padding padding", i);
 
     EXPECT_TRUE(QFile::exists(path + ".1"));
     EXPECT_TRUE(QFile::exists(path + ".3"));
@@ -93,13 +94,16 @@ TEST(LogTest, EntriesFromManyThreadsStayWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 200; ++i) LOG_INFO("thread {} entry {} {}", t, i, std::string(50, 'x'));
+            for (int i = 0; i < 200; ++i)
+                LOG_INFO("thread {} entry {} {}", t, i, std::string(50, 'x'));
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     std::istringstream in(readAll(path));
     std::string line;
     int count = 0;
-    const std::regex whole(R"(^\[[^\]]+\]\[LogTest\.cpp:\d+\]\[INFO\]\[thread \d entry \d+ x{50}\]$)");
+    const std::regex whole(
+        R"(^\[[^\]]+\]\[LogTest\.cpp:\d+\]\[INFO\]\[thread \d entry \d+ x{50}\]$)");
     while (std::getline(in, line)) {
         EXPECT_TRUE(std::regex_match(line, whole)) << line;
         ++count;

@@ -12,7 +12,7 @@ namespace pendant {
 // rotating files of at most 10000 lines ("history.txt", "history2.txt", "history3.txt"), the
 // current one named by "historyNum.txt".
 class History {
-public:
+  public:
     static constexpr int kMaxLines = 10000;
 
     // `box` is the history box: any object with the slots append(QString) and clear()
@@ -36,7 +36,7 @@ public:
 
     QString fileName(int number) const;
 
-private:
+  private:
     int checkHistoryNumLocked();
     void writeNum(int number);
 

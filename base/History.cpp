@@ -1,9 +1,9 @@
-#include "app/base/History.h"
+#include "base/History.h"
 
 #include <QFile>
 #include <QMetaObject>
 
-#include "app/base/Log.h"
+#include "base/Log.h"
 
 namespace pendant {
 
@@ -15,17 +15,20 @@ QString gSerial;
 // A file that cannot be read counts as empty. A last line without a line end counts.
 int countLines(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
     int lines = 0;
     char last = '\n';
     char buf[65536];
     qint64 n;
     while ((n = f.read(buf, sizeof buf)) > 0) {
         for (qint64 i = 0; i < n; ++i)
-            if (buf[i] == '\n') ++lines;
+            if (buf[i] == '\n')
+                ++lines;
         last = buf[n - 1];
     }
-    if (last != '\n') ++lines;
+    if (last != '\n')
+        ++lines;
     return lines;
 }
 
@@ -33,7 +36,9 @@ int countLines(const QString& path) {
 
 History::History(QObject* box, QString folder) : box_(box), folder_(std::move(folder)) {}
 
-void History::setBox(QObject* box) { box_ = box; }
+void History::setBox(QObject* box) {
+    box_ = box;
+}
 
 QString History::fileName(int number) const {
     static const char* names[] = {"history.txt", "history2.txt", "history3.txt"};
@@ -42,13 +47,15 @@ QString History::fileName(int number) const {
 
 void History::set_historyFile(const QString& entry, const QString& time) {
     QObject* box = box_.data();
-    if (!box) return;
+    if (!box)
+        return;
     QMetaObject::invokeMethod(box, "append", Qt::AutoConnection,
                               Q_ARG(QString, time + " " + entry));
 }
 
 void History::clear_historyFile() {
-    if (QObject* box = box_.data()) QMetaObject::invokeMethod(box, "clear", Qt::AutoConnection);
+    if (QObject* box = box_.data())
+        QMetaObject::invokeMethod(box, "clear", Qt::AutoConnection);
 }
 
 void History::writeNum(int number) {
@@ -61,10 +68,12 @@ void History::writeNum(int number) {
 
 int History::checkHistoryNumLocked() {
     QFile f(folder_ + "/historyNum.txt");
-    if (!f.exists()) writeNum(1);
+    if (!f.exists())
+        writeNum(1);
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray first = f.readLine().trimmed();
-        if (first == "1" || first == "2" || first == "3") return first.toInt();
+        if (first == "1" || first == "2" || first == "3")
+            return first.toInt();
         f.close();
     }
     writeNum(1);

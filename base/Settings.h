@@ -14,12 +14,12 @@ struct Account {
 
 // Seconds.
 struct Timeouts {
-    double connect = 3.0;          // TCP, SSH and FTP connection set-up
-    double send = 3.0;             // writing one request
-    double reply = 15.0;           // waiting for one command reply (saveparams is the slowest)
-    double ssh = 10.0;             // one SSH command or SCP transfer
-    double ftp = 10.0;             // one FTP transfer
-    double linkFirstLine = 10.0;   // the link script's first output line
+    double connect = 3.0;         // TCP, SSH and FTP connection set-up
+    double send = 3.0;            // writing one request
+    double reply = 15.0;          // waiting for one command reply (saveparams is the slowest)
+    double ssh = 10.0;            // one SSH command or SCP transfer
+    double ftp = 10.0;            // one FTP transfer
+    double linkFirstLine = 10.0;  // the link script's first output line
 };
 
 // Every configuration setting of the pendant. Secrets have no built-in value: they come
@@ -66,7 +66,7 @@ struct Settings {
 };
 
 class SettingsError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
