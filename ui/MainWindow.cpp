@@ -133,6 +133,10 @@ void MainWindow::loadMainForm() {
     u.tchXYdisableLbl = child<QLabel>(form, "tchXYdisableLbl");
     u.tchJntdisableLbl = child<QLabel>(form, "tchJntdisableLbl");
     u.tchAuxdisableLbl = child<QLabel>(form, "tchAuxdisableLbl");
+    // Whoever changes the page stack, nav.page names what shows.
+    nav.page = pageOf(u.pageList->currentWidget());
+    connect(u.pageList, &QStackedWidget::currentChanged, this,
+            [this] { nav.page = pageOf(ui.pageList->currentWidget()); });
     // The form stays a hidden child so that its actions live as long as the window.
     setCentralWidget(u.centralwidget);
 }
@@ -160,8 +164,8 @@ void MainWindow::createControllers() {
     // Then, as they are added: the I/O panel (IOSet), the transfer (Teaching_data), Help,
     // the keypad (420, 193, 480 x 440), the data-type keypad, the keyboard (35, 390,
     // 1110 x 410), the single-line keyboard (35, 350, 1110 x 450) and the memo keyboard.
-    fileClickedAtLeastOnce = 0;
-    posClickedAtLeastOnce = 0;
+    nav.fileClickedAtLeastOnce = 0;
+    nav.posClickedAtLeastOnce = 0;
 }
 
 void MainWindow::addPages() {
@@ -327,30 +331,153 @@ void MainWindow::finish() {
 #ifdef Q_OS_LINUX
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 #endif
-    last_page = ui.pageList->currentWidget();
-    ui.pageList->setCurrentWidget(ui.mainPage);
+    showPage(Page::mainPage);
     ui.actionProgram->setVisible(false);
 }
 
-void MainWindow::showPage(QWidget* page) {
-    last_page = ui.pageList->currentWidget();
-    ui.pageList->setCurrentWidget(page);
+void MainWindow::showPage(Page page) {
+    nav.showPage(page);
+    if (QWidget* w = pageWidget(page))
+        ui.pageList->setCurrentWidget(w);
+}
+
+QWidget* MainWindow::pageWidget(Page page) const {
+    switch (page) {
+        case Page::mainPage:
+            return ui.mainPage;
+        case Page::teachingPage:
+            return ui.teachingPage;
+        case Page::IOPage:
+            return ui.IOPage;
+        case Page::viewerPage:
+            return ui.viewerPage;
+        case Page::programPage:
+            return ui.programPage;
+        case Page::settingPage:
+            return ui.settingPage;
+        case Page::loadingPage:
+            return ui.loadingPage;
+        case Page::loginPage:
+            return ui.loginPage;
+        case Page::errorPage:
+            return ui.errorPage;
+        case Page::None:
+            break;
+    }
+    return nullptr;
+}
+
+Page MainWindow::pageOf(const QWidget* widget) const {
+    for (int p = 0; p < int(Page::None); ++p)
+        if (widget && pageWidget(Page(p)) == widget)
+            return Page(p);
+    return Page::None;
 }
 
 void MainWindow::check_toolbar() {
-    switch (TOOLBAR_INDEX) {
-        case HomeBar:
+    hideToolbar(nav.TOOLBAR_INDEX);
+}
+
+void MainWindow::hideToolbar(int index) {
+    switch (index) {
+        case Navigation::HomeBar:
             homeToolbar->hide();
             break;
-        case TeachingBar:
+        case Navigation::TeachingBar:
             tchToolbar->hide();
             break;
-        case ProgramBar:
+        case Navigation::ProgramBar:
             programToolbar->hide();
             break;
         default:
             break;
     }
+}
+
+void MainWindow::applyNav(const NavStep& s) {
+    if (s.hideBar >= 0)
+        hideToolbar(s.hideBar);
+    if (s.resetMenuStyle)
+        reset_menuStyle();
+    if (s.resetToolbarStyle)
+        reset_toolbarStyle();
+    switch (s.menuChecked) {
+        case MenuEntry::actionHome:
+            ui.actionHome->setChecked(true);
+            ui.actionHome->setIcon(menuIcon(QStringLiteral("button_icon_menu_home_sel.png")));
+            break;
+        case MenuEntry::actionTeaching:
+            ui.actionTeaching->setChecked(true);
+            ui.actionTeaching->setIcon(
+                menuIcon(QStringLiteral("button_icon_menu_teaching_sel.png")));
+            break;
+        case MenuEntry::actionProgram:
+            ui.actionProgram->setChecked(true);
+            break;
+        case MenuEntry::actionSetting:
+            ui.actionSetting->setChecked(true);
+            ui.actionSetting->setIcon(menuIcon(QStringLiteral("button_icon_menu_setting_sel.png")));
+            break;
+        case MenuEntry::None:
+            break;
+    }
+    switch (s.barChecked) {
+        case BarEntry::actionTch:
+            ui.actionTch->setChecked(true);
+            ui.actionTch->setIcon(
+                menuIcon(QStringLiteral("button_icon_menu_teaching_jog_sel.png")));
+            break;
+        case BarEntry::actionIO:
+            ui.actionIO->setChecked(true);
+            ui.actionIO->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_IO_sel.png")));
+            break;
+        case BarEntry::actionViewer:
+            ui.actionViewer->setChecked(true);
+            break;
+        case BarEntry::actionRun:
+            ui.actionRun->setChecked(true);
+            break;
+        case BarEntry::None:
+            break;
+    }
+    switch (s.showBar) {
+        case Navigation::HomeBar:
+            homeToolbar->show();
+            break;
+        case Navigation::TeachingBar:
+            tchToolbar->show();
+            break;
+        case Navigation::ProgramBar:
+            programToolbar->show();
+            break;
+        default:
+            break;
+    }
+    if (s.viewerEnabled)
+        ui.actionViewer->setEnabled(*s.viewerEnabled);
+    if (s.tchEnabled)
+        ui.actionTch->setEnabled(*s.tchEnabled);
+    if (s.homeEnabled)
+        ui.actionHome->setEnabled(*s.homeEnabled);
+    if (s.posSelectEnabled)
+        ui.tchPosSelectBtn->setEnabled(*s.posSelectEnabled);
+    if (s.page)
+        if (QWidget* w = pageWidget(*s.page))
+            ui.pageList->setCurrentWidget(w);
+    if (s.posBox) {
+        QWidget* const pos[] = {ui.page, ui.tchPosPage, ui.tchFilePage};
+        ui.tchPosBox->setCurrentWidget(pos[int(*s.posBox)]);
+    }
+    if (s.startLoading && set_style)
+        set_style->LoadingSet();
+    if (s.DispTchFileTblWgt && DispTchFileTblWgt)
+        DispTchFileTblWgt();
+    if (s.Teach_Set_TargetPosition && Teach_Set_TargetPosition)
+        Teach_Set_TargetPosition();
+    if (s.PosList && PosList)
+        PosList();
+    if (s.fireLogin)
+        ui.actionLogin->trigger();
 }
 
 void MainWindow::reset_menuStyle() {
@@ -390,109 +517,35 @@ void MainWindow::reset_toolbarStyle() {
 }
 
 void MainWindow::Action_home() {
-    flag = true;
-    ui.actionViewer->setEnabled(false);
-    ui.tchPosSelectBtn->setEnabled(false);
-    check_toolbar();
-    reset_menuStyle();
-    reset_toolbarStyle();
-    ui.actionHome->setChecked(true);
-    ui.actionHome->setIcon(menuIcon(QStringLiteral("button_icon_menu_home_sel.png")));
-    TOOLBAR_INDEX = HomeBar;
-    QWidget* left = ui.pageList->currentWidget();
-    showPage(ui.mainPage);
-    homeToolbar->show();
-    fileClickedAtLeastOnce = 0;
-    if (lookState().login_check.load() == 0 && left == ui.settingPage)
-        ui.actionLogin->trigger();
+    applyNav(nav.Action_home(lookState().login_check.load() != 0));
 }
 
 void MainWindow::Action_teaching() {
-    check_toolbar();
-    reset_menuStyle();
-    ui.actionTeaching->setChecked(true);
-    ui.actionTeaching->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_sel.png")));
-    TOOLBAR_INDEX = TeachingBar;
-    tchToolbar->show();
-    Action_tchPage();
-    if (flag)
-        ui.tchPosBox->setCurrentWidget(mode == QLatin1String("advanced") ? ui.page : ui.tchPosPage);
+    applyNav(nav.Action_teaching(mode));
 }
 
 void MainWindow::Action_tchPage() {
-    reset_toolbarStyle();
-    ui.actionTch->setChecked(true);
-    ui.actionTch->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_jog_sel.png")));
-    showPage(ui.teachingPage);
-    if (check_jog_view == QLatin1String("jog_fail") ||
-        check_jog_view == QLatin1String("view_fail")) {
-        ui.actionViewer->setEnabled(false);
-    } else if (check_jog_view.isEmpty()) {
-        ui.tchPosBox->setCurrentWidget(ui.page);
-    } else {
-        check_jog_view = QStringLiteral("jog");
-        showPage(ui.loadingPage);
-        set_style->LoadingSet();
-        ui.actionViewer->setEnabled(true);
-        ui.actionTch->setEnabled(false);
-    }
-    if (fileClickedAtLeastOnce == 1 && DispTchFileTblWgt)
-        DispTchFileTblWgt();
-    if (posClickedAtLeastOnce == 1 && Teach_Set_TargetPosition)
-        Teach_Set_TargetPosition();
+    applyNav(nav.Action_tchPage());
 }
 
 void MainWindow::Action_IOPage() {
-    reset_toolbarStyle();
-    ui.actionIO->setChecked(true);
-    ui.actionIO->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_IO_sel.png")));
-    showPage(ui.IOPage);
-    ui.actionTch->setEnabled(true);
-    if (!flag)
-        ui.actionViewer->setEnabled(true);
+    applyNav(nav.Action_IOPage());
 }
 
 void MainWindow::Action_viewerPage() {
-    flag = false;
-    fileClickedAtLeastOnce = 0;
-    reset_toolbarStyle();
-    ui.actionViewer->setChecked(true);
-    if (check_jog_view == QLatin1String("jog"))
-        check_jog_view = QStringLiteral("view");
-    else if (check_jog_view == QLatin1String("jog_fail"))
-        check_jog_view = QStringLiteral("view_fail");
-    showPage(ui.loadingPage);
-    set_style->LoadingSet();
-    ui.actionViewer->setEnabled(false);
-    ui.actionTch->setEnabled(true);
+    applyNav(nav.Action_viewerPage());
 }
 
 void MainWindow::Action_setting() {
-    flag = true;
-    ui.actionViewer->setEnabled(false);
-    ui.tchPosSelectBtn->setEnabled(false);
-    check_toolbar();
-    reset_menuStyle();
-    ui.actionSetting->setChecked(true);
-    ui.actionSetting->setIcon(menuIcon(QStringLiteral("button_icon_menu_setting_sel.png")));
-    ui.actionHome->setEnabled(true);
-    ui.actionHome->setIcon(menuIcon(QStringLiteral("button_icon_menu_home.png")));
-    TOOLBAR_INDEX = SettingsBar;
-    showPage(ui.settingPage);
-    fileClickedAtLeastOnce = 0;
+    applyNav(nav.Action_setting());
 }
 
 void MainWindow::Action_program() {
-    check_toolbar();
-    reset_menuStyle();
-    ui.actionProgram->setChecked(true);
-    TOOLBAR_INDEX = ProgramBar;
-    programToolbar->show();
+    applyNav(nav.Action_program());
 }
 
 void MainWindow::Action_runPage() {
-    reset_toolbarStyle();
-    ui.actionRun->setChecked(true);
+    applyNav(nav.Action_runPage());
 }
 
 void MainWindow::disable_pitch_triggered() {

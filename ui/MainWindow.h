@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/Version.h"
+#include "ui/Navigation.h"
 #include "ui/TriggerSignal.h"
 
 class QAction;
@@ -99,15 +100,6 @@ struct MainForm {
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // Which side tool bar shows.
-    enum ToolbarIndex {
-        HomeBar = 0,
-        TeachingBar = 1,
-        ProgramBar = 2,
-        SettingsBar = 4,
-        NoBar = 100
-    };
-
     // Blocks until the command channel is open (the motion state's `rb_opened`), then builds
     // the window. A failure after that is logged as "Error From mainwindow :<reason>"; the
     // window keeps what was built and constructionError() names the reason.
@@ -128,13 +120,19 @@ class MainWindow : public QMainWindow {
     std::shared_ptr<tempTeachData> td() const { return std::atomic_load(&td_); }
     void setTd(std::shared_ptr<tempTeachData> set) { std::atomic_store(&td_, std::move(set)); }
 
+    // The page and tool bar state (`flag`, `check_jog_view`, `TOOLBAR_INDEX`, the clicked
+    // counters, the current page and `last_page`); the page switches apply its transitions.
+    Navigation nav;
+    // Records last_page and shows `page`: the one way to switch pages outside the switches.
+    void showPage(Page page);
+    // The widget of a page of pageList, and back (Page::None for anything else).
+    QWidget* pageWidget(Page page) const;
+    Page pageOf(const QWidget* widget) const;
+    // Applies what a switch of `nav` returned to the widgets.
+    void applyNav(const NavStep& step);
+
     // State other screens read and write.
-    bool flag = false;
     QString mode = QStringLiteral("advanced");
-    QString check_jog_view;
-    int fileClickedAtLeastOnce = 0;
-    int posClickedAtLeastOnce = 0;
-    QPointer<QWidget> last_page;
     int changeJustOneTime = 0;
     bool posclickChk = false;
     QString IOstate_mode = QStringLiteral("Toggle");
@@ -144,7 +142,6 @@ class MainWindow : public QMainWindow {
     std::atomic<int> I_CPU_MODE21{3};
     QPointer<QObject> obj_target;
     QPointer<QObject> keybord_target;
-    int TOOLBAR_INDEX = NoBar;
 
     // Raised by workers; the slots run on the main thread.
     TriggerSignal set_manipType;  // triggered_str (model string): model identification
@@ -191,7 +188,7 @@ class MainWindow : public QMainWindow {
     void Action_program();
     void Action_runPage();
 
-    // Hides the side tool bar that TOOLBAR_INDEX names.
+    // Hides the side tool bar that nav.TOOLBAR_INDEX names.
     void check_toolbar();
     void reset_menuStyle();
     void reset_toolbarStyle();
@@ -211,7 +208,7 @@ class MainWindow : public QMainWindow {
     void finish();
 
     QDialog* loadSelectionDialog(const QString& form, const QRect& geometry);
-    void showPage(QWidget* page);
+    void hideToolbar(int index);
     QString constructionError_;
     std::shared_ptr<tempTeachData> td_;
 };

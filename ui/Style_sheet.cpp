@@ -383,27 +383,7 @@ void Style_sheet::LoadingSet() {
 
 void Style_sheet::MoveStart() {
     loadingTimer_.stop();
-    MainWindow& w = *window_;
-    const QString state = w.check_jog_view;
-    auto showPage = [&w](QWidget* page) {
-        w.last_page = w.ui.pageList->currentWidget();
-        w.ui.pageList->setCurrentWidget(page);
-    };
-    if (state == QLatin1String("jog")) {
-        if (w.DispTchFileTblWgt)
-            w.DispTchFileTblWgt();
-        w.ui.actionViewer->setEnabled(true);
-        showPage(w.ui.teachingPage);
-        w.ui.tchPosBox->setCurrentWidget(w.ui.tchFilePage);
-    } else if (state == QLatin1String("jog_fail")) {
-        w.ui.actionViewer->setEnabled(false);
-        showPage(w.ui.teachingPage);
-    } else if (state == QLatin1String("view")) {
-        if (w.PosList)
-            w.PosList();
-        showPage(w.ui.viewerPage);
-    }
-    // Empty or "view_fail": the loading page stays until the operator picks another entry.
+    window_->applyNav(window_->nav.MoveStart());
 }
 
 }  // namespace pendant

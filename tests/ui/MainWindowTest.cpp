@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, OpensOnTheHomePage) {
     EXPECT_EQ(w->windowTitle(), "Teaching Pendant");
     EXPECT_EQ(page(), "mainPage");
     EXPECT_EQ(bars(), QStringList{"homeToolbar"});
-    EXPECT_EQ(w->TOOLBAR_INDEX, MainWindow::HomeBar);
+    EXPECT_EQ(w->nav.TOOLBAR_INDEX, Navigation::HomeBar);
+    EXPECT_EQ(w->nav.page, Page::mainPage);
     EXPECT_TRUE(w->ui.actionHome->isChecked());
     EXPECT_FALSE(w->ui.actionTeaching->isEnabled());
     EXPECT_TRUE(w->ui.actionSetting->isEnabled());
@@ -67,7 +68,7 @@ TEST_F(MainWindowTest, OpensOnTheHomePage) {
     EXPECT_FALSE(w->ui.actionIOPress->isVisible());
     EXPECT_FALSE(w->ui.actionIOPress->isCheckable());
     EXPECT_FALSE(w->ui.actionViewer->isEnabled());
-    EXPECT_TRUE(w->flag);
+    EXPECT_TRUE(w->nav.flag);
     EXPECT_EQ(w->ui.modelWidget->currentWidget(), w->ui.NonePage);
     EXPECT_EQ(w->ui.versionNumber->text(), "1.0.4.5");
     EXPECT_EQ(w->statusLbl->size(), QSize(400, 70));
@@ -128,179 +129,126 @@ TEST_F(MainWindowTest, SelectionDialogsCloseOnCancel) {
     }
 }
 
-// One page switch from the home page, after `prepare`.
+// The decisions of the switches are Navigation's (NavigationTest); these cases prove that
+// the entries reach them and that the widgets follow what they return.
 struct SwitchCase {
     const char* name;
     std::function<void(MainWindow&)> prepare;
     std::function<void(MainWindow&)> act;
     QString page;
     QStringList bars;
-    int toolbarIndex;
-    QString checked;  // the entry checked afterwards (the program entry is not checkable)
+    QString checked;
     bool viewerEnabled;
     bool tchEnabled;
-    QString jogView;
     bool loading;     // the loading hop is pending
     QString posPage;  // tchPosBox page afterwards, when not empty
 };
 
 void none(MainWindow&) {}
 
-TEST_F(MainWindowTest, PageSwitchesAndTheirEntryStates) {
+TEST_F(MainWindowTest, EntriesSwitchPagesAndBars) {
     using M = MainWindow;
-    auto teaching = [](M& m) { m.Action_teaching(); };
     // clang-format off
     const SwitchCase cases[] = {
         {"settings", none, [](M& m) { m.ui.actionSetting->trigger(); },
-         "settingPage", {}, M::SettingsBar, "actionSetting", false, true, "", false, ""},
-        {"home from settings", [](M& m) { m.Action_setting(); },
-         [](M& m) { m.ui.actionHome->trigger(); },
-         "mainPage", {"homeToolbar"}, M::HomeBar, "actionHome", false, true, "", false, ""},
-        {"teaching, advanced", none, teaching,
-         "teachingPage", {"tchToolbar"}, M::TeachingBar, "actionTch", false, true, "", false,
-         "page"},
-        {"teaching, normal after home", [](M& m) { m.mode = "normal"; }, teaching,
-         "teachingPage", {"tchToolbar"}, M::TeachingBar, "actionTch", false, true, "", false,
-         "tchPosPage"},
-        {"teaching, normal after the viewer",
-         [](M& m) {
-             m.mode = "normal";
-             m.flag = false;
-             m.ui.tchPosBox->setCurrentWidget(m.ui.tchFilePage);
-             m.check_jog_view = "jog_fail";
-         },
-         teaching,
-         "teachingPage", {"tchToolbar"}, M::TeachingBar, "actionTch", false, true, "jog_fail",
-         false, "tchFilePage"},
-        {"jog entry with no file", teaching, [](M& m) { m.ui.actionTch->trigger(); },
-         "teachingPage", {"tchToolbar"}, M::TeachingBar, "actionTch", false, true, "", false,
-         "page"},
-        {"jog entry after a failed file",
-         [](M& m) {
-             m.Action_teaching();
-             m.check_jog_view = "jog_fail";
-             m.ui.actionViewer->setEnabled(true);
-         },
-         [](M& m) { m.Action_tchPage(); },
-         "teachingPage", {"tchToolbar"}, M::TeachingBar, "actionTch", false, true, "jog_fail",
-         false, ""},
+         "settingPage", {}, "actionSetting", false, true, false, ""},
+        {"teaching, normal", [](M& m) { m.mode = "normal"; },
+         [](M& m) { m.ui.actionTeaching->trigger(); },
+         "teachingPage", {"tchToolbar"}, "actionTch", false, true, false, "tchPosPage"},
         {"jog entry back from the viewer",
          [](M& m) {
              m.Action_teaching();
-             m.check_jog_view = "view";
+             m.nav.check_jog_view = JogView::view;
          },
-         [](M& m) { m.Action_tchPage(); },
-         "loadingPage", {"tchToolbar"}, M::TeachingBar, "actionTch", true, false, "jog", true,
-         ""},
-        {"I/O entry after home keeps the viewer off", teaching,
-         [](M& m) { m.ui.actionIO->trigger(); },
-         "IOPage", {"tchToolbar"}, M::TeachingBar, "actionIO", false, true, "", false, ""},
+         [](M& m) { m.ui.actionTch->trigger(); },
+         "loadingPage", {"tchToolbar"}, "actionTch", true, false, true, ""},
         {"I/O entry after the viewer enables it",
          [](M& m) {
              m.Action_teaching();
-             m.flag = false;
+             m.nav.flag = false;
          },
-         [](M& m) { m.Action_IOPage(); },
-         "IOPage", {"tchToolbar"}, M::TeachingBar, "actionIO", true, true, "", false, ""},
-        {"viewer after an opened file",
-         [](M& m) {
-             m.Action_teaching();
-             m.check_jog_view = "jog";
-             m.ui.actionViewer->setEnabled(true);
-         },
-         [](M& m) { m.ui.actionViewer->trigger(); },
-         "loadingPage", {"tchToolbar"}, M::TeachingBar, "actionViewer", false, true, "view",
-         true, ""},
-        {"viewer after a failed file",
-         [](M& m) {
-             m.Action_teaching();
-             m.check_jog_view = "jog_fail";
-         },
-         [](M& m) { m.Action_viewerPage(); },
-         "loadingPage", {"tchToolbar"}, M::TeachingBar, "actionViewer", false, true,
-         "view_fail", true, ""},
+         [](M& m) { m.ui.actionIO->trigger(); },
+         "IOPage", {"tchToolbar"}, "actionIO", true, true, false, ""},
+        {"viewer", [](M& m) { m.Action_teaching(); }, [](M& m) { m.Action_viewerPage(); },
+         "loadingPage", {"tchToolbar"}, "actionViewer", false, true, true, ""},
         {"program", none, [](M& m) { m.Action_program(); },
-         "mainPage", {"programToolbar"}, M::ProgramBar, "", false, true, "", false, ""},
-        {"run", none, [](M& m) { m.Action_runPage(); },
-         "mainPage", {"homeToolbar"}, M::HomeBar, "actionRun", false, true, "", false, ""},
+         "mainPage", {"programToolbar"}, "", false, true, false, ""},
+        {"home from settings", [](M& m) { m.Action_setting(); },
+         [](M& m) { m.ui.actionHome->trigger(); },
+         "mainPage", {"homeToolbar"}, "actionHome", false, true, false, ""},
     };
     // clang-format on
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.name);
         w = std::make_unique<MainWindow>();
         c.prepare(*w);
-        QWidget* before = w->ui.pageList->currentWidget();
+        w->ui.tchPosSelectBtn->setEnabled(true);
+        const Page before = w->nav.page;
         c.act(*w);
         EXPECT_EQ(page(), c.page);
+        EXPECT_EQ(w->nav.page, w->pageOf(w->ui.pageList->currentWidget()));
         EXPECT_EQ(bars(), c.bars);
-        EXPECT_EQ(w->TOOLBAR_INDEX, c.toolbarIndex);
         if (!c.checked.isEmpty()) {
             EXPECT_TRUE(w->findChild<QAction*>(c.checked)->isChecked());
         }
         EXPECT_EQ(w->ui.actionViewer->isEnabled(), c.viewerEnabled);
         EXPECT_EQ(w->ui.actionTch->isEnabled(), c.tchEnabled);
-        EXPECT_EQ(w->check_jog_view, c.jogView);
         EXPECT_EQ(w->set_style->loadingPending(), c.loading);
         if (!c.posPage.isEmpty()) {
             EXPECT_EQ(w->ui.tchPosBox->currentWidget()->objectName(), c.posPage);
         }
-        if (w->ui.pageList->currentWidget() != before && !c.loading) {
-            EXPECT_EQ(w->last_page, before);
+        if (page() != "loadingPage" && w->nav.page != before) {
+            EXPECT_EQ(w->nav.last_page, before);
         }
     }
 }
 
-TEST_F(MainWindowTest, HomeAndSettingsSwitchesForgetTheChosenFile) {
+TEST_F(MainWindowTest, HomeAndSettingsDisableThePositionChoice) {
     for (auto act : {&MainWindow::Action_home, &MainWindow::Action_setting}) {
-        w->fileClickedAtLeastOnce = 1;
-        w->flag = false;
+        w->ui.tchPosSelectBtn->setEnabled(true);
         (w.get()->*act)();
-        EXPECT_EQ(w->fileClickedAtLeastOnce, 0);
-        EXPECT_TRUE(w->flag);
         EXPECT_FALSE(w->ui.tchPosSelectBtn->isEnabled());
     }
 }
 
 TEST_F(MainWindowTest, LeavingSettingsWhileLoggedOutStartsTheLogin) {
-    struct Case {
-        const char* name;
-        bool fromSettings;
-        int login;
-        int fired;
-    };
-    const Case cases[] = {{"settings, nobody logged in", true, 0, 1},
-                          {"settings, logged in", true, 1, 0},
-                          {"teaching page, nobody logged in", false, 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.fromSettings)
-            w->Action_setting();
-        else
-            w->Action_teaching();
-        lookState().login_check = c.login;
-        QSignalSpy login(w->ui.actionLogin, &QAction::triggered);
+    for (int login : {0, 1}) {
+        SCOPED_TRACE(login);
+        w->Action_setting();
+        lookState().login_check = login;
+        QSignalSpy fired(w->ui.actionLogin, &QAction::triggered);
         w->ui.actionHome->trigger();
         EXPECT_EQ(page(), "mainPage");
-        EXPECT_EQ(login.count(), c.fired);
+        EXPECT_EQ(fired.count(), login == 0 ? 1 : 0);
     }
 }
 
-TEST_F(MainWindowTest, LoadingHopLeadsByTheFileState) {
+// Screens that show a page of their own go through showPage, and a page set on the stack
+// directly still shows in nav.page.
+TEST_F(MainWindowTest, PagesShownOutsideTheSwitchesAreTracked) {
+    w->showPage(Page::loginPage);
+    EXPECT_EQ(page(), "loginPage");
+    EXPECT_EQ(w->nav.page, Page::loginPage);
+    EXPECT_EQ(w->nav.last_page, Page::mainPage);
+    w->ui.pageList->setCurrentWidget(w->ui.errorPage);
+    EXPECT_EQ(w->nav.page, Page::errorPage);
+    EXPECT_EQ(w->pageWidget(w->nav.last_page), w->ui.mainPage);
+}
+
+TEST_F(MainWindowTest, LoadingHopShowsWhereTheFileStateLeads) {
     struct Case {
-        QString state;
+        JogView state;
         QString page;
         bool viewerEnabled;
         int tableRedraws;
         int viewerLists;
         QString posPage;
     };
-    const Case cases[] = {{"jog", "teachingPage", true, 1, 0, "tchFilePage"},
-                          {"jog_fail", "teachingPage", false, 0, 0, "page"},
-                          {"view", "viewerPage", true, 0, 1, "page"},
-                          {"view_fail", "loadingPage", true, 0, 0, "page"},
-                          {"", "loadingPage", true, 0, 0, "page"}};
+    const Case cases[] = {{JogView::jog, "teachingPage", true, 1, 0, "tchFilePage"},
+                          {JogView::view, "viewerPage", true, 0, 1, "page"},
+                          {JogView::view_fail, "loadingPage", true, 0, 0, "page"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.state.toStdString());
+        SCOPED_TRACE(jogViewText(c.state).toStdString());
         w = std::make_unique<MainWindow>();
         int redraws = 0, lists = 0;
         w->DispTchFileTblWgt = [&redraws] { ++redraws; };
@@ -309,7 +257,7 @@ TEST_F(MainWindowTest, LoadingHopLeadsByTheFileState) {
         w->ui.tchPosBox->setCurrentWidget(w->ui.page);
         w->ui.pageList->setCurrentWidget(w->ui.loadingPage);
         w->ui.actionViewer->setEnabled(true);
-        w->check_jog_view = c.state;
+        w->nav.check_jog_view = c.state;
 
         w->set_style->LoadingSet();
         w->set_style->LoadingSet();  // a new start replaces the pending one
@@ -322,33 +270,9 @@ TEST_F(MainWindowTest, LoadingHopLeadsByTheFileState) {
         EXPECT_EQ(lists, c.viewerLists);
         EXPECT_EQ(w->ui.tchPosBox->currentWidget()->objectName(), c.posPage);
         if (c.page != "loadingPage") {
-            EXPECT_EQ(w->last_page, w->ui.loadingPage);
+            EXPECT_EQ(w->nav.last_page, Page::loadingPage);
         }
     }
-}
-
-// A file failed after an earlier visit to the viewer, and the I/O entry re-enabled the
-// viewer entry: the viewer leaves the loading page showing; the jog entry then shows the
-// teaching page with the viewer entry disabled.
-TEST_F(MainWindowTest, FailedFileAfterTheViewer) {
-    w->Action_teaching();
-    w->check_jog_view = "jog";
-    w->Action_viewerPage();
-    w->set_style->MoveStart();
-    EXPECT_EQ(page(), "viewerPage");
-
-    w->check_jog_view = "jog_fail";  // the teaching screen's next file failed
-    w->Action_IOPage();
-    EXPECT_TRUE(w->ui.actionViewer->isEnabled());
-    w->ui.actionViewer->trigger();
-    w->set_style->MoveStart();
-    EXPECT_EQ(page(), "loadingPage");
-    EXPECT_EQ(w->check_jog_view, "view_fail");
-
-    w->ui.actionTch->trigger();
-    EXPECT_EQ(page(), "teachingPage");
-    EXPECT_FALSE(w->ui.actionViewer->isEnabled());
-    EXPECT_FALSE(w->set_style->loadingPending());
 }
 
 TEST_F(MainWindowTest, ChosenFileAndPositionAreRedrawnOnTheJogEntry) {
@@ -357,9 +281,9 @@ TEST_F(MainWindowTest, ChosenFileAndPositionAreRedrawnOnTheJogEntry) {
     w->Teach_Set_TargetPosition = [&position] { ++position; };
     w->Action_teaching();
     EXPECT_EQ(table + position, 0);
-    w->fileClickedAtLeastOnce = 1;
-    w->posClickedAtLeastOnce = 1;
-    w->Action_tchPage();
+    w->nav.fileClickedAtLeastOnce = 1;
+    w->nav.posClickedAtLeastOnce = 1;
+    w->ui.actionTch->trigger();
     EXPECT_EQ(table, 1);
     EXPECT_EQ(position, 1);
 }

@@ -107,7 +107,7 @@ void renderWindow() {
             save(&w, QStringLiteral("io_tab_%1").arg(i));
         }
 
-    w.check_jog_view = QStringLiteral("jog");
+    w.nav.check_jog_view = JogView::jog;
     w.Action_viewerPage();
     save(&w, QStringLiteral("loading"));
     w.set_style->MoveStart();
