@@ -10,6 +10,7 @@
 
 #include "base/History.h"
 #include "base/Log.h"
+#include "base/Worker.h"
 #include "controller/ErrorTables.h"
 #include "controller/host/SshSession.h"
 #include "motion/MotionState.h"
@@ -97,7 +98,7 @@ Registers KORU::registers() const {
 
 void KORU::start() {
     running_ = true;
-    std::thread([this] { run(); }).detach();
+    startWorker("koru", [this] { run(); });
 }
 
 void KORU::run() {

@@ -22,6 +22,7 @@
 #include "app/WindowView.h"
 #include "base/Log.h"
 #include "base/Settings.h"
+#include "base/Worker.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"
 #include "controller/host/SshSession.h"
@@ -134,7 +135,7 @@ initWindow::initWindow(StartupIo io) : io_(std::move(io)) {
         "font: bold 16pt \"esamanru\"; background: transparent; border: none; padding: 10px; "
         "color: #FFFFFF;"));
     // The thread outlives nothing it uses: the window is never deleted.
-    std::thread([this] { thread_init(); }).detach();
+    startWorker("init", [this] { thread_init(); });
 }
 
 void initWindow::show(const QString& line) {

@@ -8,6 +8,7 @@
 #include "app/Koru.h"
 #include "base/Log.h"
 #include "base/Settings.h"
+#include "base/Worker.h"
 #include "controller/Robot.h"
 #include "controller/host/ShellQuote.h"
 #include "controller/host/SshSession.h"
@@ -42,7 +43,7 @@ Alarm_Checker::Alarm_Checker(const KORU& poller, AlarmIo io) : poller_(poller), 
 
 void Alarm_Checker::start() {
     running_ = true;
-    std::thread([this] { run(); }).detach();
+    startWorker("alarm-checker", [this] { run(); });
 }
 
 void Alarm_Checker::run() {
@@ -112,7 +113,7 @@ bool Socket_Checker::disconnect() {
 
 void Socket_Checker::start() {
     running_ = true;
-    std::thread([this] { run(); }).detach();
+    startWorker("socket-checker", [this] { run(); });
 }
 
 std::pair<std::string, std::vector<std::string>> Socket_Checker::pingCommand(

@@ -1,6 +1,7 @@
 #include "app/WindowView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -37,6 +38,7 @@ WindowView::WindowView(MainWindow* window)
     : window_(window), labels_(std::make_shared<LabelCache>()) {
     if (!window)
         return;
+    td_ = window->tdSlot();
     if (auto* tabs = window->ui.tchTabWidget) {
         auto follow = [this, tabs] {
             QWidget* w = tabs->currentWidget();
@@ -49,15 +51,15 @@ WindowView::WindowView(MainWindow* window)
 
 template <class F>
 void WindowView::post(F&& f) {
-    MainWindow* w = window_.data();
-    if (!w)
+    // The application object outlives every window and lives on the main thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || window_.isNull())
         return;
-    QPointer<MainWindow> guard(w);
     QMetaObject::invokeMethod(
-        w,
-        [guard, f = std::forward<F>(f)]() {
-            if (guard)
-                f(*guard);
+        app,
+        [guard = window_, f = std::forward<F>(f)]() {
+            if (MainWindow* w = guard.data())
+                f(*w);
         },
         Qt::QueuedConnection);
 }
@@ -107,8 +109,7 @@ void WindowView::teachDataEntry() {
 
 void WindowView::identify(const std::string& model, const std::string& serial) {
     // Model identification is the main window's own slot, behind its trigger.
-    if (MainWindow* w = window_.data())
-        w->set_manipType.run(model);
+    post([m = QString::fromStdString(model)](MainWindow& w) { w.set_manipType.run(m); });
     (void)serial;
 }
 
@@ -117,11 +118,10 @@ void WindowView::useAux(bool on) {
 }
 
 void WindowView::position(const std::array<double, 21>& record) {
-    // The working set takes these two calls from the poller's thread.
-    MainWindow* w = window_.data();
-    if (!w)
+    // The working set takes these calls from the poller's thread.
+    if (!td_)
         return;
-    if (auto td = w->td()) {
+    if (auto td = td_->get()) {
         td->setCurPositionList(record);
         td->check_use_aux();
         td->codec().check_use_aux();
@@ -129,8 +129,7 @@ void WindowView::position(const std::array<double, 21>& record) {
 }
 
 void WindowView::keyMode(int mode) {
-    if (MainWindow* w = window_.data())
-        w->I_CPU_MODE21 = mode;
+    post([mode](MainWindow& w) { w.I_CPU_MODE21 = mode; });
 }
 
 void WindowView::actionHome() {
@@ -165,9 +164,10 @@ void WindowView::encoderReset() {
 }
 
 void WindowView::keyToAuto() {
-    if (MainWindow* w = window_.data())
-        if (w->MsgBox)
-            w->MsgBox->popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
+    post([](MainWindow& w) {
+        if (w.MsgBox)
+            w.MsgBox->popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
+    });
 }
 
 void WindowView::keyToTeach(bool closeBox) {

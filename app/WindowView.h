@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "app/PollerView.h"
+#include "ui/MainWindow.h"
 
 namespace pendant {
 
-class MainWindow;
-
-// PollerView on the main window: every call posts its change to the main thread, where the
-// widgets are looked up by name. Calls after the window is gone do nothing.
+// PollerView on the main window. Its calls come from the poller's thread, which never
+// dereferences the window: every call posts its change to the main thread, where the window
+// is checked and its widgets are looked up by name; only the position goes straight into the
+// working set, through the window's shared slot. Calls after the window is gone do nothing.
 class WindowView : public PollerView {
   public:
     explicit WindowView(MainWindow* window);
@@ -43,7 +44,9 @@ class WindowView : public PollerView {
     template <class F>
     void post(F&& f);
 
-    QPointer<MainWindow> window_;
+    // Copied into each posted change and checked there, on the main thread.
+    const QPointer<MainWindow> window_;
+    std::shared_ptr<MainWindow::TdSlot> td_;
     std::atomic<bool> auxTab_{false};
     // Labels by object name, used on the main thread only (inside posted changes).
     struct LabelCache;

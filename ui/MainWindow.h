@@ -117,8 +117,17 @@ class MainWindow : public QMainWindow {
     // The current teach data working set: at construction the template "org" of the working
     // folder, replaced whole on the main thread when a teach file opens. Any thread may take
     // one copy and work on it; it stays valid while held.
-    std::shared_ptr<tempTeachData> td() const { return std::atomic_load(&td_); }
-    void setTd(std::shared_ptr<tempTeachData> set) { std::atomic_store(&td_, std::move(set)); }
+    std::shared_ptr<tempTeachData> td() const { return tdSlot_->get(); }
+    void setTd(std::shared_ptr<tempTeachData> set) { tdSlot_->set(std::move(set)); }
+    // The slot that holds it, for workers: they keep the slot, never the window.
+    struct TdSlot {
+        std::shared_ptr<tempTeachData> get() const { return std::atomic_load(&td); }
+        void set(std::shared_ptr<tempTeachData> set) { std::atomic_store(&td, std::move(set)); }
+
+      private:
+        std::shared_ptr<tempTeachData> td;
+    };
+    std::shared_ptr<TdSlot> tdSlot() const { return tdSlot_; }
 
     // The page and tool bar state (`flag`, `check_jog_view`, `TOOLBAR_INDEX`, the clicked
     // counters, the current page and `last_page`); the page switches apply its transitions.
@@ -138,7 +147,8 @@ class MainWindow : public QMainWindow {
     QString IOstate_mode = QStringLiteral("Toggle");
     bool check_pendant_connection = true;
     QString modelname;
-    // Key switch from the status line, written by the state poller: 3 teach, 0 auto.
+    // Key switch from the status line, posted by the state poller: 3 teach, 0 auto. Written on
+    // the main thread only; atomic so that any worker may read it.
     std::atomic<int> I_CPU_MODE21{3};
     QPointer<QObject> obj_target;
     QPointer<QObject> keybord_target;
@@ -210,7 +220,7 @@ class MainWindow : public QMainWindow {
     QDialog* loadSelectionDialog(const QString& form, const QRect& geometry);
     void hideToolbar(int index);
     QString constructionError_;
-    std::shared_ptr<tempTeachData> td_;
+    std::shared_ptr<TdSlot> tdSlot_ = std::make_shared<TdSlot>();
 };
 
 }  // namespace pendant

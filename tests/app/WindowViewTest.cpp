@@ -12,6 +12,7 @@
 #include "app/WindowView.h"
 #include "base/Settings.h"
 #include "motion/MotionState.h"
+#include "teach/tempTeachData.h"
 #include "ui/MainWindow.h"
 
 namespace pendant {
@@ -49,7 +50,9 @@ TEST_F(WindowViewTest, WorkerChangesArriveOnTheMainThread) {
         view->labels({{"Tch_Cur_X", "1.500"}, {"MemoryStat", "0.09 GiB"}, {"NoSuchLabel", "x"}});
         view->statusMessage("Emergency Stop");
         view->controllerStatus("E01\nmessage", true);
+        view->keyMode(0);
     });
+    EXPECT_EQ(window->I_CPU_MODE21.load(), 0);
     EXPECT_EQ(label("Tch_Cur_X"), "1.500");
     EXPECT_EQ(label("MemoryStat"), "0.09 GiB");
     EXPECT_EQ(window->statusLbl->text(), "Emergency Stop");
@@ -72,13 +75,22 @@ TEST_F(WindowViewTest, CriticalErrorShowsTheErrorPage) {
 TEST_F(WindowViewTest, LinkLossClosesTheWindowAndLaterPostsAreDropped) {
     fromWorker([this] { view->closeWindow(); });
     EXPECT_FALSE(window->isVisible());
+    const std::shared_ptr<tempTeachData> td = window->td();
     window.reset();
-    // The window is gone: a worker still posting changes nothing and does not crash.
-    fromWorker([this] {
+    // The window is gone: a worker still posting changes nothing and does not crash, and the
+    // position still reaches the working set it held.
+    std::array<double, 21> record{};
+    record[0] = 12.5;
+    fromWorker([this, &record] {
         view->labels({{"Tch_Cur_X", "2.000"}});
         view->statusMessage("late");
         view->keyMode(0);
+        view->identify("HUV", "1");
+        view->keyToAuto();
+        view->position(record);
     });
+    ASSERT_NE(td, nullptr);
+    EXPECT_EQ(td->getCurPositionList()[0], 12.5);
 }
 
 }  // namespace
