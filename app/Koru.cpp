@@ -26,6 +26,11 @@ std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
+// A figure the device form has no source for is shown bare, not as a reading with a unit.
+std::string figureLabel(const std::string& figure, const char* unit) {
+    return figure == kNoFigure ? figure : figure + unit;
+}
+
 }  // namespace
 
 KORU::KORU(PollerView& view, PollerIo io) : view_(view), io_(std::move(io)) {
@@ -231,9 +236,9 @@ void KORU::cycle() {
     // 17: the pendant's own figures (about 0.1 s: the CPU sample).
     const PendantFigures f = io_.figures();
     if (logic_.figuresDue())
-        view_.labels({{"TempertureStat", f[0] + "℃"},
-                      {"CPUStat", f[1] + "%"},
-                      {"MemoryStat", f[3] + " GiB"}});
+        view_.labels({{"TempertureStat", figureLabel(f[0], "℃")},
+                      {"CPUStat", figureLabel(f[1], "%")},
+                      {"MemoryStat", figureLabel(f[3], " GiB")}});
     double degrees = 0;
     try {
         degrees = std::stod(f[0]);

@@ -46,7 +46,11 @@ class DesktopDevices : public Devices {
         LOG_INFO("Window [{}-{}]", date, time);
         setControllerClock(*shell, date, time);
     }
-    PendantFigures information() override { return {"0", "0", "0", "0"}; }
+    // No temperature sensor and no board CPU figure here; the memory is the process's own.
+    PendantFigures information() override {
+        return {kNoFigure, kNoFigure, kNoFigure,
+                figureText(PendantDevices::residentBytes() / 1073741824.0)};
+    }
     bool servoLampOn() const override { return false; }
     bool vibrationIsOn() const override { return false; }
     std::vector<std::string> soundFiles() const override { return {}; }

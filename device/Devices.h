@@ -43,7 +43,9 @@ class ControllerShell {
 using ControllerShellFactory = std::function<std::unique_ptr<ControllerShell>()>;
 
 // Pendant figures as texts: temperature, CPU figure, CPU figure again, memory (GiB).
+// kNoFigure stands for a figure the device form has no source for.
 using PendantFigures = std::array<std::string, 4>;
+inline const std::string kNoFigure = "-";
 
 class Devices {
   public:

@@ -1,27 +1,166 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the pendant, starts the virtual controller on 127.0.0.1
-# and runs the pendant against it in the desktop form.
+# The demo: installs what is missing, builds the pendant, starts the virtual controller on
+# 127.0.0.1 and runs the pendant against it in the desktop form. With a display the pendant
+# opens a window; without one (or with --browser) it runs on a virtual display that a
+# browser shows through noVNC. Everything listens on 127.0.0.1 only. Ctrl-C ends it all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
-cmake --preset default
-cmake --build --preset default -j"$(nproc)"
 
+usage() {
+  cat <<'EOF'
+usage: scripts/run.sh [OPTION...] [-- PENDANT-ARG...]
+  --browser            show the pendant in a browser (the default without a display)
+  --window             open a window on $DISPLAY (the default with a display)
+  --command-port N     the virtual controller's ports; 0 or left out: a free one
+  --ssh-port N
+  --ftp-port N
+  --control-port N
+  --web-port N         the browser page's port (default: a free one)
+  --run-dir DIR        settings, logs and state (default build/default/run)
+  --no-build           use the build as it is (no setup, no build)
+EOF
+}
+
+mode=
+build=1
 run=build/default/run
-mkdir -p "$run"
-/usr/bin/python3 scripts/dev-config.py "$run"
-work=build/default/stage/exeFiles
+web_port=0
+ports=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --browser) mode=browser ;;
+    --window) mode=window ;;
+    --command-port|--ssh-port|--ftp-port|--control-port)
+      [ $# -ge 2 ] || { usage >&2; exit 2; }
+      ports+=("$1" "$2"); shift ;;
+    --web-port) [ $# -ge 2 ] || { usage >&2; exit 2; }; web_port=$2; shift ;;
+    --run-dir) [ $# -ge 2 ] || { usage >&2; exit 2; }; run=$2; shift ;;
+    --no-build) build=0 ;;
+    -h|--help) usage; exit 0 ;;
+    --) shift; break ;;
+    *) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+[ -n "$mode" ] || { if [ -n "${DISPLAY:-}" ]; then mode=window; else mode=browser; fi; }
 
-sim_pid=
-if [ -f sim/vc.py ]; then
-  /usr/bin/python3 sim/vc.py --state "$run/state" --config "$run/sim.ini" \
-      --ready-file "$run/sim.ready" > "$run/sim.log" 2>&1 &
-  sim_pid=$!
-  trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do [ -s "$run/sim.ready" ] && break; sleep 0.1; done
-  [ -s "$run/sim.ready" ] || { echo "virtual controller did not start: see $run/sim.log" >&2; exit 1; }
-  echo "virtual controller: $(cat "$run/sim.ready")"
+if [ "$build" = 1 ]; then
+  ./scripts/setup.sh
+  cmake --preset default
+  cmake --build --preset default -j"$(nproc)"
 fi
 
+novnc=/usr/share/novnc
+if [ "$mode" = browser ]; then
+  for p in Xvfb x11vnc websockify; do
+    command -v "$p" >/dev/null || { echo "run.sh: $p is missing: run scripts/setup.sh" >&2; exit 1; }
+  done
+  [ -f "$novnc/vnc.html" ] || { echo "run.sh: noVNC is missing: run scripts/setup.sh" >&2; exit 1; }
+fi
+
+mkdir -p "$run"
+run=$(cd "$run" && pwd)
+work=$PWD/build/default/stage/exeFiles
+/usr/bin/python3 scripts/dev-config.py "$run" "${ports[@]}"
+
+pids=()
+cleanup() {
+  trap - INT TERM EXIT
+  local i
+  # Newest first: the pendant, the viewer, the display, the virtual controller.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Waits up to 10 s for FILE to be non-empty while process PID lives.
+await() {
+  local file=$1 pid=$2 i
+  for i in $(seq 100); do
+    [ -s "$file" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+rm -f "$run/sim.ready"
+/usr/bin/python3 sim/vc.py --state "$run/state" --config "$run/sim.ini" \
+    --ready-file "$run/sim.ready" > "$run/sim.log" 2>&1 &
+pids+=($!)
+if ! await "$run/sim.ready" "${pids[-1]}"; then
+  taken=$(sed -n 's/.*cannot start: \([a-z]*\) port \([0-9]*\): Address already in use.*/\2 (\1)/p' "$run/sim.log")
+  if [ -n "$taken" ]; then
+    echo "run.sh: port $taken is taken by another program: leave out its option for a free port, or give another" >&2
+  else
+    echo "run.sh: the virtual controller did not start:" >&2
+    cat "$run/sim.log" >&2
+  fi
+  exit 1
+fi
+/usr/bin/python3 scripts/dev-config.py "$run" --ready "$run/sim.ready"
+# shellcheck source=/dev/null
+. "$run/demo.env"
+
+free_port() {
+  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+url=
+if [ "$mode" = browser ]; then
+  # A display of its own, found free by Xvfb itself; no TCP listener.
+  rm -f "$run/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$run/display" > "$run/xvfb.log" 2>&1 &
+  pids+=($!)
+  await "$run/display" "${pids[-1]}" || { echo "run.sh: Xvfb did not start: see $run/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$run/display")"
+
+  x11vnc -display "$DISPLAY" -localhost -listen 127.0.0.1 -noipv6 -no6 -nopw -forever \
+      -shared -noxdamage -autoport 5900 -q > "$run/x11vnc.out" 2> "$run/x11vnc.log" &
+  pids+=($!)
+  for _ in $(seq 100); do grep -q '^PORT=' "$run/x11vnc.out" && break; sleep 0.1; done
+  vnc_port=$(sed -n 's/^PORT=//p' "$run/x11vnc.out")
+  [ -n "$vnc_port" ] || { echo "run.sh: x11vnc did not start: see $run/x11vnc.log" >&2; exit 1; }
+
+  if [ "$web_port" = 0 ]; then web_port=$(free_port); fi
+  websockify --web "$novnc" "127.0.0.1:$web_port" "127.0.0.1:$vnc_port" \
+      > "$run/websockify.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    grep -q 'Listen on\|Listening on' "$run/websockify.log" 2>/dev/null && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+    echo "run.sh: port $web_port (web) is taken by another program, or websockify failed: see $run/websockify.log" >&2
+    exit 1
+  fi
+  url="http://127.0.0.1:$web_port/vnc.html?autoconnect=true&resize=scale&reconnect=true"
+  echo "$url" > "$run/url"
+  export QT_QPA_PLATFORM=xcb
+fi
+
+login() { sed -n "/^\[login\]/,/^\[/s/^$1=//p" "$run/pendant.ini"; }
+cat <<EOF
+
+Virtual controller on 127.0.0.1: command $PENDANT_COMMAND_PORT, SSH $PENDANT_SSH_PORT, FTP $PENDANT_FTP_PORT, control $PENDANT_CONTROL
+  (also in $run/demo.env)
+Log in with ID $(login id): USER $(login user_password), ENGINEER $(login engineer_password), EXPERT $(login expert_password)
+  (the demo's own, made up at random in $run/pendant.ini)
+EOF
+if [ -n "$url" ]; then
+  echo "Open the pendant in a browser: $url"
+fi
+echo "Ctrl-C ends the pendant, the virtual controller and the viewer."
+echo
+
 cd "$work"
-./pendant --config "../../run/pendant.ini" "$@"
+./pendant --config "$run/pendant.ini" "$@" &
+pids+=($!)
+set +e
+wait "${pids[-1]}"
+rc=$?
+set -e
+exit "$rc"

@@ -238,6 +238,15 @@ TEST_F(KoruTest, FiguresAndTemperatureWarning) {
     EXPECT_EQ(view.labelText("MemoryStat"), "0.05 GiB");
     EXPECT_EQ(count("status:Pendant Temperature Warning"), 0);
 
+    host.figures = {"-", "-", "-", "0.1"};  // the desktop form: no sensor, no board CPU
+    for (int i = 0; i < 11; ++i)
+        poller().cycle();
+    EXPECT_EQ(view.labelText("TempertureStat"), "-");
+    EXPECT_EQ(view.labelText("CPUStat"), "-");
+    EXPECT_EQ(view.labelText("MemoryStat"), "0.1 GiB");
+    EXPECT_EQ(count("status:Pendant Temperature Warning"), 0);
+    host.figures = {"72.99", "3.5", "3.5", "0.05"};
+
     LogCapture log;
     host.figures[0] = "73.0";
     poller().cycle();

@@ -113,11 +113,17 @@ TEST(PendantCmd, LiveRunPrintsResultsAndExitsByTheSuccessFlag) {
     CmdRun ok = pendantCmd(to + "syssts 5");
     EXPECT_EQ(ok.rc, 0) << ok.err;
     EXPECT_EQ(ok.out, "[true,0]\n");
+    EXPECT_EQ(ok.err, "");  // a success says nothing but its result
+    CmdRun verbose = pendantCmd(to + "--verbose syssts 5");
+    EXPECT_EQ(verbose.out, "[true,0]\n");
+    EXPECT_NE(verbose.err.find("Robot version"), std::string::npos) << verbose.err;
 
     CmdRun refused = pendantCmd(to + "ptpmove 100 -50 300 90 0 180 5 1 40 0.4 0.4");
     EXPECT_EQ(refused.rc, 1);
     EXPECT_EQ(refused.out, "[false,3,12]\n");
     EXPECT_NE(refused.err.find("Unreachable point error"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("Robot version"), std::string::npos)  // the log kept back
+        << refused.err;
 
     // what went on the wire is what the dry run prints
     std::string dry = pendantCmd("--dry-run ptpmove 100 -50 300 90 0 180 5 1 40 0.4 0.4").out;

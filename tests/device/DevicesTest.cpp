@@ -213,7 +213,11 @@ TEST(DesktopForm, ClockOnlyAndZeroFigures) {
     EXPECT_EQ(commands[1], "/sbin/hwclock -w");
     EXPECT_TRUE(log.has("Window ["));
     EXPECT_FALSE(log.has("Servo_ON"));
-    EXPECT_EQ(d->information(), (PendantFigures{"0", "0", "0", "0"}));
+    const PendantFigures f = d->information();
+    EXPECT_EQ(f[0], "-");
+    EXPECT_EQ(f[1], "-");
+    EXPECT_EQ(f[2], "-");
+    EXPECT_GT(std::stod(f[3]), 0.0);  // the process's real memory
     EXPECT_TRUE(
         std::regex_match(d->rtcRead(), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
 }

@@ -2,6 +2,8 @@
 // and tests. Prints the results as one JSON line; exit 0 when element 0 is true, 1 when it is
 // false, 2 for usage and connection errors.
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "base/Settings.h"
 #include "controller/Catalogue.h"
 #include "controller/ErrorTables.h"
@@ -22,8 +25,11 @@ using namespace pendant;
 
 const char* kUsage =
     "usage: pendant-cmd [--config FILE] [--host ADDR] [--port N] [--timeout S]\n"
-    "                   [--linear-joints] [--permission] [--dry-run] OPERATION [ARG...]\n"
+    "                   [--linear-joints] [--permission] [--dry-run] [--verbose]\n"
+    "                   OPERATION [ARG...]\n"
     "       pendant-cmd --list\n"
+    "Prints only the results on standard output; --verbose also writes the log and the\n"
+    "protocol's console lines to standard error, which otherwise shows them only on failure.\n"
     "ARGs are the operation's arguments in pendant units (mm, degrees, mm/s) and order;\n"
     "integers may be written in hex (0xFF000000). --linear-joints sends joint values\n"
     "unconverted in a dry run; a live run takes that from the controller's version.\n"
@@ -77,6 +83,37 @@ void list() {
     }
 }
 
+// Log lines and console lines of one run, kept back unless the run fails.
+class Diagnostics {
+  public:
+    explicit Diagnostics(bool verbose) : verbose_(verbose) {
+        ring_->set_pattern("%v");
+        if (verbose_)
+            return;
+        auto& sinks = logger()->sinks();
+        sinks.clear();
+        sinks.push_back(ring_);
+    }
+    void console(const std::string& line) {
+        if (verbose_)
+            std::cerr << line << std::endl;
+        else
+            ring_->log(
+                spdlog::details::log_msg(spdlog::string_view_t(), spdlog::level::info, line));
+    }
+    // Shows what was kept back, before the failure's own message.
+    int fail(int rc) {
+        for (const std::string& line : ring_->last_formatted())
+            std::cerr << "pendant-cmd: " << line;
+        return rc;
+    }
+
+  private:
+    bool verbose_;
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> ring_ =
+        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(200);
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +122,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> host;
     std::optional<int> port;
     std::optional<double> timeout;
-    bool linear = false, dryRun = false, permission = false;
+    bool linear = false, dryRun = false, permission = false, verbose = false;
+    for (const std::string& o : a)
+        verbose = verbose || o == "--verbose";
+    Diagnostics diag(verbose);
     std::size_t i = 0;
     try {
         for (; i < a.size() && a[i].size() > 1 && a[i].compare(0, 2, "--") == 0; ++i) {
@@ -123,6 +163,7 @@ int main(int argc, char** argv) {
                 permission = true;
             } else if (o == "--dry-run") {
                 dryRun = true;
+            } else if (o == "--verbose") {
             } else {
                 throw std::invalid_argument("unknown option " + o);
             }
@@ -158,10 +199,11 @@ int main(int argc, char** argv) {
     if (timeout)
         t.connect = t.send = t.reply = *timeout;
     Robot rb(host.value_or(s.controllerAddress), port.value_or(s.commandPort), t);
-    rb.setConsole([](const std::string& line) { std::cerr << line << std::endl; });
+    rb.setConsole([&diag](const std::string& line) { diag.console(line); });
     Results r;
     try {
         if (!rb.open()) {
+            diag.fail(2);
             std::cerr << "pendant-cmd: cannot open the command channel to " << rb.host() << ":"
                       << rb.port() << "\n";
             return 2;
@@ -171,17 +213,19 @@ int main(int argc, char** argv) {
             if (!p.ok()) {
                 std::cout << p.dump() << std::endl;
                 std::cerr << commandErrorText(p) << "\n";
-                return 1;
+                return diag.fail(1);
             }
         }
         r = rb.run(*op, args);
     } catch (const std::exception& e) {
+        diag.fail(2);
         std::cerr << "pendant-cmd: " << e.what() << "\n";
         return 2;
     }
     std::cout << r.dump() << std::endl;
     if (r.ok())
         return 0;
+    diag.fail(1);
     std::cerr << commandErrorText(r) << "\n";
     return 1;
 }
