@@ -149,6 +149,8 @@ def open_viewer(browser, url, timeout=60):
         status = browser.evaluate(
             "(document.getElementById('noVNC_status') || {}).textContent || ''")
         raise BrowserError(f"the viewer did not connect within {timeout} s: {status!r}")
+    # noVNC's own control bar would cover the pendant's left edge in every screenshot.
+    browser.evaluate("document.getElementById('noVNC_control_bar_anchor').style.display = 'none'")
 
 
 def main():

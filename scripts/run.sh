@@ -64,12 +64,24 @@ work=$PWD/build/default/stage/exeFiles
 /usr/bin/python3 scripts/dev-config.py "$run" "${ports[@]}"
 
 pids=()
+# A child that ended stays a zombie until waited for, which kill -0 still finds.
+alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "${state:0:1}" != Z ]
+}
 cleanup() {
   trap - INT TERM EXIT
-  local i
-  # Newest first: the pendant, the viewer, the display, the virtual controller.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+  local i pid n
+  # Newest first, each gone before the next: the pendant, the viewer, the display, the
+  # virtual controller.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill "$pid" 2>/dev/null || continue
+    for ((n = 0; n < 50; n++)); do alive "$pid" || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -80,7 +92,7 @@ await() {
   local file=$1 pid=$2 i
   for i in $(seq 100); do
     [ -s "$file" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
+    alive "$pid" || return 1
     sleep 0.1
   done
   return 1
@@ -91,9 +103,10 @@ rm -f "$run/sim.ready"
     --ready-file "$run/sim.ready" > "$run/sim.log" 2>&1 &
 pids+=($!)
 if ! await "$run/sim.ready" "${pids[-1]}"; then
-  taken=$(sed -n 's/.*cannot start: \([a-z]*\) port \([0-9]*\): Address already in use.*/\2 (\1)/p' "$run/sim.log")
+  taken=$(sed -n 's/.*[^a-z]\([a-z]*\) port \([0-9]*\): Address already in use.*/\1 \2/p' "$run/sim.log")
   if [ -n "$taken" ]; then
-    echo "run.sh: port $taken is taken by another program: leave out its option for a free port, or give another" >&2
+    set -- $taken
+    echo "run.sh: port $2 ($1) is taken by another program: leave out --$1-port for a free one, or give another" >&2
   else
     echo "run.sh: the virtual controller did not start:" >&2
     cat "$run/sim.log" >&2
@@ -120,7 +133,11 @@ if [ "$mode" = browser ]; then
   x11vnc -display "$DISPLAY" -localhost -listen 127.0.0.1 -noipv6 -no6 -nopw -forever \
       -shared -noxdamage -autoport 5900 -q > "$run/x11vnc.out" 2> "$run/x11vnc.log" &
   pids+=($!)
-  for _ in $(seq 100); do grep -q '^PORT=' "$run/x11vnc.out" && break; sleep 0.1; done
+  for _ in $(seq 100); do
+    grep -q '^PORT=' "$run/x11vnc.out" && break
+    alive "${pids[-1]}" || break
+    sleep 0.1
+  done
   vnc_port=$(sed -n 's/^PORT=//p' "$run/x11vnc.out")
   [ -n "$vnc_port" ] || { echo "run.sh: x11vnc did not start: see $run/x11vnc.log" >&2; exit 1; }
 
@@ -129,12 +146,16 @@ if [ "$mode" = browser ]; then
       > "$run/websockify.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
-    grep -q 'Listen on\|Listening on' "$run/websockify.log" 2>/dev/null && break
-    kill -0 "${pids[-1]}" 2>/dev/null || break
+    alive "${pids[-1]}" || break
+    (exec 3<> "/dev/tcp/127.0.0.1/$web_port") 2>/dev/null && break
     sleep 0.1
   done
-  if ! kill -0 "${pids[-1]}" 2>/dev/null; then
-    echo "run.sh: port $web_port (web) is taken by another program, or websockify failed: see $run/websockify.log" >&2
+  if ! alive "${pids[-1]}"; then
+    if grep -q 'Address already in use' "$run/websockify.log"; then
+      echo "run.sh: port $web_port (web) is taken by another program: leave out --web-port for a free one, or give another" >&2
+    else
+      echo "run.sh: websockify did not start: see $run/websockify.log" >&2
+    fi
     exit 1
   fi
   url="http://127.0.0.1:$web_port/vnc.html?autoconnect=true&resize=scale&reconnect=true"

@@ -1,0 +1,214 @@
+"""The demo as a newcomer meets it: scripts/run.sh without a display, with the usual ports
+held by other programs; the README's examples against it; nothing listening beyond
+loopback; the pendant seen and clicked in headless Chromium through the viewer; Ctrl-C
+ending everything it started."""
+
+import ipaddress
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+import pytest
+
+ROOT = os.environ.get("PENDANT_SOURCE_DIR") or os.path.abspath(
+    os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import browser  # noqa: E402
+
+URL_LINE = re.compile(r"Open the pendant in a browser: (\S+)")
+# The demo's former fixed ports: held by "other programs" while it starts.
+USUAL_PORTS = (12345, 2222, 2121, 8765)
+
+
+def session_pids(sid):
+    pids = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == sid and fields[0] != "Z":
+            pids.append(int(name))
+    return pids
+
+
+class Demo:
+    def __init__(self, run_dir):
+        self.run_dir = str(run_dir)
+        self.output = []
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        self.proc = subprocess.Popen(
+            ["bash", os.path.join(ROOT, "scripts", "run.sh"), "--no-build",
+             "--run-dir", self.run_dir], cwd=ROOT, env=env, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        self.url = None
+        self._got_url = threading.Event()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.output.append(line)
+            m = URL_LINE.search(line)
+            if m:
+                self.url = m.group(1)
+                self._got_url.set()
+        self._got_url.set()
+
+    def wait_url(self, timeout):
+        self._got_url.wait(timeout)
+        return self.url
+
+    def log(self):
+        return "".join(self.output)
+
+    def interrupt(self, timeout=30):
+        """Ctrl-C as a terminal sends it: SIGINT to the whole foreground group."""
+        try:
+            os.killpg(self.proc.pid, signal.SIGINT)
+        except ProcessLookupError:
+            pass
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            left = session_pids(self.proc.pid)
+            if not left:
+                return []
+            time.sleep(0.1)
+        left = session_pids(self.proc.pid)
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        return left
+
+
+@pytest.fixture(scope="module")
+def demo(tmp_path_factory):
+    held = []
+    for port in USUAL_PORTS:
+        s = socket.socket()
+        try:
+            s.bind(("127.0.0.1", port))
+            s.listen()
+            held.append(s)
+        except OSError:
+            s.close()  # already held by something else: just as good
+    d = Demo(tmp_path_factory.mktemp("demo"))
+    try:
+        url = d.wait_url(120)
+        assert url, "run.sh printed no URL:\n" + d.log()
+        assert url.startswith("http://127.0.0.1:")
+        yield d
+    finally:
+        left = d.interrupt()
+        for s in held:
+            s.close()
+        assert not left, f"still running after Ctrl-C: {left}\n" + d.log()
+        assert d.proc.wait(10) == 130, d.log()
+
+
+def test_readme_examples_run_against_the_demo(demo):
+    r = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "checks",
+                                                     "readme_examples.py"),
+                        "--run-dir", demo.run_dir], cwd=ROOT, text=True,
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+    assert r.returncode == 0, r.stdout
+
+
+def listening_sockets():
+    """inode -> (address, port) of every listening TCP and bound UDP socket."""
+    found = {}
+    for name, listen_state in (("tcp", "0A"), ("tcp6", "0A"), ("udp", "07"), ("udp6", "07")):
+        with open(f"/proc/net/{name}") as f:
+            next(f)
+            for line in f:
+                parts = line.split()
+                addr, port = parts[1].split(":")
+                if parts[3] != listen_state:
+                    continue
+                raw = bytes.fromhex(addr)
+                if len(raw) == 4:
+                    ip = ipaddress.IPv4Address(raw[::-1])
+                else:  # four 32-bit words, each in host (little-endian) order
+                    ip = ipaddress.IPv6Address(b"".join(raw[i:i + 4][::-1]
+                                                        for i in range(0, 16, 4)))
+                found[parts[9]] = (ip, int(port, 16))
+    return found
+
+
+def test_nothing_listens_beyond_loopback(demo):
+    sockets = listening_sockets()
+    mine = []
+    for pid in session_pids(demo.proc.pid):
+        try:
+            fds = os.listdir(f"/proc/{pid}/fd")
+        except OSError:
+            continue
+        for fd in fds:
+            try:
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
+                continue
+            m = re.match(r"socket:\[(\d+)\]", target)
+            if m and m.group(1) in sockets:
+                ip, port = sockets[m.group(1)]
+                comm = open(f"/proc/{pid}/comm").read().strip()
+                mine.append((comm, str(ip), port))
+                assert ip.is_loopback or (ip.version == 6 and ip.ipv4_mapped
+                                          and ip.ipv4_mapped.is_loopback), (comm, str(ip), port)
+    # the virtual controller's four, x11vnc and websockify
+    assert len(mine) >= 6, mine
+
+
+def near(pixel, colour, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+# A few pixels of the main window's frame: the page button that is lit, the others plain.
+HOME_BUTTON, SETTING_BUTTON, SIDE_BAR = (10, 30), (200, 30), (40, 500)
+LIT, PLAIN, SIDE = (95, 143, 219), (255, 255, 255), (46, 85, 153)
+
+
+def shows(image, lit, plain):
+    px = image.getpixel
+    return near(px(lit), LIT) and near(px(plain), PLAIN)
+
+
+def wait_screen(b, condition, timeout):
+    from PIL import Image
+    import io
+    deadline = time.monotonic() + timeout
+    image = None
+    while time.monotonic() < deadline:
+        image = Image.open(io.BytesIO(b.screenshot())).convert("RGB")
+        if condition(image):
+            return image, True
+        time.sleep(0.5)
+    return image, False
+
+
+@pytest.mark.skipif(browser.find_chromium() is None,
+                    reason="chromium is not installed (scripts/setup.sh installs it)")
+def test_browser_shows_the_home_page_and_a_click_switches_pages(demo, tmp_path):
+    with browser.Browser() as b:
+        browser.open_viewer(b, demo.url)
+        home, ok = wait_screen(b, lambda im: shows(im, HOME_BUTTON, SETTING_BUTTON), 90)
+        home.save(tmp_path / "home.png")
+        assert ok, f"no home page in the viewer: {tmp_path / 'home.png'}\n" + demo.log()
+        assert home.size == (browser.WIDTH, browser.HEIGHT)
+        assert near(home.getpixel(SIDE_BAR), SIDE)
+        assert len(home.getcolors(1 << 20)) > 200  # a whole page, not a blank frame
+
+        b.click(229, 45)  # the "Setting" button
+        setting, ok = wait_screen(b, lambda im: shows(im, SETTING_BUTTON, HOME_BUTTON), 20)
+        setting.save(tmp_path / "setting.png")
+        assert ok, f"the click did not switch to the Setting page: {tmp_path / 'setting.png'}"
