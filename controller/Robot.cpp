@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "controller/RobotOperations.h"
 
 namespace pendant {
 
@@ -26,7 +27,9 @@ std::string excerpt(const std::string& text) {
 }  // namespace
 
 Robot::Robot(std::string host, int port, Timeouts timeouts)
-    : host_(std::move(host)), port_(port), timeouts_(timeouts), console_(toStdout) {}
+    : host_(std::move(host)), port_(port), timeouts_(timeouts), console_(toStdout) {
+    robotOperations();
+}
 
 Robot::Robot() : Robot(settings().controllerAddress, settings().commandPort, settings().timeouts) {}
 
@@ -53,7 +56,7 @@ bool Robot::open() {
         }
         wanted_ = true;
     }
-    static const Operation& version = *findOperation("version");
+    const Operation& version = robotOperations().version;
     Outcome o;
     try {
         o = transact(version, buildRequest(version, {}, false));

@@ -56,7 +56,8 @@ class Robot {
     // Console lines ("tx error", "tx ok", the request of nop, ...); standard output unless set.
     using Console = std::function<void(const std::string&)>;
 
-    // No connection is made until open().
+    // No connection is made until open(). Throws std::logic_error when an operation that the
+    // client sends by name is missing from the catalogue (RobotOperations.h).
     Robot(std::string host, int port, Timeouts timeouts = Timeouts{});
     // The controller address, command port and time-outs of pendant::settings().
     Robot();
