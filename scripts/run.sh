@@ -33,7 +33,9 @@ while [ $# -gt 0 ]; do
     --command-port|--ssh-port|--ftp-port|--control-port)
       [ $# -ge 2 ] || { usage >&2; exit 2; }
       ports+=("$1" "$2"); shift ;;
-    --web-port) [ $# -ge 2 ] || { usage >&2; exit 2; }; web_port=$2; shift ;;
+    --web-port)
+      [[ ${2:-} =~ ^[0-9]+$ ]] && [ "$2" -le 65535 ] || { echo "run.sh: not a port: ${2:-}" >&2; exit 2; }
+      web_port=$2; shift ;;
     --run-dir) [ $# -ge 2 ] || { usage >&2; exit 2; }; run=$2; shift ;;
     --no-build) build=0 ;;
     -h|--help) usage; exit 0 ;;
@@ -77,6 +79,8 @@ cleanup() {
   # virtual controller.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
+    # websockify serves each browser connection from a child process of its own.
+    pkill -TERM -P "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || continue
     for ((n = 0; n < 50; n++)); do alive "$pid" || break; sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null || true
@@ -103,7 +107,8 @@ rm -f "$run/sim.ready"
     --ready-file "$run/sim.ready" > "$run/sim.log" 2>&1 &
 pids+=($!)
 if ! await "$run/sim.ready" "${pids[-1]}"; then
-  taken=$(sed -n 's/.*[^a-z]\([a-z]*\) port \([0-9]*\): Address already in use.*/\1 \2/p' "$run/sim.log")
+  # EADDRINUSE: "vc: cannot start: [Errno 98] ssh port 2222: ..."
+  taken=$(sed -n 's/.*\[Errno 98\] \([a-z]*\) port \([0-9]*\):.*/\1 \2/p' "$run/sim.log")
   if [ -n "$taken" ]; then
     set -- $taken
     echo "run.sh: port $2 ($1) is taken by another program: leave out --$1-port for a free one, or give another" >&2
@@ -117,8 +122,17 @@ fi
 # shellcheck source=/dev/null
 . "$run/demo.env"
 
-free_port() {
-  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+# Prints PORT (0: a free one) when it can be bound on 127.0.0.1; fails when it is taken.
+bindable_port() {
+  /usr/bin/python3 - "$1" <<'PY'
+import socket, sys
+s = socket.socket()
+try:
+    s.bind(("127.0.0.1", int(sys.argv[1])))
+except OSError:
+    sys.exit(1)
+print(s.getsockname()[1])
+PY
 }
 
 url=
@@ -141,7 +155,10 @@ if [ "$mode" = browser ]; then
   vnc_port=$(sed -n 's/^PORT=//p' "$run/x11vnc.out")
   [ -n "$vnc_port" ] || { echo "run.sh: x11vnc did not start: see $run/x11vnc.log" >&2; exit 1; }
 
-  if [ "$web_port" = 0 ]; then web_port=$(free_port); fi
+  got=$(bindable_port "$web_port") && web_port=$got || {
+    echo "run.sh: port $web_port (web) is taken by another program: leave out --web-port for a free one, or give another" >&2
+    exit 1
+  }
   websockify --web "$novnc" "127.0.0.1:$web_port" "127.0.0.1:$vnc_port" \
       > "$run/websockify.log" 2>&1 &
   pids+=($!)
@@ -150,14 +167,7 @@ if [ "$mode" = browser ]; then
     (exec 3<> "/dev/tcp/127.0.0.1/$web_port") 2>/dev/null && break
     sleep 0.1
   done
-  if ! alive "${pids[-1]}"; then
-    if grep -q 'Address already in use' "$run/websockify.log"; then
-      echo "run.sh: port $web_port (web) is taken by another program: leave out --web-port for a free one, or give another" >&2
-    else
-      echo "run.sh: websockify did not start: see $run/websockify.log" >&2
-    fi
-    exit 1
-  fi
+  alive "${pids[-1]}" || { echo "run.sh: websockify did not start: see $run/websockify.log" >&2; exit 1; }
   url="http://127.0.0.1:$web_port/vnc.html?autoconnect=true&resize=scale&reconnect=true"
   echo "$url" > "$run/url"
   export QT_QPA_PLATFORM=xcb

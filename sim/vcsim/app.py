@@ -65,7 +65,10 @@ class VirtualController:
                 got = starter(HOST, port)
                 self.ports[name] = await got if asyncio.iscoroutine(got) else got
             except OSError as e:
-                raise OSError(e.errno, f"{name} port {port}: {e.strerror}") from None
+                # pyftpdlib wraps the bind's error in another OSError.
+                while e.errno is None and e.args and isinstance(e.args[0], OSError):
+                    e = e.args[0]
+                raise OSError(e.errno, f"{name} port {port}: {e.strerror or e}") from None
         known = write_known_hosts(self.fs.root, self.ssh.key, self.ports["ssh"])
         ready = dict(self.ports, known_hosts=known)
         text = json.dumps(ready)

@@ -212,3 +212,23 @@ def test_browser_shows_the_home_page_and_a_click_switches_pages(demo, tmp_path):
         setting, ok = wait_screen(b, lambda im: shows(im, SETTING_BUTTON, HOME_BUTTON), 20)
         setting.save(tmp_path / "setting.png")
         assert ok, f"the click did not switch to the Setting page: {tmp_path / 'setting.png'}"
+
+
+@pytest.mark.parametrize("option", ["--command-port", "--ssh-port", "--ftp-port", "--control-port",
+                                    "--web-port"])
+def test_a_taken_port_is_named(tmp_path, option):
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen()
+    port = s.getsockname()[1]
+    try:
+        r = subprocess.run(["bash", os.path.join(ROOT, "scripts", "run.sh"), "--no-build",
+                            "--browser", "--run-dir", str(tmp_path), option, str(port)],
+                           cwd=ROOT, text=True, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=60)
+    finally:
+        s.close()
+    assert r.returncode == 1, r.stdout + r.stderr
+    name = option[2:-5]
+    assert f"port {port} ({name}) is taken by another program" in r.stderr, r.stderr
+    assert "Open the pendant" not in r.stdout
