@@ -1,16 +1,26 @@
-// Figures of the running pendant against a virtual controller on 127.0.0.1:
+// Figures of the running pendant against a virtual controller on 127.0.0.1, each beside its
+// floor:
 //   - state poller cycles per second, beside the 5 per second that the cycle's two 0.1 s
 //     waits allow, and where a cycle's time goes;
-//   - resident memory and CPU use of the whole pendant (main window, poller, alarm and link
-//     watchers) idle on the home page and on the teaching page, over a period each.
+//   - the main window's build time and its first paint beyond the fixed wait of start-up,
+//     beside a minimal Qt program that loads and paints the same main form;
+//   - CPU use (own and children) and resident memory of the whole pendant (main window,
+//     poller, alarm and link watchers) idle on the home, teaching and I/O pages, over a
+//     period each; memory beside the minimal program's;
+//   - the command channel beside raw TCP (the controller bench).
 //
-//   pendant_bench [SECONDS]      (60 by default; run from the staged working folder)
+//   pendant_bench [SECONDS [PING_PROGRAM]]   (60 s per page by default; run from the staged
+//                                             working folder)
 
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUiLoader>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -22,12 +32,14 @@
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "base/Log.h"
+#include "bench/controller/ChannelBench.h"
 #include "controller/Robot.h"
 #include "controller/host/SshSession.h"
 #include "motion/MotionState.h"
 #include "tests/app/RecordingView.h"
 #include "tests/support/VirtualController.h"
 #include "ui/MainWindow.h"
+#include "ui/forms/FormLoader.h"
 
 using namespace pendant;
 using Clock = std::chrono::steady_clock;
@@ -38,7 +50,7 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// CPU seconds of this process, and of the children it waited for (the ping runs).
+// CPU seconds of this process, and of the children it waited for (ping runs).
 std::pair<double, double> cpuSeconds() {
     std::ifstream in("/proc/self/stat");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -62,91 +74,180 @@ double residentMiB() {
     return rss * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-// Runs the event loop for `secs` and reports this process's CPU use and memory.
-void measurePage(const char* name, double secs) {
+// Times the first show and the first paint of a window, from construction of this filter.
+class FirstPaint : public QObject {
+  public:
+    explicit FirstPaint(const char* windowClass) : windowClass_(windowClass) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Paint) && o->isWidgetType()) {
+            QWidget* w = static_cast<QWidget*>(o)->window();
+            if (w->inherits(windowClass_)) {
+                const double t = seconds(Clock::now() - t0_);
+                if (e->type() == QEvent::Show && shown < 0)
+                    shown = t;
+                if (e->type() == QEvent::Paint && painted < 0)
+                    painted = t;
+            }
+        }
+        return false;
+    }
+    bool done() const { return painted >= 0; }
+    double shown = -1, painted = -1;
+
+  private:
+    const char* windowClass_;
+    Clock::time_point t0_ = Clock::now();
+};
+
+void waitFor(const std::function<bool()>& condition, double limit) {
+    const auto t0 = Clock::now();
+    while (!condition() && seconds(Clock::now() - t0) < limit)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The floor: a minimal Qt program that loads the main form with the bare QUiLoader (no
+// Designer plugins), shows and paints it. Prints "resident build paint".
+int floorProgram() {
+    FirstPaint paint("QMainWindow");
+    QFile f(forms::formPath(QStringLiteral("TP_9.ui")));
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    QUiLoader loader;
+    QCoreApplication::setLibraryPaths(paths);
+    loader.setWorkingDirectory(QDir::current());
+    const auto t0 = Clock::now();
+    QWidget* w = loader.load(&f);
+    if (!w)
+        return 1;
+    const double build = seconds(Clock::now() - t0);
+    w->setGeometry(0, 0, 1280, 800);
+    w->show();
+    waitFor([&] { return paint.done(); }, 10);
+    waitFor([] { return false; }, 1);
+    std::printf("%.1f %.3f %.3f\n", residentMiB(), build, paint.painted);
+    return 0;
+}
+
+struct Floor {
+    double residentMiB = 0, build = 0, paint = 0;
+    bool ok = false;
+};
+
+Floor measureFloor() {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--floor")});
+    Floor f;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return f;
+    std::istringstream in(p.readAllStandardOutput().toStdString());
+    f.ok = static_cast<bool>(in >> f.residentMiB >> f.build >> f.paint);
+    return f;
+}
+
+struct PageFigures {
+    double own = 0, children = 0, resident = 0, peak = 0;
+};
+
+// Runs the event loop for `secs` and measures this process's CPU use and memory.
+PageFigures measurePage(double secs) {
     const auto c0 = cpuSeconds();
     const auto t0 = Clock::now();
-    double peak = 0;
+    PageFigures p;
     QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, [&] { peak = std::max(peak, residentMiB()); });
+    QObject::connect(&sample, &QTimer::timeout, [&] { p.peak = std::max(p.peak, residentMiB()); });
     sample.start(1000);
     QTimer::singleShot(static_cast<int>(secs * 1000), [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     const double wall = seconds(Clock::now() - t0);
     const auto c1 = cpuSeconds();
+    p.own = (c1.first - c0.first) / wall * 100.0;
+    p.children = (c1.second - c0.second) / wall * 100.0;
+    p.resident = residentMiB();
+    p.peak = std::max(p.peak, p.resident);
+    return p;
+}
+
+void pollerFigures(double span) {
+    test::RecordingView view;
+    std::mutex m;
+    double execTime = 0, figureTime = 0, sleepTime = 0;
+    int execs = 0;
+    SshSession session;
+    session.connect(SshEndpoint::user(settings()));
+    motionState().tp_jog_setting = true;
+    PollerIo io;
+    io.exec = [&](const std::string& c) {
+        const auto t = Clock::now();
+        std::string out = session.exec(c).out;
+        std::lock_guard<std::mutex> l(m);
+        execTime += seconds(Clock::now() - t);
+        ++execs;
+        return out;
+    };
+    io.figures = [&] {
+        const auto t = Clock::now();
+        PendantFigures f = makeDevices(DeviceForm::Pendant)->information();
+        std::lock_guard<std::mutex> l(m);
+        figureTime += seconds(Clock::now() - t);
+        return f;
+    };
+    io.sleep = [&](double d) {
+        const auto t = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(d));
+        std::lock_guard<std::mutex> l(m);
+        sleepTime += seconds(Clock::now() - t);
+    };
+    io.lamp = [](bool) {};
+    KORU poller(view, io);
+    const auto t0 = Clock::now();
+    long long cycles = 0;
+    while (seconds(Clock::now() - t0) < span) {
+        poller.cycle();
+        ++cycles;
+    }
+    const double wall = seconds(Clock::now() - t0);
+    std::printf("poll cycles      %.2f per second (floor of the two 0.1 s waits: 5.00)\n",
+                cycles / wall);
     std::printf(
-        "%-14s CPU %5.1f %% of one core (ping children %5.1f %%)   resident %6.1f MiB "
-        "(peak %6.1f MiB)   over %.0f s\n",
-        name, (c1.first - c0.first) / wall * 100.0, (c1.second - c0.second) / wall * 100.0,
-        residentMiB(), peak, wall);
+        "per cycle        SSH %.1f ms (%d commands)   figures %.1f ms   waits %.1f ms   rest "
+        "%.1f ms\n",
+        execTime / cycles * 1000, execs, figureTime / cycles * 1000, sleepTime / cycles * 1000,
+        (wall - execTime - figureTime - sleepTime) / cycles * 1000);
+    session.disconnect();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double secs = argc > 1 ? std::atof(argv[1]) : 60.0;
     QApplication app(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--floor")
+        return floorProgram();
+    const double secs = argc > 1 ? std::atof(argv[1]) : 60.0;
+    const Floor floor = measureFloor();
+    if (!floor.ok)
+        std::fprintf(stderr, "the minimal program did not report\n");
+
+    const ChannelRatios channel = channelBench(40000);
+    std::printf(
+        "command channel  1 thread: %.2fx raw latency (median)   4 threads: %.2fx raw "
+        "throughput   (floor: raw TCP, 1.00x)\n",
+        channel.robot1.medianUs / channel.raw1.medianUs,
+        channel.robot4.perSecond / channel.raw4.perSecond);
+    printChannelBench(channel);
+
     initLog("./bench-Infolog", false);
     test::VirtualController vc;
     Settings s = vc.settings();
-    // pings 127.0.0.1, as the desktop form does, unless another program is named
     s.pingProgram = argc > 2 ? argv[2] : "ping";
     setSettings(s);
 
-    // 1. The poller alone, with each part of a cycle timed.
-    {
-        test::RecordingView view;
-        std::mutex m;
-        double execTime = 0, figureTime = 0, sleepTime = 0;
-        int execs = 0;
-        SshSession session;
-        session.connect(SshEndpoint::user(settings()));
-        motionState().tp_jog_setting = true;
-        PollerIo io;
-        io.exec = [&](const std::string& c) {
-            const auto t = Clock::now();
-            std::string out = session.exec(c).out;
-            std::lock_guard<std::mutex> l(m);
-            execTime += seconds(Clock::now() - t);
-            ++execs;
-            return out;
-        };
-        io.figures = [&] {
-            const auto t = Clock::now();
-            PendantFigures f = makeDevices(DeviceForm::Pendant)->information();
-            std::lock_guard<std::mutex> l(m);
-            figureTime += seconds(Clock::now() - t);
-            return f;
-        };
-        io.sleep = [&](double d) {
-            const auto t = Clock::now();
-            std::this_thread::sleep_for(std::chrono::duration<double>(d));
-            std::lock_guard<std::mutex> l(m);
-            sleepTime += seconds(Clock::now() - t);
-        };
-        io.lamp = [](bool) {};
-        KORU poller(view, io);
-        const double span = std::min(secs, 20.0);
-        const auto t0 = Clock::now();
-        long long cycles = 0;
-        while (seconds(Clock::now() - t0) < span) {
-            poller.cycle();
-            ++cycles;
-        }
-        const double wall = seconds(Clock::now() - t0);
-        std::printf(
-            "poll cycles    %.2f per second (limit of the two 0.1 s waits: 5.00)   %lld cycles in "
-            "%.1f s\n",
-            cycles / wall, cycles, wall);
-        std::printf(
-            "per cycle      SSH %.1f ms (%d commands)   figures %.1f ms   waits %.1f ms   rest "
-            "%.1f ms\n",
-            execTime / cycles * 1000, execs, figureTime / cycles * 1000, sleepTime / cycles * 1000,
-            (wall - execTime - figureTime - sleepTime) / cycles * 1000);
-        session.disconnect();
-    }
+    pollerFigures(std::min(secs, 20.0));
 
-    // 2. The whole pendant: window, poller, watchers.
+    // The whole pendant: window, poller, watchers, as start-up leaves it.
     auto rb = std::make_shared<Robot>();
     if (!rb->open()) {
         std::fprintf(stderr, "the virtual controller did not open\n");
@@ -155,11 +256,32 @@ int main(int argc, char** argv) {
     motionState().setRb(rb);
     motionState().rb_opened = true;
     Session session;
+    FirstPaint paint("pendant::MainWindow");
+    const double fixedWait = 1.0;  // startSession's pause before the alarm watcher starts
     startSession(session);
-    measurePage("home page", secs);
-    session.window->ui.pageList->setCurrentWidget(session.window->ui.teachingPage);
-    measurePage("teaching page", secs);
-    std::printf("poller cycles during both pages: %lld\n", session.poller->cycles());
+    waitFor([&] { return paint.done(); }, 10);
+    std::printf(
+        "main window      built in %.3f s (floor %.3f s)   first paint %.3f s beyond "
+        "the %.1f s fixed wait (floor %.3f s)\n",
+        paint.shown, floor.build, paint.painted - fixedWait, fixedWait, floor.paint);
+
+    struct Page {
+        const char* name;
+        QWidget* widget;
+    };
+    const Page pages[] = {{"home page", session.window->ui.mainPage},
+                          {"teaching page", session.window->ui.teachingPage},
+                          {"I/O page", session.window->ui.IOPage}};
+    for (const Page& page : pages) {
+        session.window->ui.pageList->setCurrentWidget(page.widget);
+        const PageFigures p = measurePage(secs);
+        std::printf(
+            "%-16s CPU %5.2f %% of one core + children %5.2f %% = %5.2f %% (floor 0)   "
+            "resident %6.1f MiB (peak %6.1f, floor %6.1f)   over %.0f s\n",
+            page.name, p.own, p.children, p.own + p.children, p.resident, p.peak, floor.residentMiB,
+            secs);
+    }
+    std::printf("poller cycles during the pages: %lld\n", session.poller->cycles());
     std::fflush(stdout);
     ::_exit(0);  // the workers are still running
 }
