@@ -315,6 +315,7 @@ void MainWindow::Main_init() {
     connect(ui.tempAutoModeBtn, &QPushButton::clicked, this, [this] { I_CPU_MODE21 = 0; });
 
     ui.modelWidget->setCurrentWidget(ui.NonePage);
+    forms::deferHiddenPageImages(ui.modelWidget);
 
     ui.actionTeaching->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_disable.png")));
     ui.actionTeaching->setEnabled(false);

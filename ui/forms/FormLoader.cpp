@@ -1,15 +1,19 @@
 #include "ui/forms/FormLoader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QMutex>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QUiLoader>
 #include <QVariant>
+#include <QXmlStreamReader>
+#include <algorithm>
 
 #include "base/Log.h"
 
@@ -31,7 +35,10 @@ QString& imageDirSetting() {
 
 const QString kImagePrefix = QStringLiteral("../image/");
 
-// Images already read once; a form set loads the same few dozen files many times.
+const char kDeferredSheet[] = "pendantDeferredSheet";
+
+// Images already checked once; a form set names the same few dozen files many times. The
+// header is enough to check one: the style sheets decode it when a widget first needs it.
 bool imageLoads(const QString& resolved) {
     static QMutex mutex;
     static QSet<QString> good;
@@ -41,7 +48,7 @@ bool imageLoads(const QString& resolved) {
             return true;
     }
     QImageReader reader(resolved);
-    if (reader.read().isNull())
+    if (!reader.canRead() || !reader.size().isValid())
         return false;
     QMutexLocker lock(&mutex);
     good.insert(resolved);
@@ -57,6 +64,30 @@ QString badImageIn(const QString& styleSheet) {
             return path;
     }
     return QString();
+}
+
+// Style sheets hold their images through the pixmap cache: with Qt's default 10 MiB the
+// full-screen backgrounds fall out of it, and every widget then decodes its own copy again.
+void sizePixmapCache() {
+    static const bool sized = [] {
+        QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kPixmapCacheKiB));
+        return true;
+    }();
+    (void)sized;
+}
+
+// One loader for every form, made with an empty library path: in Qt 5.15 the constructor
+// loads every Designer plugin it finds (web views pulling in QtWebKit, Qml, Quick), so
+// clearing the path afterwards is too late. Without plugins it makes the built-in widgets only.
+QUiLoader& formLoader() {
+    static QUiLoader* loader = [] {
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        auto* l = new QUiLoader;
+        QCoreApplication::setLibraryPaths(paths);
+        return l;
+    }();
+    return *loader;
 }
 
 QString describe(const QString& file, const QString& object, const QString& message) {
@@ -130,6 +161,21 @@ QString requireImage(const QString& path) {
     return path;
 }
 
+QStringList pluginWidgets(QIODevice& form, const QStringList& available) {
+    QStringList found;
+    QXmlStreamReader xml(&form);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("widget"))
+            continue;
+        const QString cls = xml.attributes().value(QLatin1String("class")).toString();
+        if (!available.contains(cls))
+            found << QStringLiteral("%1 is a %2, which needs a widget plugin")
+                         .arg(xml.attributes().value(QLatin1String("name")).toString(), cls);
+    }
+    return found;
+}
+
 QStringList contractViolations(const QObject* root, const FormContract& contract) {
     QStringList faults;
     if (!root->inherits(contract.rootClass.toLatin1().constData()))
@@ -178,7 +224,13 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         fail(path, QString(), QStringLiteral("cannot be opened: ") + f.errorString());
-    QUiLoader loader;
+    sizePixmapCache();
+    QUiLoader& loader = formLoader();
+    const QStringList plugins = pluginWidgets(f, loader.availableWidgets());
+    if (!plugins.isEmpty())
+        fail(path, plugins.front().section(QLatin1Char(' '), 0, 0),
+             plugins.join(QStringLiteral("; ")));
+    f.seek(0);
     loader.setWorkingDirectory(QDir::current());
     QWidget* w = loader.load(&f, parent);
     if (!w)
@@ -204,6 +256,37 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
         }
     }
     return w;
+}
+
+void deferHiddenPageImages(QStackedWidget* stack) {
+    for (int i = 0; i < stack->count(); ++i) {
+        if (i == stack->currentIndex())
+            continue;
+        QList<QWidget*> widgets = stack->widget(i)->findChildren<QWidget*>();
+        widgets.prepend(stack->widget(i));
+        for (QWidget* w : widgets) {
+            if (!w->styleSheet().contains(QLatin1String("url("), Qt::CaseInsensitive))
+                continue;
+            w->setProperty(kDeferredSheet, w->styleSheet());
+            w->setStyleSheet(QString());
+        }
+    }
+    QObject::connect(stack, &QStackedWidget::currentChanged, stack, [stack](int index) {
+        QWidget* page = stack->widget(index);
+        if (!page)
+            return;
+        QList<QWidget*> widgets = page->findChildren<QWidget*>();
+        widgets.prepend(page);
+        for (QWidget* w : widgets) {
+            const QVariant sheet = w->property(kDeferredSheet);
+            if (!sheet.isValid())
+                continue;
+            w->setProperty(kDeferredSheet, QVariant());
+            // A sheet the code set meanwhile wins over the form's.
+            if (w->styleSheet().isEmpty())
+                w->setStyleSheet(sheet.toString());
+        }
+    });
 }
 
 QString formFileOf(const QObject* root) {

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <stdexcept>
 
+class QIODevice;
+class QStackedWidget;
+
 #include "ui/forms/FormContract.h"
 
 namespace pendant::forms {
@@ -45,7 +48,12 @@ QString resolveImage(const QString& path);
 // For images the code sets itself (icons, pixmaps).
 QString requireImage(const QString& path);
 
-// Loads `file` from formDir() with QUiLoader and checks it against its contract and every
+// The pixmap cache that loadForm sets before the first form loads, in KiB: it holds every
+// image of the form set, full-screen backgrounds included, once.
+inline constexpr int kPixmapCacheKiB = 64 * 1024;
+
+// Loads `file` from formDir() with QUiLoader (no Designer plugins: a form needing a plugin
+// widget is refused) and checks it against its contract and every
 // "../image/..." its style sheets name. On any fault logs a warning and throws FormError
 // naming the file and the first offending object (or image). The result belongs to `parent`
 // (or to the caller when parent is null).
@@ -65,6 +73,15 @@ T* loadFormAs(const QString& file, QWidget* parent = nullptr) {
 // Every way `root` breaks `contract`: missing or doubled objects, wrong classes, pages out of
 // order. Empty when the form holds to it.
 QStringList contractViolations(const QObject* root, const FormContract& contract);
+
+// The widgets of a form (read from `form`) whose class is not among `available`, as
+// "name is a Class, which needs a widget plugin".
+QStringList pluginWidgets(QIODevice& form, const QStringList& available);
+
+// Takes the image-bearing style sheets off the pages of `stack` other than the current one
+// and gives each page its sheets back when it first becomes current, so that pictures of
+// pages never shown are never decoded.
+void deferHiddenPageImages(QStackedWidget* stack);
 
 // The form file a loaded form came from (empty for other objects).
 QString formFileOf(const QObject* root);

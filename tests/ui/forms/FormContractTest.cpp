@@ -202,6 +202,10 @@ TEST_F(BrokenForm, NamesTheFault) {
         {"not a form", "setRbcoord.ui", "<ui", "<garbage", "cannot be loaded"},
         {"missing image", "setRbcoord.ui", "QRadiobutton_checked.png", "QRadiobutton_nosuch.png",
          "image ../image/QRadioButton/QRadiobutton_nosuch.png cannot be loaded"},
+        // the loader has no Designer plugins: such a widget would come out as a bare QWidget
+        {"plugin widget", "setRbcoord.ui", "class=\"QPushButton\" name=\"CancelBtn\"",
+         "class=\"QQuickWidget\" name=\"CancelBtn\"",
+         "object CancelBtn: CancelBtn is a QQuickWidget, which needs a widget plugin"},
         // J3_F's one checkable property, made false
         {"not checkable", "setCrossoverCounter.ui", "", "", "J3_F is not checkable"},
     };
@@ -267,6 +271,31 @@ TEST(FormImages, CodeSetImagesAreCheckedToo) {
         EXPECT_NE(std::string(e.what()).find("nosuch.png: image cannot be loaded"),
                   std::string::npos);
     }
+}
+
+TEST(FormImages, HiddenPagesGetTheirImagesWhenFirstShown) {
+    const QString sheet = "border-image: url(../image/Main/Koru.png);";
+    QStackedWidget stack;
+    QLabel* pictures[3];
+    for (QLabel*& picture : pictures) {
+        auto* page = new QWidget;
+        picture = new QLabel(page);
+        picture->setStyleSheet(sheet);
+        stack.addWidget(page);
+    }
+    auto* plain = new QLabel(stack.widget(1));
+    plain->setStyleSheet("color: red;");
+    deferHiddenPageImages(&stack);
+    EXPECT_EQ(pictures[0]->styleSheet(), sheet);  // the current page keeps its own
+    EXPECT_EQ(pictures[1]->styleSheet(), "");
+    EXPECT_EQ(plain->styleSheet(), "color: red;");
+    pictures[2]->setStyleSheet("background: blue;");  // set by code meanwhile: it stays
+    stack.setCurrentIndex(1);
+    EXPECT_EQ(pictures[1]->styleSheet(), sheet);
+    stack.setCurrentIndex(2);
+    EXPECT_EQ(pictures[2]->styleSheet(), "background: blue;");
+    stack.setCurrentIndex(0);
+    EXPECT_EQ(pictures[0]->styleSheet(), sheet);
 }
 
 }  // namespace
