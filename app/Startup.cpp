@@ -134,8 +134,12 @@ initWindow::initWindow(StartupIo io) : io_(std::move(io)) {
     text_->setStyleSheet(QStringLiteral(
         "font: bold 16pt \"esamanru\"; background: transparent; border: none; padding: 10px; "
         "color: #FFFFFF;"));
-    // The thread outlives nothing it uses: the window is never deleted.
+    // Its last use of this object is finish(); exec() returns only after that.
     startWorker("init", [this] { thread_init(); });
+}
+
+initWindow::~initWindow() {
+    delete dialog_;
 }
 
 void initWindow::show(const QString& line) {
@@ -148,13 +152,15 @@ void initWindow::finish(const QString& error) {
         dialog_,
         [this, error] {
             error_ = error;
+            finished_ = true;
             dialog_->done(error.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
         },
         Qt::QueuedConnection);
 }
 
 bool initWindow::exec() {
-    dialog_->exec();
+    while (!finished_)
+        dialog_->exec();
     return error_.isEmpty();
 }
 
@@ -298,17 +304,19 @@ int runPendant(int argc, char** argv) {
         if (s.deviceForm == DeviceForm::Pendant)
             addressCheck(hostAddress, s.pendantAddress, sleepSeconds);
 
-        // 6. Start-up window and thread.
-        auto* init = new initWindow();
-        if (!init->exec())
-            throw StartupError(init->error().toStdString());
+        // 6. Start-up window and thread; the window goes once it has closed.
+        {
+            initWindow init;
+            if (!init.exec())
+                throw StartupError(init.error().toStdString());
+        }
 
         // 7. Devices.
         setControllerShellFactory([] { return std::make_unique<RootShell>(); });
         Device_init();
 
         // 8 to 14.
-        startSession(session, init->dialog());
+        startSession(session);
 
         // 15. Until the main window closes.
         app.exec();

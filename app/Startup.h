@@ -73,8 +73,11 @@ class initWindow : public QObject {
     Q_OBJECT
   public:
     explicit initWindow(StartupIo io = {});
-    // Shows the window and runs it modally until the start-up thread closes it. True when
-    // start-up went through; false with error() set when it could not.
+    // Deletes the window; only after exec() returned (the thread has let go of it then).
+    ~initWindow() override;
+    // Shows the window and runs it modally until the start-up thread closes it (closed any
+    // other way, it opens again). True when start-up went through; false with error() set
+    // when it could not.
     bool exec();
     QDialog* dialog() const { return dialog_; }
     QTextEdit* textEdit() const { return text_; }
@@ -89,6 +92,7 @@ class initWindow : public QObject {
     QDialog* dialog_ = nullptr;
     QTextEdit* text_ = nullptr;
     QString error_;
+    bool finished_ = false;  // main thread only
 };
 
 // The terminate window "Terminate.ui": loaded hidden at start, shown with the exit reason.
