@@ -4,6 +4,7 @@ loopback; the pendant seen and clicked in headless Chromium through the viewer; 
 ending everything it started."""
 
 import ipaddress
+import json
 import os
 import re
 import signal
@@ -12,6 +13,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.request
 
 import pytest
 
@@ -69,6 +71,15 @@ class Demo:
 
     def log(self):
         return "".join(self.output)
+
+    def set_state(self, fields):
+        """POST /set on the virtual controller's control interface."""
+        env = dict(line.strip().split("=", 1)
+                   for line in open(os.path.join(self.run_dir, "demo.env")) if "=" in line)
+        req = urllib.request.Request(env["PENDANT_CONTROL"] + "/set",
+                                     data=json.dumps(fields).encode(), method="POST")
+        with urllib.request.urlopen(req, timeout=10) as r:
+            assert r.status == 200
 
     def interrupt(self, timeout=30):
         """Ctrl-C as a terminal sends it: SIGINT to the whole foreground group."""
@@ -178,6 +189,15 @@ HOME_BUTTON, SETTING_BUTTON, SIDE_BAR = (10, 30), (200, 30), (40, 500)
 LIT, PLAIN, SIDE = (95, 143, 219), (255, 255, 255), (46, 85, 153)
 
 
+# The controller status box of the menu bar.
+STATUS_BOX = (822, 26, 964, 78)
+
+
+def changed(a, b):
+    """How many pixels of two crops of one size differ."""
+    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if not near(p, q, 40))
+
+
 def shows(image, lit, plain):
     px = image.getpixel
     return near(px(lit), LIT) and near(px(plain), PLAIN)
@@ -207,6 +227,14 @@ def test_browser_shows_the_home_page_and_a_click_switches_pages(demo, tmp_path):
         assert home.size == (browser.WIDTH, browser.HEIGHT)
         assert near(home.getpixel(SIDE_BAR), SIDE)
         assert len(home.getcolors(1 << 20)) > 200  # a whole page, not a blank frame
+
+        # The controller's live state, through the viewer: an error status in the menu bar.
+        status = home.crop(STATUS_BOX)
+        demo.set_state({"system_status": 10, "error_code": 1})
+        shown, ok = wait_screen(b, lambda im: changed(status, im.crop(STATUS_BOX)) > 100, 20)
+        shown.save(tmp_path / "status.png")
+        demo.set_state({"system_status": 4, "error_code": 0})
+        assert ok, f"the controller's error status did not show: {tmp_path / 'status.png'}"
 
         b.click(229, 45)  # the "Setting" button
         setting, ok = wait_screen(b, lambda im: shows(im, SETTING_BUTTON, HOME_BUTTON), 20)
