@@ -158,7 +158,9 @@ def main():
     ap.add_argument("url")
     ap.add_argument("out")
     ap.add_argument("--wait", type=float, default=3.0,
-                    help="seconds to let the screen settle before each screenshot")
+                    help="seconds to let the screen settle before the first screenshot")
+    ap.add_argument("--click-wait", type=float, default=3.0,
+                    help="seconds between a click and its screenshot")
     ap.add_argument("--click", nargs=2, action="append", default=[], metavar=("X,Y", "OUT"))
     args = ap.parse_args()
     try:
@@ -170,7 +172,7 @@ def main():
             for xy, out in args.click:
                 x, y = (int(v) for v in xy.split(","))
                 b.click(x, y)
-                time.sleep(args.wait)
+                time.sleep(args.click_wait)
                 with open(out, "wb") as f:
                     f.write(b.screenshot())
     except BrowserError as e:

@@ -249,14 +249,18 @@ def test_a_taken_port_is_named(tmp_path, option):
     s.bind(("127.0.0.1", 0))
     s.listen()
     port = s.getsockname()[1]
+    p = subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "run.sh"), "--no-build",
+                          "--browser", "--run-dir", str(tmp_path), option, str(port)],
+                         cwd=ROOT, text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         start_new_session=True)
     try:
-        r = subprocess.run(["bash", os.path.join(ROOT, "scripts", "run.sh"), "--no-build",
-                            "--browser", "--run-dir", str(tmp_path), option, str(port)],
-                           cwd=ROOT, text=True, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=60)
+        out, err = p.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGTERM)  # run.sh's own clean-up ends what it started
+        out, err = p.communicate(timeout=30)
     finally:
         s.close()
-    assert r.returncode == 1, r.stdout + r.stderr
+    assert p.returncode == 1, out + err
     name = option[2:-5]
-    assert f"port {port} ({name}) is taken by another program" in r.stderr, r.stderr
-    assert "Open the pendant" not in r.stdout
+    assert f"port {port} ({name}) is taken by another program" in err, err
+    assert "Open the pendant" not in out
