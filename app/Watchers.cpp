@@ -1,10 +1,19 @@
 #include "app/Watchers.h"
 
-#include <QProcess>
-#include <QStringList>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
+#include "app/IcmpEcho.h"
 #include "app/Koru.h"
 #include "base/Log.h"
 #include "base/Settings.h"
@@ -23,7 +32,62 @@ void sleepSeconds(double s) {
     std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
+// Waits for the child `pid` at most `timeoutSeconds`; its wait status, or nothing.
+std::optional<int> waitChild(pid_t pid, double timeoutSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::microseconds(static_cast<long long>(timeoutSeconds * 1e6));
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) {
+            if (pidfd >= 0)
+                ::close(pidfd);
+            return r == pid ? std::optional<int>(status) : std::nullopt;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(left));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 10)));
+        }
+    }
+    if (pidfd >= 0)
+        ::close(pidfd);
+    return std::nullopt;
+}
+
 }  // namespace
+
+LinkPing::LinkPing(bool pendantForm, std::string program, std::string address, Opener open)
+    : pendantForm_(pendantForm),
+      program_(std::move(program)),
+      address_(std::move(address)),
+      open_(open ? std::move(open) : Opener(&IcmpEcho::open)) {}
+
+LinkPing::~LinkPing() = default;
+
+int LinkPing::operator()() {
+    if (!tried_ && program_ == kStandardPing) {
+        std::string why;
+        echo_ = open_(address_, &why);
+        if (echo_)
+            LOG_INFO("link watcher: ICMP echo from the process ({} socket)",
+                     echo_->kind() == IcmpEcho::Kind::Datagram ? "datagram" : "raw");
+        else
+            LOG_WARNING("link watcher: {}; pinging with the {} program", why, program_);
+    }
+    tried_ = true;
+    if (echo_)
+        return echo_->echo(kPingTimeout) ? 0 : 1;
+    const auto cmd = Socket_Checker::pingCommand(pendantForm_, program_, address_);
+    return Socket_Checker::runProgram(cmd.first, cmd.second, 5.0);
+}
 
 Alarm_Checker::Alarm_Checker(const KORU& poller, AlarmIo io) : poller_(poller), io_(std::move(io)) {
     if (!io_.syssts)
@@ -91,13 +155,12 @@ void Alarm_Checker::cycle() {
 Socket_Checker::Socket_Checker(LinkIo io) : io_(std::move(io)) {
     if (!io_.sleep)
         io_.sleep = sleepSeconds;
-    if (!io_.ping)
-        io_.ping = [] {
-            const Settings& s = settings();
-            const auto cmd = pingCommand(s.deviceForm == DeviceForm::Pendant, s.pingProgram,
-                                         s.controllerAddress);
-            return runProgram(cmd.first, cmd.second, 5.0);
-        };
+    if (!io_.ping) {
+        const Settings& s = settings();
+        auto ping = std::make_shared<LinkPing>(s.deviceForm == DeviceForm::Pendant, s.pingProgram,
+                                               s.controllerAddress);
+        io_.ping = [ping] { return (*ping)(); };
+    }
 }
 
 void Socket_Checker::connect() {
@@ -127,21 +190,37 @@ std::pair<std::string, std::vector<std::string>> Socket_Checker::pingCommand(
 
 int Socket_Checker::runProgram(const std::string& program, const std::vector<std::string>& args,
                                double timeoutSeconds) {
-    QStringList list;
+    // posix_spawn, not fork: a fork copies the page tables of the whole program first.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args)
-        list << QString::fromStdString(a);
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QString::fromStdString(program), list);
-    if (!p.waitForStarted(static_cast<int>(timeoutSeconds * 1000)))
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int rc = ::posix_spawnp(&pid, program.c_str(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
         return -1;
-    if (!p.waitForFinished(static_cast<int>(timeoutSeconds * 1000))) {
-        p.kill();
-        p.waitForFinished(1000);
+    std::optional<int> status = waitChild(pid, timeoutSeconds);
+    if (!status) {
+        ::kill(pid, SIGKILL);
+        status = waitChild(pid, 1.0);
         return -1;
     }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 void Socket_Checker::run() {

@@ -12,6 +12,7 @@
 
 namespace pendant {
 
+class IcmpEcho;
 class KORU;
 class Results;
 class SshSession;
@@ -41,11 +42,37 @@ class Alarm_Checker {
 };
 
 inline constexpr const char* kLinkScript = "/opt/m470/tools/socket_checker.sh";
-inline constexpr double kPingPause = 0.2;  // seconds after an answered ping
+inline constexpr double kPingPause = 0.2;    // seconds after an answered ping
+inline constexpr double kPingTimeout = 1.0;  // seconds a ping waits for its answer
+// The ping program setting whose work the link watcher does itself.
+inline constexpr const char* kStandardPing = "ping";
+
+// One ping of the controller: 0 when it answered within kPingTimeout. With the standard
+// ping program set, the echo goes out from inside the process (no child process five times
+// a second); where no ICMP socket can be opened, and for any other program, the program
+// runs with an argument list (through sudo in the pendant form).
+class LinkPing {
+  public:
+    using Opener =
+        std::function<std::unique_ptr<IcmpEcho>(const std::string& address, std::string* why)>;
+    LinkPing(bool pendantForm, std::string program, std::string address, Opener open = {});
+    ~LinkPing();
+    int operator()();
+    // Whether pings go out from inside the process; known after the first.
+    bool inProcess() const { return echo_ != nullptr; }
+
+  private:
+    bool pendantForm_;
+    std::string program_;
+    std::string address_;
+    Opener open_;
+    bool tried_ = false;
+    std::unique_ptr<IcmpEcho> echo_;
+};
 
 struct LinkIo {
-    // The ping program's exit status for one ping of the controller (argument list, no
-    // shell). The default runs settings().pingProgram, through sudo in the pendant form.
+    // One ping of the controller: 0 when it answered. The default is a LinkPing of the
+    // settings' device form, ping program and controller address.
     std::function<int()> ping;
     // Closes the main window (posted to the main thread); called once when the link ends.
     std::function<void()> linkLost;
@@ -69,8 +96,8 @@ class Socket_Checker {
     static std::pair<std::string, std::vector<std::string>> pingCommand(bool pendantForm,
                                                                         const std::string& program,
                                                                         const std::string& address);
-    // Runs a program with arguments, output discarded; its exit status, or -1 when it could
-    // not start or did not end within `timeoutSeconds`.
+    // Runs a program (looked up in PATH) with arguments, output discarded; its exit status,
+    // or -1 when it could not start or did not end within `timeoutSeconds` (it is killed).
     static int runProgram(const std::string& program, const std::vector<std::string>& args,
                           double timeoutSeconds);
 
