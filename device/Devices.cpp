@@ -47,7 +47,11 @@ class DesktopDevices : public Devices {
         setControllerClock(*shell, date, time);
     }
     // No temperature sensor and no board CPU figure here; the memory is the process's own.
+    // The pause of the pendant form's CPU sample keeps the poller at the board's rhythm, so
+    // that figures taken on a desktop predict the board's.
     PendantFigures information() override {
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(PendantDevices::kCpuSampleSeconds));
         return {kNoFigure, kNoFigure, kNoFigure,
                 figureText(PendantDevices::residentBytes() / 1073741824.0)};
     }

@@ -340,7 +340,7 @@ PendantFigures PendantDevices::information() {
                 LOG_WARNING("{}", e.what());
         }
     }
-    const std::string cpu = figureText(processCpuPercent(0.1));
+    const std::string cpu = figureText(processCpuPercent(kCpuSampleSeconds));
     const std::string memory = figureText(residentBytes() / 1073741824.0);
     return {temperature, cpu, cpu, memory};
 }

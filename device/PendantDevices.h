@@ -40,6 +40,8 @@ class PendantDevices : public Devices {
 
     // Reads the DS1307 through the kernel driver; throws DeviceError when it cannot.
     std::tm readClockChip();
+    // How long information() samples the CPU use.
+    static constexpr double kCpuSampleSeconds = 0.1;
     // CPU use of this process in percent over `sampleSeconds`.
     static double processCpuPercent(double sampleSeconds);
     // Resident memory of this process in bytes.
