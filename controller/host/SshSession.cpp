@@ -54,6 +54,13 @@ void setSessionTimeout(ssh_session s, double seconds) {
     ssh_options_set(s, SSH_OPTIONS_TIMEOUT_USEC, &usec);
 }
 
+// AEAD ciphers first: they authenticate each packet as they encrypt it, where the others pay
+// for a separate MAC over every packet of the 0.1 s poll. The rest follow, so that whatever
+// the controller offers is still agreed.
+constexpr const char* kCiphers =
+    "chacha20-poly1305@openssh.com,aes128-gcm@openssh.com,aes256-gcm@openssh.com,"
+    "aes128-ctr,aes192-ctr,aes256-ctr,aes128-cbc,aes192-cbc,aes256-cbc";
+
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -295,6 +302,8 @@ void SshSession::connect(const SshEndpoint& e) {
     // otherwise wait for a delayed ACK: about 40 ms per command.
     const int noDelay = 1;
     ssh_options_set(s, SSH_OPTIONS_NODELAY, &noDelay);
+    ssh_options_set(s, SSH_OPTIONS_CIPHERS_C_S, kCiphers);
+    ssh_options_set(s, SSH_OPTIONS_CIPHERS_S_C, kCiphers);
     // The settings' file is the only trust store, also in place of the system-wide one.
     ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, e.knownHosts.c_str());
     ssh_options_set(s, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, e.knownHosts.c_str());
