@@ -29,6 +29,7 @@
 #include "device/Devices.h"
 #include "motion/MotionState.h"
 #include "service/VersionUpdate.h"
+#include "teach/transfer/Teaching_data.h"
 #include "ui/MainWindow.h"
 #include "ui/forms/FormLoader.h"
 
@@ -225,14 +226,26 @@ void TerminateWindow::show(const QString& message) {
 
 void startSession(Session& session, QWidget* startWindow) {
     const Settings& s = settings();
-    session.window = new MainWindow(startWindow);
+    session.window = new MainWindow(startWindow, [&s] {
+        TransferOptions o;
+        o.clock = [] { return RTC1307_TimeRead(); };
+        return std::make_unique<Teaching_data>(s, o);
+    });
+    if (!session.window->constructionError().isEmpty())
+        throw StartupError(session.window->constructionError().toStdString());
     session.window->installEventFilter(new CloseWatcher(session.window));
     session.window->show();
     WindowView* view = session.view = new WindowView(session.window);
 
-    // The state poller on its own session, with the transfer's FTP connection.
+    // The state poller on its own session, with the transfer's FTP connection (which
+    // lives as long as the window, that is until the process ends).
     PollerIo io;
-    io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(s)));
+    if (Teaching_data* transfer = session.window->TeachData.get())
+        io.fetch = [transfer](const std::string& remote, const std::string& local) {
+            transfer->ftp().retrieve(remote, local);
+        };
+    else
+        io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(s)));
     session.poller = new KORU(*view, io);
     AlarmIo alarmIo;
     alarmIo.auxTabShown = [view] { return view->auxTabShown(); };

@@ -20,11 +20,17 @@
 
 #include "base/History.h"
 #include "base/Log.h"
+#include "device/Devices.h"
 #include "motion/MotionState.h"
 #include "teach/tempTeachData.h"
+#include "teach/transfer/Teaching_data.h"
+#include "ui/KeyPad.h"
+#include "ui/Keyboards.h"
 #include "ui/LookState.h"
 #include "ui/MsgBox.h"
 #include "ui/Style_sheet.h"
+#include "ui/TeachingScreen.h"
+#include "ui/TouchRouter.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
@@ -48,7 +54,8 @@ void MainWindow::waitForCommandChannel(const std::function<void()>& sleepOnce) {
     }
 }
 
-MainWindow::MainWindow(QWidget* startWindow) : QMainWindow(nullptr) {
+MainWindow::MainWindow(QWidget* startWindow, TransferMaker makeTransfer)
+    : QMainWindow(nullptr), makeTransfer_(std::move(makeTransfer)) {
     Q_UNUSED(startWindow);
     // 1. Size, place, the triggers and the working set. set_manipType is connected by model
     // identification.
@@ -61,8 +68,7 @@ MainWindow::MainWindow(QWidget* startWindow) : QMainWindow(nullptr) {
         // A missing or broken template is reported like every other construction fault
         // instead of ending the program.
         try {
-            setTd(std::make_shared<tempTeachData>([] { return motionState().use_aux.load(); },
-                                                  "org"));
+            setTd(openWorkingSet("org"));
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string("template teach file org: ") + e.what());
         }
@@ -82,6 +88,17 @@ MainWindow::MainWindow(QWidget* startWindow) : QMainWindow(nullptr) {
 }
 
 MainWindow::~MainWindow() = default;
+
+std::shared_ptr<tempTeachData> MainWindow::openWorkingSet(const std::string& file) {
+    return std::make_shared<tempTeachData>([] { return motionState().use_aux.load(); }, file,
+                                           [] { return RTC1307_TimeRead(); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (touch)
+        touch->route(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::loadMainForm() {
     // The loader has checked the whole form against its contract; the lookups below only
@@ -161,11 +178,44 @@ void MainWindow::createControllers() {
     // jog (form, status label, the teaching screen's rollback, window, td, MsgBox) and the
     // encoder-reset wizard are created here, before the look, as they are added.
     set_style = new Style_sheet(this, statusLbl, history.get());
-    // Then, as they are added: the I/O panel (IOSet), the transfer (Teaching_data), Help,
-    // the keypad (420, 193, 480 x 440), the data-type keypad, the keyboard (35, 390,
-    // 1110 x 410), the single-line keyboard (35, 350, 1110 x 450) and the memo keyboard.
+    // The I/O panel (IOSet) comes here as it is added; then the transfer, Help (as it is
+    // added) and the entry dialogs.
+    if (makeTransfer_)
+        TeachData = makeTransfer_();
+    createEntryDialogs();
     nav.fileClickedAtLeastOnce = 0;
     nav.posClickedAtLeastOnce = 0;
+}
+
+void MainWindow::createEntryDialogs() {
+    keypad = new KeyPad(this);
+    keypad->dialog()->setGeometry(KeyPad::kCentre);
+    keyboard = new Keyboard(this);
+    keyboardQline = new Keyboard_qline(this);
+    memoKeyboard = new Memo_Keyboard(this);
+    touch = new TouchRouter(*this);
+    touch->watch(ui.memoEdit->viewport());
+}
+
+void MainWindow::Teaching_init() {
+    TeachingIo io;
+    io.openWorkingSet = &MainWindow::openWorkingSet;
+    io.clock = [] { return RTC1307_TimeRead(); };
+    if (Teaching_data* t = TeachData.get()) {
+        io.listHome = [t] { return t->ssh().exec("ls").out; };
+        io.preProcessor = [t](const std::string& name) { return t->pre_processor(name); };
+        io.fetch = [t](const std::string& file) { return t->Json_Store(file); };
+        io.store = [t](const std::string& file, std::string& error) {
+            return t->Json_Update(file, error);
+        };
+    } else {
+        const auto none = [] { return std::runtime_error("no connection to the controller"); };
+        io.listHome = [none]() -> std::string { throw none(); };
+        io.preProcessor = [none](const std::string&) -> int { throw none(); };
+        io.fetch = [none](const std::string&) -> Json { throw none(); };
+    }
+    teaching = new TeachingScreen(*this, std::move(io));
+    teaching->Teaching_init();
 }
 
 void MainWindow::addPages() {
@@ -300,8 +350,9 @@ void MainWindow::ToolBar_init() {
 }
 
 void MainWindow::wireScreens() {
-    // The teaching screen (Teaching_init), the jog screen (JOG_init) and the I/O panel
-    // (IO_init) wire their forms here, in this order, as they are added.
+    Teaching_init();
+    // The jog screen (JOG_init) and the I/O panel (IO_init) wire their forms here, in this
+    // order, as they are added.
     Main_init();
     // Then the settings page (Setting_init).
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "base/Version.h"
 #include "ui/Navigation.h"
@@ -25,8 +26,15 @@ class QToolBar;
 namespace pendant {
 
 class History;
+class KeyPad;
+class Keyboard;
+class Keyboard_qline;
+class Memo_Keyboard;
 class MsgBox;
 class Style_sheet;
+class Teaching_data;
+class TeachingScreen;
+class TouchRouter;
 class tempTeachData;
 
 // The pendant software version, shown on the home page and written into version-check
@@ -103,8 +111,15 @@ class MainWindow : public QMainWindow {
     // Blocks until the command channel is open (the motion state's `rb_opened`), then builds
     // the window. A failure after that is logged as "Error From mainwindow :<reason>"; the
     // window keeps what was built and constructionError() names the reason.
-    explicit MainWindow(QWidget* startWindow = nullptr);
+    // `makeTransfer` opens the teach data transfer `TeachData` (SSH and FTP to the
+    // controller); its failure ends construction. Without it the window has no transfer
+    // and the teaching screen says so when it needs one.
+    using TransferMaker = std::function<std::unique_ptr<Teaching_data>()>;
+    explicit MainWindow(QWidget* startWindow = nullptr, TransferMaker makeTransfer = {});
     ~MainWindow() override;
+
+    // The touch entry routing (TouchRouter) of every watched object; never consumes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Sleeps with `sleepOnce` (one second by default) until `rb_opened` is set.
     static void waitForCommandChannel(const std::function<void()>& sleepOnce = {});
@@ -139,6 +154,9 @@ class MainWindow : public QMainWindow {
     Page pageOf(const QWidget* widget) const;
     // Applies what a switch of `nav` returned to the widgets.
     void applyNav(const NavStep& step);
+    // A working set on a local teach file, with the program's auxiliary-axes flag and the
+    // pendant clock (replace stamps its "DateTime").
+    static std::shared_ptr<tempTeachData> openWorkingSet(const std::string& file);
 
     // State other screens read and write.
     QString mode = QStringLiteral("advanced");
@@ -168,6 +186,16 @@ class MainWindow : public QMainWindow {
     QDialog* cc_ui = nullptr;
     QDialog* posture_ui = nullptr;
     QDialog* rbcoord_ui = nullptr;
+    std::unique_ptr<Teaching_data> TeachData;
+    // Entry dialogs: reusable by every screen (run them with the field to write into).
+    KeyPad* keypad = nullptr;
+    Keyboard* keyboard = nullptr;
+    Keyboard_qline* keyboardQline = nullptr;
+    Memo_Keyboard* memoKeyboard = nullptr;
+    // Touch routing: touch->watch(field) makes a field open its entry dialog; touch->hooks
+    // reach the selection dialogs and the output tiles.
+    TouchRouter* touch = nullptr;
+    TeachingScreen* teaching = nullptr;
 
     // Menu bar and side tool bars.
     QToolBar* homeToolbar = nullptr;
@@ -212,6 +240,8 @@ class MainWindow : public QMainWindow {
     void createControllers();
     void addPages();
     void loadSelectionDialogs();
+    void createEntryDialogs();
+    void Teaching_init();
     void ToolBar_init();
     void wireScreens();
     void Main_init();
@@ -221,6 +251,7 @@ class MainWindow : public QMainWindow {
     void hideToolbar(int index);
     QString constructionError_;
     std::shared_ptr<TdSlot> tdSlot_ = std::make_shared<TdSlot>();
+    TransferMaker makeTransfer_;
 };
 
 }  // namespace pendant

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "base/Log.h"
@@ -118,6 +119,16 @@ Teaching_data::Document Teaching_data::Json_Store(const std::string& file) {
         throw TransferError(e.what());
     }
     std::this_thread::sleep_for(options_.storeWait);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(local, ec);
+    if (!ec && size > options_.maxTeachFileBytes) {
+        const std::string why = "the teach file " + file + " from the controller is " +
+                                std::to_string(size) + " bytes, more than the " +
+                                std::to_string(options_.maxTeachFileBytes) +
+                                " a teach file may have";
+        LOG_WARNING(why);
+        throw TransferError(why);
+    }
     try {
         VerkaTeachFile codec(UseAuxSource{}, local);
         return codec.readDict();
@@ -129,6 +140,11 @@ Teaching_data::Document Teaching_data::Json_Store(const std::string& file) {
 }
 
 bool Teaching_data::Json_Update(const std::string& file) {
+    std::string error;
+    return Json_Update(file, error);
+}
+
+bool Teaching_data::Json_Update(const std::string& file, std::string& error) {
     std::string step = "checking the name";
     try {
         checkFileName(file);
@@ -202,7 +218,8 @@ bool Teaching_data::Json_Update(const std::string& file) {
         }
         return true;
     } catch (const std::exception& e) {
-        LOG_WARNING("Teaching data update of " + file + " failed while " + step + ": " + e.what());
+        error = "failed while " + step + ": " + e.what();
+        LOG_WARNING("Teaching data update of " + file + " " + error);
         return false;
     }
 }

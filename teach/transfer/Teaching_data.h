@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,9 @@ struct TransferOptions {
     std::chrono::milliseconds storeWait{1000};         // after retrieving a teach file
     ClockReader clock = localClockText;                // for backup names
     std::size_t backupsKept = 50;
+    // A fetched teach file larger than this is refused before it is parsed (the
+    // pre-processor's limit of 100 values keeps real ones far below it).
+    std::uintmax_t maxTeachFileBytes = 16u << 20;
 };
 
 // Teach file transfer between the controller and the pendant's local copies, over one kept
@@ -64,7 +68,7 @@ class Teaching_data {
 
     // Fetches the controller's teach file `file` into the local copy of that name and
     // returns it parsed by the teach file codec (NaN tokens allowed). Throws TransferError
-    // when the fetch or the parse fails.
+    // when the fetch or the parse fails, or the file is larger than maxTeachFileBytes.
     Document Json_Store(const std::string& file);
 
     // Stores the local copy of `file` on the controller, moving the controller's previous
@@ -73,6 +77,8 @@ class Teaching_data {
     // last, so any failure leaves the controller with a current file (old or new). Never
     // throws: failures are logged and give false.
     bool Json_Update(const std::string& file);
+    // The same; on failure `error` says at which step and why.
+    bool Json_Update(const std::string& file, std::string& error);
 
     // The kept FTP connection, shared with the state poller (each operation takes the
     // client's lock).

@@ -28,6 +28,8 @@ class PendantRun {
         for (const char* d : {"_uiFiles", "image", "Font"})
             QFile::link(stage + "/" + d, r + "/" + d);
         program_ = stage + "/exeFiles/pendant";
+        // The template teach file is an installation file of the working folder.
+        QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");
         QFile ping(r + "/ping");
         ping.open(QIODevice::WriteOnly);
         ping.write(
