@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
@@ -93,9 +94,20 @@ void TouchRouter::route(QObject* watched, QEvent* event) {
     QWidget* memoViewport = window_.ui.memoEdit ? window_.ui.memoEdit->viewport() : nullptr;
     const TouchRoute r =
         touchRoute(watched->objectName(), press, watched == memoViewport, window_.modelname);
-    last_ = r;
     if (r.action == TouchAction::None)
         return;
+    // A tile's label passes the touch on to its frame, which is watched too: one touch
+    // operates the output once.
+    if (r.number != 0) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const TileTouch touch{
+            event->type(), mouse->timestamp(), r.number,
+            r.action == TouchAction::ArmOutputPress || r.action == TouchAction::ArmOutputClick};
+        if (touch == lastTile_)
+            return;
+        lastTile_ = touch;
+    }
+    last_ = r;
     if (r.setsTarget)
         window_.obj_target = watched;
     const auto exec = [](QDialog* d) {

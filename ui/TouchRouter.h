@@ -72,8 +72,18 @@ class TouchRouter : public QObject {
     TouchRoute last() const { return last_; }
 
   private:
+    struct TileTouch {
+        int type = 0;
+        unsigned long timestamp = 0;
+        int number = 0;
+        bool arm = false;
+        bool operator==(const TileTouch& o) const {
+            return type == o.type && timestamp == o.timestamp && number == o.number && arm == o.arm;
+        }
+    };
     MainWindow& window_;
     TouchRoute last_;
+    TileTouch lastTile_;
 };
 
 }  // namespace pendant

@@ -1,0 +1,336 @@
+// TeachingLogic with a recording view and a scripted transfer: the program list, the
+// messages of each opening outcome, replace and its store failures, the viewer's save rules
+// on teach files written by Python's json module (tests/teach/make_fixtures.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "teach/TeachJson.h"
+#include "teach/tempTeachData.h"
+#include "tests/teach/TeachTestUtil.h"
+#include "ui/TeachingLogic.h"
+
+namespace pendant {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fixturePath;
+using test::slurp;
+
+struct RecordingView : TeachingView {
+    std::vector<std::string> shown;  // "kind|title|text"
+    bool answer = true;
+    int retries = 0;  // storeFailed answers "retry" this many times
+    void showLoading() override { shown.push_back("loading"); }
+    void message(const QString& t, const QString& x) override { add("message", t, x); }
+    void fileMessage(const QString& x) override { add("file", "Message", x); }
+    void errorBox(const QString& t, const QString& x) override { add("error", t, x); }
+    bool ask(const QString& t, const QString& x) override {
+        add("ask", t, x);
+        return answer;
+    }
+    bool storeFailed(const QString& f, const QString& e) override {
+        add("storeFailed", f, e);
+        return retries-- > 0;
+    }
+    void history(const QString& e, const QString& t) override { add("history", t, e); }
+    void add(const char* kind, const QString& t, const QString& x) {
+        shown.push_back(std::string(kind) + "|" + t.toStdString() + "|" + x.toStdString());
+    }
+};
+
+class TeachingLogicTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    RecordingView view;
+    std::map<std::string, int> codes{
+        {"pick", 3001}, {"big", 3002}, {"many", 3003}, {"twice", 3004}, {"gone", 3010}};
+    // Controller files: name -> fixture text.
+    std::map<std::string, std::string> controller;
+    std::vector<std::string> preprocessed, stores;
+    std::vector<bool> storeResults;  // next results of store, then true
+    std::unique_ptr<TeachingLogic> logic;
+
+    void SetUp() override {
+        fs::copy_file(fixturePath("current_plain.json"), dir.file("org"));
+        controller["pick"] = slurp(fixturePath("current_plain.json"));
+        controller["teach_data"] = slurp(fixturePath("current_plain.json"));
+        for (const char* n : {"big", "many", "twice"})
+            controller[n] = controller["pick"];
+        controller["legacy"] = slurp(fixturePath("old_plain.json"));
+        codes["legacy"] = 3001;
+        TeachingIo io;
+        io.localFolder = dir.path().string();
+        io.listHome = [] { return std::string("b.py\npick.py\nx.py.bak\nx.py.py\n.py\nnotes\n"); };
+        io.preProcessor = [this](const std::string& n) {
+            preprocessed.push_back(n);
+            if (!codes.count(n))
+                throw std::runtime_error("the pre-processor could not run");
+            return codes.at(n);
+        };
+        io.fetch = [this](const std::string& n) {
+            if (!controller.count(n))
+                throw std::runtime_error("550 " + n + ": no such file");
+            test::spit(dir.file(n), controller.at(n));
+            return parseTeachJson(controller.at(n));
+        };
+        io.store = [this](const std::string& n, std::string& error) {
+            stores.push_back(n);
+            if (!storeResults.empty()) {
+                const bool ok = storeResults.front();
+                storeResults.erase(storeResults.begin());
+                if (!ok)
+                    error = "failed while storing the new copy: 451 disk full";
+                return ok;
+            }
+            return true;
+        };
+        io.openWorkingSet = [](const std::string& f) {
+            return std::make_shared<tempTeachData>(
+                test::aux(false), f, [] { return std::string("2026-12-18 20:10:00"); });
+        };
+        io.clock = [] { return std::string("2026-12-18 20:10:00"); };
+        logic = std::make_unique<TeachingLogic>(view, io);
+    }
+};
+
+TEST(TeachingRules, ProgramListAndToolNumber) {
+    const ProgramList got = TeachingLogic::programItems(
+        "pick.py\npick.py.bak\npick.py.py\n"
+        "a b;$(x) 'q'.py\n\xed\x99\x88.py\r\n");
+    const ProgramList want = {{"01.", "pick"}, {"02.", "a b;$(x) 'q'"}, {"03.", "\xed\x99\x88"}};
+    EXPECT_EQ(got, want);
+    std::string many;
+    for (int i = 1; i <= 100; ++i)
+        many += "p" + std::to_string(i) + ".py\n";
+    const ProgramList sorted = TeachingLogic::programItems(many);
+    ASSERT_EQ(sorted.size(), 100u);
+    EXPECT_EQ(sorted[9].first, "10.");
+    EXPECT_EQ(sorted[10].first, "100.") << "text order puts 100. between 10. and 11.";
+    EXPECT_EQ(sorted[11].first, "11.");
+
+    const std::pair<const char*, int> tools[] = {
+        {"No Tool", 0}, {"Tool 3", 3}, {"Tool 12", 12}, {"", 0}, {"T1x2", 12}};
+    for (const auto& [text, n] : tools)
+        EXPECT_EQ(TeachingLogic::toolNumber(text), n) << text;
+}
+
+TEST_F(TeachingLogicTest, OpeningOutcomesAndTheirMessages) {
+    struct Case {
+        const char* name;
+        bool defaultTree;
+        const char* view;  // joined shown entries
+        const char* jog;
+        bool replaced, offered, hop;
+    };
+    const Case cases[] = {
+        {"pick", false, "loading", "jog", true, true, true},
+        {"big", false,
+         "loading;message|Message|Python Teaching data size exceeded 10.\nPlease change it.",
+         "jog_fail", true, false, true},
+        {"many", false,
+         "loading;message|Message|The total size of\nPython teaching data exceeds 100.\nPlease "
+         "change it.",
+         "jog_fail", true, false, true},
+        {"twice", true, "loading;file|Message|Python Teaching name is the same. Please change it.",
+         "", true, false, false},
+        {"gone", false,
+         "loading;message|Message|Please check your\nPython Teaching Data.\nException=550 gone: "
+         "no such file",
+         "jog_fail", false, false, true},
+        {"legacy", false,
+         "loading;message|Message|Please check your\nPython Teaching Data.\nException=the teach "
+         "file legacy has no \"teach_data\"",
+         "jog_fail", false, false, true},
+        {"nosuch", true,
+         "loading;file|Message|Please check your Python Teaching Data.\n=the pre-processor could "
+         "not run",
+         "jog_fail", false, false, false},
+        {"teach_data", false, "", "jog", true, true, true},
+    };
+    for (const Case& c : cases) {
+        view.shown.clear();
+        preprocessed.clear();
+        const OpenOutcome o =
+            c.defaultTree ? logic->openDefault(c.name) : logic->openProgram(c.name);
+        std::string joined;
+        for (const auto& s : view.shown)
+            joined += (joined.empty() ? "" : ";") + s;
+        EXPECT_EQ(joined, c.view) << c.name;
+        EXPECT_EQ(o.check_jog_view ? jogViewText(*o.check_jog_view).toStdString() : "", c.jog)
+            << c.name;
+        EXPECT_EQ(o.td != nullptr, c.replaced) << c.name;
+        EXPECT_EQ(o.positionsOffered, c.offered) << c.name;
+        EXPECT_EQ(o.startLoadingHop, c.hop) << c.name;
+        EXPECT_EQ(logic->getfname().toStdString(), c.name);
+        EXPECT_EQ(preprocessed.empty(), std::string(c.name) == "teach_data") << c.name;
+    }
+    // The last good opening owns the stores, whatever was tried after it.
+    EXPECT_EQ(logic->openFile(), "teach_data");
+    logic->openProgram("gone");
+    EXPECT_EQ(logic->openFile(), "teach_data");
+}
+
+TEST_F(TeachingLogicTest, BrokenTeachFilesKeepThePreviousWorkingSet) {
+    for (const std::string& text : {std::string(), std::string("{\"version\": \"100\""),
+                                    std::string("{\"version\":\"100\",\"teach_data\":[],"
+                                                "\"frame_offset\":[],\"tool_offset\":[]}")}) {
+        controller["pick"] = text;
+        view.shown.clear();
+        OpenOutcome o;
+        ASSERT_NO_THROW(o = logic->openProgram("pick")) << text;
+        EXPECT_EQ(o.td, nullptr) << text;
+        EXPECT_EQ(o.check_jog_view, JogView::jog_fail);
+        ASSERT_EQ(view.shown.size(), 2u) << text;
+        EXPECT_NE(view.shown[1].find("Exception="), std::string::npos) << view.shown[1];
+    }
+}
+
+TEST_F(TeachingLogicTest, ReplaceWritesStoresAndReportsAFailedStore) {
+    ASSERT_TRUE(logic->openProgram("pick").td);
+    auto td = logic->openProgram("pick").td;
+    PositionList p{};
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = 1.5 * double(i + 1);
+    p[6] = 3;
+    p[7] = 0x10;
+    td->setCurPositionList(p);
+
+    // Declined, and no row chosen.
+    view.answer = false;
+    EXPECT_FALSE(logic->Replace_select(*td, 2, "Tool 3", "pick [1]*").replaced);
+    view.answer = true;
+    EXPECT_FALSE(logic->Replace_select(*td, std::nullopt, "Tool 3", "pick [1]*").replaced);
+    EXPECT_EQ(view.shown.back(), "error|ERR!|Select Your Data");
+    EXPECT_TRUE(stores.empty());
+
+    // Stored at once.
+    view.shown.clear();
+    td->setCurIndex(2);
+    ReplaceOutcome o = logic->Replace_select(*td, 2, "Tool 3", "pick [1]*");
+    EXPECT_TRUE(o.replaced && o.stored);
+    EXPECT_EQ(o.toolNo, 3);
+    EXPECT_EQ(stores, std::vector<std::string>{"pick"});
+    EXPECT_EQ(view.shown.back(), "history|2026-12-18 20:10:00|replace [pick] pick [1] Success");
+    const Json written = parseTeachJson(slurp(dir.file("pick")));
+    const Json& r = written["teach_data"][2];
+    EXPECT_EQ(r["PosX"], 1.5);
+    EXPECT_EQ(r["Jnt1"], 13.5);
+    EXPECT_EQ(r["PosPosture"], 3);
+    EXPECT_EQ(r["ToolNo"], 3);
+    EXPECT_EQ(r["DateTime"], "2026-12-18 20:10:00");
+    EXPECT_EQ(td->getCurTD_PositionList()[0], 1.5) << "the current record is refreshed";
+
+    // The store fails: the box names file and error; a retry stores again; refusing the
+    // retry leaves the local copy changed and says so in the history.
+    stores.clear();
+    view.shown.clear();
+    storeResults = {false, true};
+    view.retries = 1;
+    o = logic->Replace_select(*td, 2, "No Tool", "pick [1]");
+    EXPECT_TRUE(o.stored);
+    EXPECT_EQ(stores.size(), 2u);
+    EXPECT_EQ(view.shown[1], "storeFailed|pick|failed while storing the new copy: 451 disk full");
+
+    stores.clear();
+    view.shown.clear();
+    storeResults = {false};
+    view.retries = 0;
+    p[0] = -7.25;
+    td->setCurPositionList(p);
+    o = logic->Replace_select(*td, 2, "No Tool", "pick [1]");
+    EXPECT_TRUE(o.replaced);
+    EXPECT_FALSE(o.stored);
+    EXPECT_EQ(view.shown.back(), "history|2026-12-18 20:10:00|replace [pick] pick [1] Fail");
+    EXPECT_EQ(parseTeachJson(slurp(dir.file("pick")))["teach_data"][2]["PosX"], -7.25)
+        << "the local copy keeps the change";
+    // A second Replace stores again.
+    stores.clear();
+    EXPECT_TRUE(logic->Replace_select(*td, 2, "No Tool", "pick [1]").stored);
+    EXPECT_EQ(stores, std::vector<std::string>{"pick"});
+}
+
+// One viewer edit of the Python-written fixture: what is saved, and that every other
+// member of every record keeps its value.
+TEST_F(TeachingLogicTest, ViewerSaveRules) {
+    struct Case {
+        int column;
+        const char* name;  // display name of the edited row
+        const char* text;
+        const char* member;  // empty: nothing saved
+        Json value;
+    };
+    const Case cases[] = {
+        {5, "pick [2]", "1.23456", "PosX", 1.235},
+        {5, "pick [2]", "102.000", "PosX", 102.0},  // unchanged: saved again, new stamp
+        {10, "jnt", "-0.0004", "PosRx", -0.0},
+        {13, "jnt", "45.5", "Jnt1", 45.5},
+        {12, "home", "0x00F010", "PosMulti", 0xF010},
+        {12, "home", "f010", "PosMulti", 0xF010},
+        {11, "home", "3", "PosPosture", 3},
+        {2, "home", "\xec\x83\x88 \xec\x9c\x84\xec\xb9\x98", "Description",
+         "\xec\x83\x88 \xec\x9c\x84\xec\xb9\x98"},
+        {2, "home", "\xed\x99\x88 \xec\x9c\x84\xec\xb9\x98", "", nullptr},  // unchanged text
+        {2, "pick [1]", "", "", nullptr},  // unchanged (empty) description
+        {5, "pick [2]", "abc", "", nullptr},
+        {12, "home", "0xZZ", "", nullptr},
+        {3, "home", "Joint", "", nullptr},
+        {4, "home", "2020-01-01 00:00:00", "", nullptr},
+        {5, "nobody", "1.0", "", nullptr},
+    };
+    const Json original = parseTeachJson(slurp(fixturePath("current_plain.json")));
+    for (const Case& c : cases) {
+        controller["pick"] = slurp(fixturePath("current_plain.json"));
+        auto td = logic->openProgram("pick").td;
+        ASSERT_TRUE(td);
+        stores.clear();
+        const std::string before = slurp(dir.file("pick"));
+        const ViewerOutcome o =
+            logic->ViewerCellSaved(*td, c.column, c.name, QString::fromUtf8(c.text));
+        const std::string what =
+            std::string(c.name) + " col " + std::to_string(c.column) + " " + c.text;
+        EXPECT_EQ(o.saved, *c.member != 0) << what;
+        if (!o.saved) {
+            EXPECT_EQ(slurp(dir.file("pick")), before) << what;
+            EXPECT_TRUE(stores.empty()) << what;
+            continue;
+        }
+        EXPECT_TRUE(o.stored);
+        EXPECT_EQ(o.dateTime, "2026-12-18 20:10:00");
+        const Json written = parseTeachJson(slurp(dir.file("pick")));
+        ASSERT_EQ(written["teach_data"].size(), original["teach_data"].size());
+        for (std::size_t r = 0; r < original["teach_data"].size(); ++r) {
+            const Json& was = original["teach_data"][r];
+            const Json& now = written["teach_data"][r];
+            std::string display = was["PositionName"].get<std::string>();
+            if (was.contains("Array") && was["Array"].is_number() && was["Array"] != -1)
+                display += " [" + std::to_string(was["Array"].get<long long>()) + "]";
+            const bool edited = display == c.name;
+            for (const auto& [key, value] : was.items()) {
+                if (edited && key == c.member) {
+                    EXPECT_EQ(now[key], c.value) << what;
+                    if (c.value.is_number_float())
+                        EXPECT_TRUE(now[key].is_number_float()) << what;
+                } else if (edited && key == "DateTime") {
+                    EXPECT_EQ(now[key], "2026-12-18 20:10:00") << what;
+                } else if (key == "DateTime" && was["Replace"] != 0) {
+                    // Stamped on loading (records marked replaced).
+                } else if (value.is_number_float() && std::isnan(value.get<double>())) {
+                    // Missing; a typed column holds its fill value since loading.
+                    if (key == "Array")
+                        EXPECT_EQ(now[key], -1) << what;
+                    else
+                        EXPECT_TRUE(now[key].is_number_float() &&
+                                    std::isnan(now[key].get<double>()))
+                            << what << ": " << display << "." << key;
+                } else {
+                    EXPECT_EQ(now[key], value) << what << ": " << display << "." << key;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pendant
