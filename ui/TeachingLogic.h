@@ -56,9 +56,9 @@ using ProgramList = std::vector<std::pair<QString, QString>>;  // "01.", name
 
 // The result of opening a teach file.
 struct OpenOutcome {
-    QString check_jog_view;             // "jog", "jog_fail"; empty: leave it
-    std::shared_ptr<tempTeachData> td;  // the new working set, or null: keep the old one
-    bool positionsOffered = false;      // 3001: tchPosSelectBtn and actionViewer on
+    std::optional<JogView> check_jog_view;  // jog or jog_fail; none: leave it
+    std::shared_ptr<tempTeachData> td;      // the new working set, or null: keep the old one
+    bool positionsOffered = false;          // 3001: tchPosSelectBtn and actionViewer on
     bool startLoadingHop = false;
     int PreMsg = 0;
 };
