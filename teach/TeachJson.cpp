@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +202,60 @@ void dumpValue(const Json& j, std::string& out, int depth) {
     }
 }
 
+// Nesting and integers are checked on the text itself, before the parser: it would follow
+// any depth (a deep enough file overflows the stack of whatever walks the document), and it
+// turns an integer beyond 64 bits into a real silently, so a rewrite would change it.
+void checkTeachLimits(std::string_view text) {
+    if (text.size() > kMaxTeachFileBytes) {
+        throw VTP_Error("the teach file has " + std::to_string(text.size()) +
+                        " bytes, more than the limit of " + std::to_string(kMaxTeachFileBytes) +
+                        " bytes for a teach file");
+    }
+    std::size_t depth = 0;
+    std::string_view lastText, member;  // the latest string, the member it named
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = ++i;
+            while (i < text.size() && text[i] != '"') {
+                i += text[i] == '\\' ? 2 : 1;
+            }
+            lastText = text.substr(start, std::min(i, text.size()) - start);
+        } else if (c == ':') {
+            member = lastText;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxTeachDepth) {
+                throw VTP_Error("the teach file nests deeper than the limit of " +
+                                std::to_string(kMaxTeachDepth) + " levels");
+            }
+        } else if (c == '}' || c == ']') {
+            depth -= depth > 0 ? 1 : 0;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const std::size_t start = i;
+            bool integer = true;
+            while (i + 1 < text.size() && std::strchr("0123456789+-.eE", text[i + 1]) != nullptr &&
+                   text[i + 1] != 0) {
+                ++i;
+                integer = integer && text[i] != '.' && text[i] != 'e' && text[i] != 'E';
+            }
+            const std::string token(text.substr(start, i + 1 - start));
+            if (!integer || token == "-") {
+                continue;
+            }
+            errno = 0;
+            char* end = nullptr;
+            std::strtoll(token.c_str(), &end, 10);
+            if (errno == ERANGE) {
+                const std::string shown = token.substr(0, 40) + (token.size() > 40 ? "..." : "");
+                throw VTP_Error((member.empty() ? std::string("the integer ")
+                                                : "member \"" + std::string(member.substr(0, 64)) +
+                                                      "\": the integer ") +
+                                shown + " is beyond the 64-bit range");
+            }
+        }
+    }
+}
+
 std::string errnoText() {
     return std::strerror(errno);
 }
@@ -210,23 +266,50 @@ Json parseTeachJson(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
+    checkTeachLimits(text);
     try {
-        if (text.find("NaN") == std::string_view::npos) {
-            return Json::parse(text);
-        }
         std::vector<bool> wasNaN;
-        const std::string marked = markNaNs(text, wasNaN);
+        std::string marked;
+        if (text.find("NaN") != std::string_view::npos) {
+            marked = markNaNs(text, wasNaN);
+            text = marked;
+        }
         std::size_t nulls = 0;
+        // Member names of the objects being read, innermost last: the parser itself lets a
+        // repeated member silently replace the first, which would hide a damaged file.
+        std::vector<std::vector<std::string>> names;
         Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
-            if (event == Json::parse_event_t::value && parsed.is_null()) {
-                if (nulls < wasNaN.size() && wasNaN[nulls]) {
-                    parsed = std::numeric_limits<double>::quiet_NaN();
+            switch (event) {
+                case Json::parse_event_t::object_start:
+                    names.emplace_back();
+                    break;
+                case Json::parse_event_t::object_end:
+                    names.pop_back();
+                    break;
+                case Json::parse_event_t::key: {
+                    const auto& key = parsed.get_ref<const std::string&>();
+                    auto& seen = names.back();
+                    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                        throw VTP_Error("member \"" + key + "\" appears twice " +
+                                        (names.size() == 1 ? "at the top level" : "in one record"));
+                    }
+                    seen.push_back(key);
+                    break;
                 }
-                ++nulls;
+                case Json::parse_event_t::value:
+                    if (parsed.is_null()) {
+                        if (nulls < wasNaN.size() && wasNaN[nulls]) {
+                            parsed = std::numeric_limits<double>::quiet_NaN();
+                        }
+                        ++nulls;
+                    }
+                    break;
+                default:
+                    break;
             }
             return true;
         };
-        return Json::parse(marked, cb);
+        return Json::parse(text, cb);
     } catch (const Json::exception& e) {
         throw VTP_Error(std::string("not JSON: ") + e.what());
     }
@@ -243,6 +326,12 @@ std::string readTextFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         throw VTP_Error("cannot read the teach file " + path + ": it is a folder");
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxTeachFileBytes) {
+        throw VTP_Error("cannot read the teach file " + path + ": it has " + std::to_string(size) +
+                        " bytes, more than the limit of " + std::to_string(kMaxTeachFileBytes) +
+                        " bytes for a teach file");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {

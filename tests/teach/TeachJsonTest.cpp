@@ -49,6 +49,52 @@ TEST(TeachJson, RejectsWhatIsNotJson) {
     }
 }
 
+TEST(TeachJson, RefusesWhatNoTeachFileHoldsNamingTheLimitOrMember) {
+    const std::string big = "18446744073709551616";  // 2^64
+    const std::pair<std::string, const char*> refused[] = {
+        {test::deepTeachText(52000), "nests deeper than the limit of 10 levels"},
+        {test::deepTeachText(8), "nests deeper"},  // 11 levels with the file's own three
+        {test::hugeTeachText(kMaxTeachFileBytes), "bytes, more than the limit of 4194304"},
+        {R"({"version": "100", "teach_data": [], "version": "99"})",
+         "member \"version\" appears twice at the top level"},
+        {R"({"teach_data": [{"idx": 1, "PosX": 1.0, "PosX": 2.0}]})",
+         "member \"PosX\" appears twice in one record"},
+        {R"({"a": {"k": 1, "\u006b": 2}})", "member \"k\" appears twice"},
+        {R"({"teach_data": [{"VarInt": )" + big + "}]}",
+         "member \"VarInt\": the integer 18446744073709551616 is beyond the 64-bit range"},
+        {R"({"ax": [1, -9223372036854775809]})", "member \"ax\": the integer -9223372036854775809"},
+        {"[" + big + "]", "the integer 1844"},
+    };
+    for (const auto& [text, message] : refused) {
+        try {
+            parseTeachJson(text);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 80);
+        } catch (const VTP_Error& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    // The limits themselves and the same member in two objects still read.
+    for (const std::string& text :
+         {test::deepTeachText(7), test::hugeTeachText(kMaxTeachFileBytes - 200),
+          std::string(R"({"a": [{"k": 1}, {"k": 2}], "k": -9223372036854775808, "r": 1.5e300,)"
+                      R"( "s": "99999999999999999999", "t": "{[{[{[{[{[{[{["})")}) {
+        EXPECT_NO_THROW(parseTeachJson(text)) << text.substr(0, 80);
+    }
+    EXPECT_EQ(parseTeachJson(R"({"m": 9223372036854775807})")["m"].get<std::int64_t>(), INT64_MAX);
+
+    // The size is refused before the file is read.
+    test::TempDir dir;
+    const std::string path = dir.file("huge");
+    test::spit(path, test::hugeTeachText(kMaxTeachFileBytes));
+    try {
+        readTextFile(path);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const VTP_Error& e) {
+        EXPECT_NE(std::string(e.what()).find("limit of 4194304 bytes"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(TeachJson, AtomicWriteReplacesWholeAndKeepsMode) {
     test::TempDir dir;
     const std::string path = dir.file("pick");

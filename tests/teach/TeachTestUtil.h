@@ -55,4 +55,16 @@ inline std::string cellAt(const DataTable& t, const char* column, std::size_t ro
     return cellText(t.at(column, row));
 }
 
+// Teach texts that a reader must refuse without crashing, made here rather than kept as
+// large files: `levels` nested arrays inside a record, and a valid current-layout file grown
+// past `bytes` by its description.
+inline std::string deepTeachText(std::size_t levels) {
+    return R"({"version": "100", "teach_data": [{"idx": )" + std::string(levels, '[') + "1" +
+           std::string(levels, ']') + R"(}], "frame_offset": [], "tool_offset": []})";
+}
+inline std::string hugeTeachText(std::size_t bytes) {
+    return R"({"version": "100", "teach_data": [{"idx": 1, "Description": ")" +
+           std::string(bytes, 'x') + R"("}], "frame_offset": [], "tool_offset": []})";
+}
+
 }  // namespace pendant::test

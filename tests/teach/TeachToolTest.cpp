@@ -55,6 +55,18 @@ TEST(TeachTool, CheckAcceptsWorkingSetsAndNamesTheError) {
               std::string::npos);
 }
 
+TEST(TeachTool, EveryVerbRefusesADeepFileWithoutCrashing) {
+    test::TempDir dir;
+    const std::string deep = dir.file("deep");
+    test::spit(deep, test::deepTeachText(52000));
+    for (const std::string verb : {"check", "show", "roundtrip", "resave"}) {
+        const bool twoFiles = verb == "roundtrip" || verb == "resave";
+        const ToolRun r = run(verb + " " + q(deep) + (twoFiles ? " " + q(dir.file("out")) : ""));
+        EXPECT_EQ(r.status, 1) << verb << ": " << r.out;
+        EXPECT_NE(r.out.find("limit of 10 levels"), std::string::npos) << verb << ": " << r.out;
+    }
+}
+
 TEST(TeachTool, ShowPrintsDisplayTexts) {
     const ToolRun r = run("show " + q(fixturePath("current_plain.json")));
     ASSERT_EQ(r.status, 0) << r.out;
