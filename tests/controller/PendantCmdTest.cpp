@@ -82,6 +82,40 @@ TEST(PendantCmd, UsageErrorsExitTwo) {
     }
 }
 
+TEST(PendantCmd, RefusesNumbersThatTheParameterCannotHold) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"svctrl 1.9", "svctrl: sw 1.9 is not an integer"},
+        {"svctrl 1.0", "svctrl: sw 1.0 is not an integer"},
+        {"ptpmove 0 0 0 0 0 0 1.5 1 40 0.4 0.4", "ptpmove: posture 1.5 is not an integer"},
+        {"plsmove 1 2 3 4 5 6.5 40 0.4 0.4", "plsmove: p6 6.5 is not an integer"},
+        {"ioctrl 128 0.5 0xFFFFFFFF 0 0xFFFFFFFF", "ioctrl: dataL 0.5 is not an integer"},
+        {"ioctrl 128 0 0x100000000 0 0xFFFFFFFF", "ioctrl: maskL 0x100000000 is out of range"},
+        {"ioctrl 128 0 0xFFFFFFFF 0 99999999999999999999", "ioctrl: maskH 99999999999999999999"},
+        {"syssts 2147483648", "syssts: typ 2147483648 is out of range"},
+        {"changetool -2147483649", "changetool: tid -2147483649 is out of range"},
+        {"ptpmove_mt 0 0 0 0 0 0 1 1 0x1FF000000 3 1 1 1", "counter 0x1FF000000 is out of range"},
+        {"override 101", "override: override 101 is out of range: override takes 0 to 100"},
+        {"set_parameter 0x100", "set_parameter: bitfield 0x100 is out of range"},
+        {"set_parameter 0", "set_parameter: bitfield 0 is out of range"},
+        {"--port 70000 svctrl 1", "--port 70000 is not a port number"},
+        {"--port 80.5 svctrl 1", "--port 80.5 is not a port number"},
+    };
+    for (const auto& [args, message] : cases) {
+        CmdRun r = pendantCmd(std::string("--dry-run ") + args);
+        EXPECT_EQ(r.rc, 2) << args;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << args;
+    }
+    // The edges of each range still go out.
+    for (const char* args :
+         {"syssts 2147483647", "changetool -2147483648", "override 0", "set_parameter 0xFF",
+          "ioctrl 128 -1 0xFFFFFFFF 0 -2147483648", "ptpmove_mt 0 0 0 0 0 0 1 1 -16777216 3 1 1 1",
+          "slspeed 0x10", "suspendm 1.5"}) {
+        CmdRun r = pendantCmd(std::string("--dry-run ") + args);
+        EXPECT_EQ(r.rc, 0) << args << "\n" << r.err;
+    }
+}
+
 TEST(PendantCmd, ListNamesEveryOperation) {
     CmdRun r = pendantCmd("--list");
     EXPECT_EQ(r.rc, 0);
@@ -102,8 +136,8 @@ TEST(PendantCmd, ListNamesEveryOperation) {
 TEST(PendantCmd, LiveRunPrintsResultsAndExitsByTheSuccessFlag) {
     TestServer server([](const J& req, int) {
         int id = req.value("cmd", 0);
-        if (id == 6)
-            return Answer::reply(6, {false, 3, 12});
+        if (id == 6 || id == 13)
+            return Answer::reply(id, {false, 3, 12});
         if (id == 19)
             return Answer::reply(19, {true, 0});
         return TestServer::standard(req);
@@ -131,6 +165,12 @@ TEST(PendantCmd, LiveRunPrintsResultsAndExitsByTheSuccessFlag) {
     for (const auto& text : server.requests())
         sent |= text + "\n" == dry;
     EXPECT_TRUE(sent);
+
+    // A refused short position query prints the refusal and the error table's text.
+    CmdRun mark = pendantCmd(to + "mark");
+    EXPECT_EQ(mark.rc, 1);
+    EXPECT_EQ(mark.out, "[false,3,12]\n");
+    EXPECT_NE(mark.err.find("Unreachable point error"), std::string::npos) << mark.err;
 
     int port = 0;
     {

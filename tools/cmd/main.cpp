@@ -4,7 +4,9 @@
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,77 @@ std::optional<Number> parseNumber(const std::string& s) {
     if (errno != 0 || *end != '\0' || !std::isfinite(d))
         return std::nullopt;
     return Number(d);
+}
+
+// What a given argument may hold. Integer parameters would otherwise be cut (1.9 sent as 1)
+// and any 64-bit value sent where the controller reads 32 bits.
+struct ArgRule {
+    bool integer = false;  // a real is refused
+    long long min = INT32_MIN, max = INT32_MAX;
+    const char* range = "a 32-bit integer (-2147483648 to 2147483647)";
+};
+
+ArgRule ruleFor(const Operation& op, std::size_t arg) {
+    std::size_t k = 0;
+    char kind = 'r';
+    for (char c : op.layout) {
+        if (c == '[' || c == ']')
+            continue;
+        if ((op.order.empty() ? k : static_cast<std::size_t>(op.order[k])) == arg)
+            kind = c;
+        ++k;
+    }
+    ArgRule rule;
+    rule.integer = std::string("icCoO").find(kind) != std::string::npos;
+    const std::string& name = op.args[arg];
+    auto word = [&rule] {
+        rule.min = INT32_MIN;
+        rule.max = 0xFFFFFFFFLL;
+        rule.range = "a 32-bit word (0 to 0xFFFFFFFF, or negative down to -2147483648)";
+    };
+    if (op.name == "ioctrl") {
+        rule.integer = true;
+        if (name != "wordno")
+            word();
+    } else if (name.compare(0, 7, "counter") == 0 || name == "multiturn" || name == "bitfield") {
+        word();
+    }
+    if (op.name == "override" && name == "override") {
+        rule.min = 0;
+        rule.max = 100;
+        rule.range = "0 to 100";
+    } else if (op.name == "set_parameter") {
+        rule.min = 0x01;
+        rule.max = 0xFF;
+        rule.range = "an axis bit mask, 0x01 to 0xFF";
+    }
+    return rule;
+}
+
+// Empty when `text` suits argument `arg` of `op`, else why not, naming the parameter.
+std::string checkArgument(const Operation& op, std::size_t arg, const std::string& text,
+                          const std::optional<Number>& n) {
+    if (arg >= op.args.size())
+        return {};  // buildRequest names the count
+    const ArgRule rule = ruleFor(op, arg);
+    const std::string what = op.name + ": " + op.args[arg] + " " + text;
+    if (!n) {
+        // Digits alone (or hex) that did not parse are too long for any integer.
+        const std::size_t sign = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+        if (text.size() > sign &&
+            text.find_first_not_of("0123456789xXabcdefABCDEF", sign) == std::string::npos &&
+            std::isdigit(static_cast<unsigned char>(text[sign])))
+            return what + " is out of range: " + (rule.integer ? rule.range : "too large");
+        return "not a number: " + text;
+    }
+    if (n->isReal()) {
+        if (rule.integer)
+            return what + " is not an integer (" + op.args[arg] + " takes " + rule.range + ")";
+        return {};
+    }
+    if (n->integer() < rule.min || n->integer() > rule.max)
+        return what + " is out of range: " + op.args[arg] + " takes " + rule.range;
+    return {};
 }
 
 void list() {
@@ -150,7 +223,8 @@ int main(int argc, char** argv) {
             } else if (o == "--port") {
                 auto n = parseNumber(value());
                 if (!n || n->isReal() || n->integer() < 1 || n->integer() > 65535)
-                    throw std::invalid_argument("bad port " + a[i]);
+                    throw std::invalid_argument("--port " + a[i] +
+                                                " is not a port number (an integer, 1 to 65535)");
                 port = static_cast<int>(n->integer());
             } else if (o == "--timeout") {
                 auto n = parseNumber(value());
@@ -179,9 +253,10 @@ int main(int argc, char** argv) {
     std::vector<Number> args;
     for (++i; i < a.size(); ++i) {
         auto n = parseNumber(a[i]);
-        if (!n)
-            return usage("not a number: " + a[i]);
-        args.push_back(*n);
+        const std::string refused = checkArgument(*op, args.size(), a[i], n);
+        if (!refused.empty())
+            return usage(refused);
+        args.push_back(n.value_or(Number(0)));
     }
 
     std::string request;
@@ -216,7 +291,13 @@ int main(int argc, char** argv) {
                 return diag.fail(1);
             }
         }
-        r = rb.run(*op, args);
+        // A short position query keeps only replies of its two lengths, so a refusal would
+        // come back as no result at all: run it unconverted and convert only a success.
+        Operation raw = *op;
+        raw.reply = ReplyForm{};
+        r = rb.run(raw, args);
+        if (r.ok())
+            r = convertReply(*op, r, rb.linearJoints());
     } catch (const std::exception& e) {
         diag.fail(2);
         std::cerr << "pendant-cmd: " << e.what() << "\n";
