@@ -289,6 +289,8 @@ int runPendant(int argc, char** argv) {
         return 2;
     }
     initLog("./Infolog");
+    if (!settings().fileWarning.empty())
+        LOG_WARNING("{}", settings().fileWarning);
 
     // 2, 3: the application, and the terminate window before anything can fail.
     QApplication app(argc, argv);

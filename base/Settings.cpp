@@ -95,10 +95,28 @@ bool isValidHostOrAddress(const std::string& t) {
     }
 }
 
+std::string Settings::checkFileMode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};  // load names a missing file
+    const std::string fix = "chmod 600 " + path;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        throw SettingsError("settings: " + path +
+                            " is writable by other users, who could change where the pendant "
+                            "connects and with which passwords; the pendant does not start "
+                            "until it is fixed with: " +
+                            fix);
+    if ((st.st_mode & S_IROTH) != 0)
+        return "settings: " + path +
+               " is readable by every user and holds the controller passwords; fix it with: " + fix;
+    return {};
+}
+
 Settings Settings::load(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile())
         throw SettingsError("settings: file not found: " + path);
+    const std::string modeWarning = checkFileMode(path);
     QSettings ini(file, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         throw SettingsError("settings: cannot read " + path + " (not an INI file)");
@@ -141,6 +159,7 @@ Settings Settings::load(const std::string& path) {
     readSeconds(ini, "timeouts/ssh", s.timeouts.ssh);
     readSeconds(ini, "timeouts/ftp", s.timeouts.ftp);
     readSeconds(ini, "timeouts/link_first_line", s.timeouts.linkFirstLine);
+    s.fileWarning = modeWarning;
     return s;
 }
 

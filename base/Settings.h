@@ -51,11 +51,21 @@ struct Settings {
 
     Timeouts timeouts;
 
+    // Set by load: what is wrong with the file's access mode short of refusing it, for the
+    // caller to log once the log is open.
+    std::string fileWarning;
+
     static DeviceForm defaultDeviceForm();
 
     // Reads an INI file. Keys that are absent keep their defaults; a bad value throws
-    // SettingsError naming the key and the value.
+    // SettingsError naming the key and the value. A file that group or others may write is
+    // refused (checkFileMode).
     static Settings load(const std::string& path);
+
+    // The file holds the passwords and decides where the pendant connects: throws
+    // SettingsError when group or others may write it, and returns a warning when others may
+    // read it (empty when neither), each naming the file and "chmod 600 FILE".
+    static std::string checkFileMode(const std::string& path);
 
     // As load, but a missing file is first written with every default (secrets empty), so
     // an integrator finds every key to fill in.

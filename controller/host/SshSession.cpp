@@ -142,19 +142,29 @@ struct SshSession::Impl {
 
     std::string error() const { return s != nullptr ? ssh_get_error(s) : "not connected"; }
 
-    ssh_channel open(const std::string& command) {
+    [[noreturn]] void timedOut(const std::string& what, const Deadline& dl) {
+        fail(Kind::Timeout, what + ": timed out after " + secondsText(dl.seconds()) +
+                                " (no answer from " + where + ")");
+    }
+
+    // libssh's blocking set-up steps end at the session time-out (limit) with no error text.
+    ssh_channel open(const std::string& command, const Deadline& dl) {
         ssh_channel c = ssh_channel_new(s);
         if (c == nullptr)
             fail(Kind::Dropped, "SSH channel for \"" + command + "\": " + error());
         if (ssh_channel_open_session(c) != SSH_OK) {
             const std::string e = error();
             ssh_channel_free(c);
+            if (dl.remainingMs() == 0 || e.empty())
+                timedOut("SSH channel for \"" + command + "\"", dl);
             fail(Kind::Dropped, "SSH channel for \"" + command + "\" refused: " + e);
         }
         if (ssh_channel_request_exec(c, command.c_str()) != SSH_OK) {
             const std::string e = error();
             ssh_channel_close(c);
             ssh_channel_free(c);
+            if (dl.remainingMs() == 0 || e.empty())
+                timedOut("SSH command \"" + command + "\"", dl);
             fail(Kind::Remote, "SSH command \"" + command + "\" refused: " + e);
         }
         return c;
@@ -186,8 +196,7 @@ struct SshSession::Impl {
                 continue;
             const int ms = dl.remainingMs();
             if (ms == 0)
-                fail(Kind::Timeout,
-                     what + ": no answer from " + where + " within " + secondsText(dl.seconds()));
+                timedOut(what, dl);
             // Waits on standard output only: a short slice keeps standard error flowing too.
             if (ssh_channel_poll_timeout(c, std::min(ms, 20), 0) == SSH_ERROR)
                 fail(Kind::Dropped, what + ": " + error());
@@ -223,8 +232,7 @@ struct SshSession::Impl {
         while (len > 0) {
             const int ms = dl.remainingMs();
             if (ms == 0)
-                fail(Kind::Timeout,
-                     what + ": no answer from " + where + " within " + secondsText(dl.seconds()));
+                timedOut(what, dl);
             const uint32_t chunk = static_cast<uint32_t>(std::min<std::size_t>(len, 32768));
             const int n = ssh_channel_read_timeout(c, p, chunk, 0, ms);
             if (n == SSH_ERROR)
@@ -410,7 +418,7 @@ ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
     const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
     return d_->guarded([&] {
         d_->limit(dl);
-        Channel c(d_->open(command));
+        Channel c(d_->open(command, dl));
         ExecResult r;
         d_->pump(c.get(), r, dl, false, what);
         d_->limit(dl);
@@ -430,7 +438,7 @@ std::string SshSession::firstLine(const std::string& command, double timeoutSeco
     ExecResult r;
     d_->guarded([&] {
         d_->limit(dl);
-        Channel c(d_->open(command));
+        Channel c(d_->open(command, dl));
         d_->pump(c.get(), r, dl, true, what);
     });
     std::string line = r.out.substr(0, r.out.find('\n'));
@@ -457,7 +465,7 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
     d_->guarded([&] {
         const Deadline dl(endpoint_.commandTimeout);
         d_->limit(dl);
-        Channel c(d_->open("scp -p -t " + shellQuote(remotePath)));
+        Channel c(d_->open("scp -p -t " + shellQuote(remotePath), dl));
         d_->readAck(c.get(), dl, what);
         char line[512];
         std::snprintf(line, sizeof line, "T%lld 0 %lld 0\n", static_cast<long long>(st.st_mtime),
@@ -497,7 +505,7 @@ void SshSession::download(const std::string& remotePath, const std::string& loca
     d_->guarded([&] {
         const Deadline dl(endpoint_.commandTimeout);
         d_->limit(dl);
-        Channel c(d_->open("scp -p -f " + shellQuote(remotePath)));
+        Channel c(d_->open("scp -p -f " + shellQuote(remotePath), dl));
         d_->write(c.get(), "", 1, what);
         std::string line = d_->readControl(c.get(), dl, what);
         long long mtime = -1, atime = -1;

@@ -1,6 +1,7 @@
 """Named faults and the journal."""
 
 import socket
+import time
 
 import paramiko
 import pytest
@@ -93,6 +94,10 @@ def test_ssh_faults(vc):
     vc.fault("status_line", text="1.0,2.0")
     assert vc.run("python /opt/m470/tools/read_position.py")[1] == "1.0,2.0\n"
     assert len(vc.run("python /opt/m470/tools/read_position.py")[1].split(",")) == 49
+    vc.fault("ssh_delay", command="echo", seconds=0.3)
+    started = time.monotonic()
+    assert vc.run("echo late")[:2] == (0, "late\n")
+    assert time.monotonic() - started >= 0.3
 
 
 def test_bad_fault_and_field_are_refused(vc):

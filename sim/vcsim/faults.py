@@ -21,6 +21,7 @@ KINDS = {
     "ssh_fail": ("ssh", {"command": None, "exit": 1, "stderr": "simulated failure",
                          "stdout": ""}),
     "status_line": ("ssh", {"text": "1.0,2.0"}),
+    "ssh_delay": ("ssh", {"command": None, "seconds": 1.0}),
     "ssh_auth": ("ssh", {}),
     # FTP
     "ftp_fail": ("ftp", {"op": None, "path": None}),

@@ -192,6 +192,11 @@ class SshServer:
                 vc.journal.update(entry, fault="ssh_drop")
                 channel.get_transport().close()
                 return
+            delay = vc.faults.take(("ssh_delay",), command=command)
+            if delay:
+                # A stalled controller: the command runs only after the pause.
+                vc.journal.update(entry, fault="ssh_delay")
+                self.stopping.wait(float(delay["seconds"]))
             fail = vc.faults.take(("ssh_fail",), command=command)
             if fail:
                 vc.journal.update(entry, fault="ssh_fail")

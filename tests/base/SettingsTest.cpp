@@ -16,6 +16,7 @@ namespace {
 std::string writeIni(const QTemporaryDir& dir, const std::string& text) {
     const std::string path = dir.filePath("pendant.ini").toStdString();
     std::ofstream(path) << text;
+    ::chmod(path.c_str(), 0600);
     return path;
 }
 
@@ -179,4 +180,33 @@ TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
     EXPECT_EQ(r.root.password, s.root.password);
     EXPECT_EQ(r.asCompany, s.asCompany);
     EXPECT_EQ(r.deviceForm, DeviceForm::Desktop);
+}
+
+TEST(SettingsTest, FileModeRefusesWritersAndWarnsOfReaders) {
+    QTemporaryDir dir;
+    const std::string path = writeIni(dir, "[controller]\naddress=127.0.0.1\n");
+    const std::string fix = "chmod 600 " + path;
+    struct Case {
+        mode_t mode;
+        bool refused;
+        bool warned;
+    } cases[] = {
+        {0600, false, false}, {0400, false, false}, {0640, false, false},
+        {0604, false, true},  {0644, false, true},  {0620, true, false},
+        {0602, true, false},  {0660, true, false},  {0666, true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        try {
+            const Settings s = Settings::load(path);
+            EXPECT_FALSE(c.refused) << std::oct << c.mode;
+            EXPECT_EQ(s.controllerAddress, "127.0.0.1");
+            EXPECT_EQ(s.fileWarning.empty(), !c.warned) << std::oct << c.mode;
+            if (c.warned)
+                EXPECT_NE(s.fileWarning.find(fix), std::string::npos) << s.fileWarning;
+        } catch (const SettingsError& e) {
+            EXPECT_TRUE(c.refused) << std::oct << c.mode << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(fix), std::string::npos) << e.what();
+        }
+    }
 }

@@ -216,6 +216,8 @@ int main(int argc, char** argv) {
                 return 0;
             } else if (o == "--config") {
                 s = Settings::load(value());
+                if (!s.fileWarning.empty())
+                    std::cerr << "pendant-cmd: " << s.fileWarning << "\n";
             } else if (o == "--host") {
                 host = value();
                 if (!isValidHostOrAddress(*host))

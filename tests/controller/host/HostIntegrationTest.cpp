@@ -225,6 +225,25 @@ TEST_F(HostTest, DroppedSessionFailsClearlyAndCanReconnect) {
     EXPECT_EQ(s.exec("python /opt/m470/tools/read_position.py").exitStatus, 0);
 }
 
+TEST_F(HostTest, StalledControllerTimesOutSayingAfterHowLong) {
+    SshSession s;
+    SshEndpoint ep = SshEndpoint::user(vc.settings());
+    ep.commandTimeout = 0.5;
+    s.connect(ep);
+    for (const char* command : {"python /opt/m470/tools/read_position.py", "scp"}) {
+        vc.injectFault("ssh_delay", {{"command", command}, {"seconds", 2.0}});
+        const HostError e = errorOf([&] {
+            if (std::string(command) == "scp")
+                s.download("/opt/m470/version", local("version"));
+            else
+                s.exec(command);
+        });
+        EXPECT_EQ(e.kind(), Kind::Timeout) << e.what();
+        EXPECT_TRUE(contains(e.what(), "timed out after 0.5 s")) << e.what();
+        EXPECT_FALSE(contains(e.what(), "refused")) << e.what();
+    }
+}
+
 TEST_F(HostTest, FtpKeptConnectionOperations) {
     FtpClient f(FtpEndpoint::user(vc.settings()));
     f.connect("/home/m470usr");
