@@ -1,5 +1,6 @@
 #include "app/Koru.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,7 @@ void KORU::connect() {
 }
 
 bool KORU::disconnect() {
+    stopping_ = true;
     if (ssh_)
         ssh_->disconnect();
     return true;
@@ -108,20 +110,75 @@ void KORU::start() {
 
 void KORU::run() {
     running_ = true;
-    try {
-        for (;;)
+    while (!stopping_) {
+        try {
+            if (reconnect_ && ssh_) {
+                ssh_->connect(ssh_->endpoint());
+                reconnect_ = false;
+                LOG_INFO("state poller: SSH session to the controller opened again");
+            }
             cycle();
-    } catch (const std::exception& e) {
-        LOG_WARNING("Socket Checker Error\n{}", e.what());
+            if (health_.succeeded()) {
+                LOG_INFO("state poller: controller data current again");
+                view_.dataCurrent(true);
+            }
+        } catch (const HostError& e) {
+            const auto kind = e.kind();
+            cycleFailed(e.what(), kind == HostError::Kind::Dropped ||
+                                      kind == HostError::Kind::Timeout ||
+                                      kind == HostError::Kind::Connect);
+        } catch (const std::exception& e) {
+            cycleFailed(e.what(), false);
+        }
     }
     running_ = false;
+}
+
+void KORU::cycleFailed(const std::string& what, bool reconnect) {
+    if (stopping_)
+        return;  // the exit path closed the session under the cycle
+    reconnect_ = reconnect_ || reconnect || (ssh_ && !ssh_->isConnected());
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const PollerHealth::Failure f = health_.failed(what, now);
+    if (f.log)
+        LOG_WARNING("Socket Checker Error\n{}{}", what,
+                    f.repeats > 0 ? " (" + std::to_string(f.repeats) + " more times since)"
+                                  : std::string());
+    if (f.markNotCurrent)
+        view_.dataCurrent(false);
+    pause(0.5);
+}
+
+std::string KORU::readStatusLine() {
+    if (io_.exec || !ssh_)
+        return firstLine(exec(kPositionScript));
+    const ExecResult r =
+        ssh_->exec(kPositionScript, std::min(kStatusLineTimeout, ssh_->endpoint().commandTimeout));
+    if (r.exitStatus > 0) {
+        std::string err = r.err;
+        while (!err.empty() && (err.back() == '\n' || err.back() == '\r'))
+            err.pop_back();
+        throw std::runtime_error(std::string(kPositionScript) + " exited with status " +
+                                 std::to_string(r.exitStatus) +
+                                 (err.empty() ? std::string(", nothing on standard error")
+                                              : ", standard error: " + err.substr(0, 1024)));
+    }
+    return firstLine(r.out);
 }
 
 void KORU::cycle() {
     MotionState& ms = motionState();
 
     // 1, 2: the status line and the shared-memory layout file of newer controllers.
-    const StatusLine s = parseStatusLine(firstLine(exec(kPositionScript)));
+    const std::string line = readStatusLine();
+    StatusLine s;
+    try {
+        s = parseStatusLine(line);
+    } catch (const StatusLineError& e) {
+        throw StatusLineError(std::string(e.what()) + "; the line: \"" + line.substr(0, 1024) +
+                              "\"");
+    }
     const McsVersion version = mcsVersion(s.mcsVersion);
     if (needsShmdefTest(version.number) &&
         exec(std::string("ls ") + kShmdefFile) != std::string(kShmdefFile) + "\n")
@@ -162,9 +219,16 @@ void KORU::cycle() {
         modelCode_ = code;
     }
 
-    // 7: the controller's jog increments, once.
-    if (!ms.tp_jog_setting)
-        loadJogSettings();
+    // 7: the controller's jog increments, once. A bad file does not make the live values
+    // stale: it is logged and tried again some 10 s later.
+    if (!ms.tp_jog_setting && --jogSettingsRetry_ <= 0) {
+        try {
+            loadJogSettings();
+        } catch (const std::exception& e) {
+            LOG_WARNING("jog settings {}: {}", kJogSettingFile, e.what());
+            jogSettingsRetry_ = 50;
+        }
+    }
 
     // 8: servo lamp.
     if (auto lamp = logic_.servoLamp(s.servoOn()))

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/PollerHealth.h"
 #include "app/PollerLogic.h"
 #include "app/PollerView.h"
 #include "app/StatusLine.h"
@@ -22,6 +23,9 @@ class SshSession;
 inline constexpr const char* kPositionScript = "python /opt/m470/tools/read_position.py";
 inline constexpr const char* kShmdefFile = "/etc/mcs/SHMDEF.json";
 inline constexpr const char* kJogSettingFile = "/etc/mcs/TP_JOG_SETTING.json";
+// The position script answers within a poll cycle; a controller silent for longer is
+// stalled, and what the screen shows is no longer live.
+inline constexpr double kStatusLineTimeout = 3.0;
 
 // What the poller reaches outside itself; every member has a working default but `fetch`.
 struct PollerIo {
@@ -43,11 +47,13 @@ class KORU {
     // Opens the SSH session (user account, unless `io.exec` was given), lists the home
     // folder and fills the program list.
     void connect();
-    // Closes the session; true.
+    // Ends the loop quietly after its current step and closes the session; true.
     bool disconnect();
     // Starts `run` on a background thread that is never joined.
     void start();
-    // The loop: cycles until one fails, which is logged and ends it.
+    // The loop until disconnect: a failed cycle is logged, the values on screen are marked
+    // not current, a broken or stalled SSH session is opened again, and the next cycle
+    // follows a short pause. The link watcher, not the poller, ends the program.
     void run();
     // One cycle; throws on any fault.
     void cycle();
@@ -73,11 +79,17 @@ class KORU {
     void loadJogSettings();
     void pause(double seconds);
     std::string exec(const std::string& command);
+    std::string readStatusLine();
+    void cycleFailed(const std::string& what, bool reconnect);
 
     PollerView& view_;
     PollerIo io_;
     std::shared_ptr<SshSession> ssh_;
     PollerLogic logic_;
+    PollerHealth health_;
+    bool reconnect_ = false;
+    long long jogSettingsRetry_ = 0;  // cycles to wait after a failed jog settings load
+    std::atomic<bool> stopping_{false};
     std::atomic<bool> running_{false};
     std::atomic<long long> cycles_{0};
 

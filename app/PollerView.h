@@ -44,6 +44,9 @@ class PollerView {
     virtual void keyToTeach(bool closeBox) = 0;
     // Found in AUTO with status 2 on the first cycle: the log-out check.
     virtual void checkLogout(int mode) = 0;
+    // False when a cycle failed: the position, servo and status values on screen are the
+    // last ones read and must not pass for live; true again after the next good cycle.
+    virtual void dataCurrent(bool current) { (void)current; }
 };
 
 }  // namespace pendant

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Log.h"
 #include "teach/tempTeachData.h"
@@ -180,6 +181,49 @@ void WindowView::keyToTeach(bool closeBox) {
 }
 
 void WindowView::checkLogout(int) {}
+
+namespace {
+
+// The form's own look of a disabled field.
+const QString kNotCurrentLook = QStringLiteral(
+    "QLabel:disabled { background: #D6D6D6; border-color: #B3B3B3; color: #6E6E6E; }");
+
+void setCurrentLook(QLabel* l, bool current) {
+    QString sheet = l->styleSheet();
+    if (!sheet.contains(QLatin1String("QLabel:disabled"))) {
+        // A sheet of bare declarations cannot take a second rule beside it.
+        if (!sheet.contains(QLatin1Char('{')))
+            sheet = QStringLiteral("QLabel { ") + sheet + QStringLiteral(" }");
+        l->setStyleSheet(sheet + QLatin1Char('\n') + kNotCurrentLook);
+    }
+    l->setEnabled(current);
+}
+
+}  // namespace
+
+void WindowView::dataCurrent(bool current) {
+    post([current, cache = labels_](MainWindow& w) {
+        std::vector<std::string> names = {"Tch_Cur_X",  "Tch_Cur_Y",      "Tch_Cur_Z",
+                                          "Tch_Cur_RZ", "Tch_Cur_RY",     "Tch_Cur_RX",
+                                          "Tch_Cur_Mt", "Tch_Cur_Posture"};
+        for (int i = 1; i <= 8; ++i)
+            names.push_back("Tch_Cur_J" + std::to_string(i));
+        for (int i = 1; i <= 4; ++i)
+            names.push_back("Tch_Cur_Aux" + std::to_string(i));
+        for (const auto& name : names)
+            if (QLabel* l = cache->find(w, name))
+                setCurrentLook(l, current);
+        if (w.controllerStatusLbl)
+            setCurrentLook(w.controllerStatusLbl, current);
+        if (w.statusLbl) {
+            const QString text = QStringLiteral("No controller data");
+            if (!current)
+                w.statusLbl->setText(text);
+            else if (w.statusLbl->text() == text)
+                w.statusLbl->clear();
+        }
+    });
+}
 
 void WindowView::closeWindow() {
     post([](MainWindow& w) { w.close(); });

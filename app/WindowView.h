@@ -34,6 +34,9 @@ class WindowView : public PollerView {
     void keyToAuto() override;
     void keyToTeach(bool closeBox) override;
     void checkLogout(int mode) override;
+    // Greys the position labels and the controller status label in the form's disabled look
+    // and says "No controller data" in the status label while the values are not current.
+    void dataCurrent(bool current) override;
 
     // Kept by the main thread: the teaching screen shows its auxiliary-axis tab.
     bool auxTabShown() const { return auxTab_.load(); }

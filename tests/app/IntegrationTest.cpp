@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -146,6 +147,51 @@ TEST_F(IntegrationTest, PollerShowsLiveStateOnTheMainWindow) {
     stop(k);
     std::remove(thermal.c_str());
     delete window;
+}
+
+// Each named fault of the controller: the values are marked not current while it lasts and
+// live again after it, and the log says what failed.
+TEST_F(IntegrationTest, PollerOutlivesPassingFaults) {
+    RecordingView view;
+    LogCapture log;
+    KORU* k = startPoller(view);
+    auto sawEvent = [&view](const std::string& e) {
+        const auto all = view.all();
+        return std::find(all.begin(), all.end(), e) != all.end();
+    };
+    ASSERT_TRUE(waitFor([&] { return view.labelText("Tch_Cur_J1") != "<none>"; }));
+    const QString script = kPositionScript;
+    struct Case {
+        const char* name;
+        QJsonObject options;
+        const char* logged;
+    } cases[] = {
+        {"ssh_drop", {{"command", script}, {"count", -1}}, "lost"},
+        {"ssh_fail",
+         {{"command", script}, {"count", -1}, {"exit", 3}, {"stderr", "read_position: busy"}},
+         "exited with status 3, standard error: read_position: busy"},
+        {"status_line",
+         {{"text", "1.0,2.0"}, {"count", -1}},
+         "status line has 2 fields, at least 49 expected; the line: \"1.0,2.0\""},
+        {"ssh_delay", {{"command", script}, {"seconds", 6.0}}, "timed out after 3 s"},
+    };
+    double j1 = 20;
+    for (const auto& c : cases) {
+        view.take();
+        vc->injectFault(c.name, c.options);
+        EXPECT_TRUE(waitFor([&] { return sawEvent("current:false"); })) << c.name;
+        EXPECT_TRUE(waitFor([&] { return log.has(c.logged); })) << c.name << ": " << log.text();
+        // The robot moves during the fault: the screen cannot know it until the fault ends.
+        vc->set({{"joints", QJsonArray{j1, 80.0, 5.0, 0.0, 15.0, 0.0, 0.0, 0.0}}});
+        vc->control("POST", "/faults/clear");
+        EXPECT_TRUE(waitFor([&] { return sawEvent("current:true"); })) << c.name;
+        EXPECT_TRUE(waitFor([&] { return view.labelText("Tch_Cur_J1") == positionText(j1); }))
+            << c.name << ": " << view.labelText("Tch_Cur_J1");
+        EXPECT_TRUE(k->running()) << c.name;
+        j1 += 5;
+    }
+    EXPECT_TRUE(log.has("SSH session to the controller opened again")) << log.text();
+    stop(k);
 }
 
 TEST_F(IntegrationTest, PollerAnnouncesEmergencyStopAndFollowsTheKeySwitch) {

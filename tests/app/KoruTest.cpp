@@ -18,6 +18,13 @@ using test::LogCapture;
 using test::RecordingView;
 using test::StatusLineSample;
 
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // The controller host as the poller sees it: a status line and a few files.
 struct FakeHost {
     StatusLineSample line;
@@ -27,6 +34,7 @@ struct FakeHost {
     std::vector<std::string> commands;
     PendantFigures figures{"48.31", "1.5", "1.5", "0.05"};
     std::vector<double> sleeps;
+    std::function<void(double)> onSleep;  // e.g. ends the loop after a while
 
     PollerIo io(const std::string& folder) {
         PollerIo io;
@@ -47,7 +55,11 @@ struct FakeHost {
         };
         io.figures = [this] { return figures; };
         io.lamp = [this](bool on) { commands.push_back(on ? "lamp on" : "lamp off"); };
-        io.sleep = [this](double s) { sleeps.push_back(s); };
+        io.sleep = [this](double s) {
+            sleeps.push_back(s);
+            if (onSleep)
+                onSleep(s);
+        };
         io.localFolder = folder;
         return io;
     }
@@ -269,28 +281,30 @@ TEST_F(KoruTest, JogSettingsLoadedOnce) {
               1);
 }
 
-TEST_F(KoruTest, FaultsEndTheLoopWithAWarning) {
+TEST_F(KoruTest, FailedCyclesAreLoggedAndTheLoopGoesOn) {
     struct Case {
         const char* what;
         std::function<void(FakeHost&)> arrange;
         const char* error;
+        bool stale;  // the live values are marked not current
     } cases[] = {
-        {"too few fields", [](FakeHost& h) { h.line.f.resize(30); }, "fields"},
-        {"non-numeric field", [](FakeHost& h) { h.line.set(2, "x"); }, "field 2"},
+        {"too few fields", [](FakeHost& h) { h.line.f.resize(30); }, "fields", true},
+        {"non-numeric field", [](FakeHost& h) { h.line.set(2, "x"); }, "field 2", true},
         {"missing SHMDEF.json", [](FakeHost& h) { h.shmdef = false; },
-         "SHMDEF.json file does not exist"},
+         "SHMDEF.json file does not exist", true},
+        // The jog settings are the controller's, not live values: logged and tried later.
         {"malformed jog settings",
          [](FakeHost& h) {
              h.jogFile = true;
              h.jogContent = "{\"xyz_val\": ";
          },
-         "jog settings file"},
+         "jog settings file", false},
         {"jog settings without a member",
          [](FakeHost& h) {
              h.jogFile = true;
              h.jogContent = R"({"xyz_val": 1})";
          },
-         "jog settings file"},
+         "jog settings file", false},
     };
     for (const auto& c : cases) {
         FakeHost h;
@@ -298,13 +312,59 @@ TEST_F(KoruTest, FaultsEndTheLoopWithAWarning) {
         motionState().tp_jog_setting = false;
         RecordingView v;
         KORU k(v, h.io(folder.string()));
+        int pauses = 0;
+        h.onSleep = [&](double) {
+            if (++pauses == 40)
+                k.disconnect();
+        };
         LogCapture log;
-        k.run();  // returns: the loop ended
+        k.run();  // returns once disconnected
         EXPECT_FALSE(k.running()) << c.what;
-        EXPECT_TRUE(log.has("Socket Checker Error\n")) << c.what;
         EXPECT_TRUE(log.has(c.error)) << c.what << ": " << log.text();
+        EXPECT_EQ(log.has("Socket Checker Error\n"), c.stale) << c.what << ": " << log.text();
+        // One line for the fault while it lasts, not one per cycle.
+        EXPECT_EQ(occurrences(log.text(), c.error), 1) << c.what << ": " << log.text();
+        const auto events = v.all();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "current:false"), c.stale ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "current:true"), 0) << c.what;
         EXPECT_FALSE(std::filesystem::exists(folder / "TP_JOG_SETTING.json")) << c.what;
     }
+}
+
+TEST_F(KoruTest, GoodCycleAfterAFaultShowsLiveValuesAgain) {
+    KORU& k = poller();
+    int pauses = 0;
+    host.onSleep = [&](double) {
+        ++pauses;
+        if (pauses == 3)
+            host.line.set(5, "?");  // one malformed line
+        if (pauses == 4)
+            host.line.set(5, "7.5");
+        if (pauses == 8)
+            k.disconnect();
+    };
+    LogCapture log;
+    k.run();
+    EXPECT_TRUE(log.has("status line field 5 is not a number")) << log.text();
+    EXPECT_TRUE(log.has("the line: \"")) << log.text();  // the line itself is logged
+    EXPECT_TRUE(log.has("controller data current again")) << log.text();
+    const auto events = view.all();
+    const auto off = std::find(events.begin(), events.end(), "current:false");
+    ASSERT_NE(off, events.end());
+    EXPECT_NE(std::find(off, events.end(), "current:true"), events.end());
+    EXPECT_EQ(view.labelText("Tch_Cur_RX"), "7.500");
+}
+
+TEST_F(KoruTest, EndingThroughDisconnectLogsNoWarning) {
+    KORU& k = poller();
+    host.onSleep = [&](double) {
+        k.disconnect();
+        host.line.f.resize(3);  // what a closed session would make of the next cycle
+    };
+    LogCapture log;
+    k.run();
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST(KoruPrograms, UpdateFile) {

@@ -27,6 +27,7 @@ class PendantRun {
         QDir(r).mkpath("exeFiles");
         for (const char* d : {"_uiFiles", "image", "Font"})
             QFile::link(stage + "/" + d, r + "/" + d);
+        QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");  // as installed
         program_ = stage + "/exeFiles/pendant";
         // The template teach file is an installation file of the working folder.
         QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");
@@ -54,6 +55,7 @@ class PendantRun {
     }
     void linkDown() { QFile(root_.path() + "/linkdown").open(QIODevice::WriteOnly); }
     QString log() const { return root_.path() + "/exeFiles/Infolog"; }
+    QString settingsFile() const { return root_.path() + "/pendant.ini"; }
     QString logText() const {
         QFile f(log());
         f.open(QIODevice::ReadOnly);
@@ -107,8 +109,27 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
         EXPECT_FALSE(log.contains("robot permission released well.")) << ms;
         EXPECT_FALSE(log.contains("Exception : ")) << ms;
         EXPECT_TRUE(log.contains("pendant ends")) << ms;
+        // A normal end is no fault: a warning here would hide the real ones. (The alarm
+        // watcher's end when the link watcher retires the channel is the watcher's own.)
+        for (const QString& line : log.split('\n'))
+            EXPECT_TRUE(!line.contains("[WARNING]") || line.contains("main-Alarm_Checker"))
+                << ms << ": " << line.toStdString();
+        EXPECT_FALSE(log.contains("Socket Checker Error")) << ms;
         EXPECT_EQ(vc.commandsSent(25).size(), 0) << ms;  // rel_permission
     }
+}
+
+TEST(Program, RefusesToStartWithASettingsFileOthersMayWrite) {
+    VirtualController vc;
+    PendantRun run(vc);
+    const QString ini = run.settingsFile();
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
+    run.start();
+    ASSERT_TRUE(run.finish(30));
+    EXPECT_EQ(run.process().exitCode(), 2);
+    const QString out = QString::fromUtf8(run.process().readAll());
+    EXPECT_TRUE(out.contains("chmod 600 " + ini)) << out.toStdString();
+    EXPECT_TRUE(vc.journal().isEmpty());  // nothing reached the controller
 }
 
 TEST(Program, RefusedVersionProbeEndsOnTheTerminateWindow) {

@@ -50,6 +50,7 @@ class RecordingView : public PollerView {
     void keyToAuto() override { add("keyToAuto"); }
     void keyToTeach(bool closeBox) override { add(closeBox ? "keyToTeach|close" : "keyToTeach"); }
     void checkLogout(int mode) override { add("checkLogout:" + std::to_string(mode)); }
+    void dataCurrent(bool current) override { add(current ? "current:true" : "current:false"); }
 
     std::vector<std::string> take() {
         std::lock_guard<std::mutex> l(m);

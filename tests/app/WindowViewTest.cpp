@@ -62,6 +62,33 @@ TEST_F(WindowViewTest, WorkerChangesArriveOnTheMainThread) {
     EXPECT_FALSE(window->controllerResetBtn->isEnabled());
 }
 
+TEST_F(WindowViewTest, ValuesNotCurrentAreGreyedUntilTheNextGoodCycle) {
+    QLabel* x = window->findChild<QLabel*>("Tch_Cur_X");
+    QLabel* j8 = window->findChild<QLabel*>("Tch_Cur_J8");
+    const QColor live = x->palette().color(QPalette::WindowText);
+    fromWorker([this] { view->dataCurrent(false); });
+    for (QLabel* l : {x, j8, window->controllerStatusLbl})
+        EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
+    EXPECT_EQ(window->statusLbl->text(), "No controller data");
+    x->ensurePolished();
+    EXPECT_NE(x->palette().color(QPalette::Disabled, QPalette::WindowText), live);
+    EXPECT_EQ(x->palette().color(QPalette::Disabled, QPalette::WindowText), QColor("#6E6E6E"));
+
+    fromWorker([this] { view->dataCurrent(true); });
+    for (QLabel* l : {x, j8, window->controllerStatusLbl})
+        EXPECT_TRUE(l->isEnabled()) << l->objectName().toStdString();
+    EXPECT_EQ(window->statusLbl->text(), "");
+    // Greyed twice, the look is added once; a message of its own is left alone.
+    fromWorker([this] {
+        view->dataCurrent(false);
+        view->dataCurrent(true);
+        view->statusMessage("Emergency Stop");
+        view->dataCurrent(true);
+    });
+    EXPECT_EQ(x->styleSheet().count("QLabel:disabled"), 1);
+    EXPECT_EQ(window->statusLbl->text(), "Emergency Stop");
+}
+
 TEST_F(WindowViewTest, CriticalErrorShowsTheErrorPage) {
     fromWorker([this] {
         view->actionHome();
