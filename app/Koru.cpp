@@ -113,7 +113,8 @@ void KORU::run() {
     while (!stopping_) {
         try {
             if (reconnect_ && ssh_) {
-                ssh_->connect(ssh_->endpoint());
+                const SshEndpoint endpoint = ssh_->endpoint();
+                ssh_->connect(endpoint);
                 reconnect_ = false;
                 LOG_INFO("state poller: SSH session to the controller opened again");
             }

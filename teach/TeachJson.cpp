@@ -250,7 +250,9 @@ void checkTeachLimits(std::string_view text) {
                 throw VTP_Error((member.empty() ? std::string("the integer ")
                                                 : "member \"" + std::string(member.substr(0, 64)) +
                                                       "\": the integer ") +
-                                shown + " is beyond the 64-bit range");
+                                shown +
+                                " is outside the 64-bit integer range "
+                                "(-9223372036854775808 to 9223372036854775807)");
             }
         }
     }

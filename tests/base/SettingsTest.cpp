@@ -202,8 +202,9 @@ TEST(SettingsTest, FileModeRefusesWritersAndWarnsOfReaders) {
             EXPECT_FALSE(c.refused) << std::oct << c.mode;
             EXPECT_EQ(s.controllerAddress, "127.0.0.1");
             EXPECT_EQ(s.fileWarning.empty(), !c.warned) << std::oct << c.mode;
-            if (c.warned)
+            if (c.warned) {
                 EXPECT_NE(s.fileWarning.find(fix), std::string::npos) << s.fileWarning;
+            }
         } catch (const SettingsError& e) {
             EXPECT_TRUE(c.refused) << std::oct << c.mode << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(fix), std::string::npos) << e.what();

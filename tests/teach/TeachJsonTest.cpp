@@ -61,7 +61,7 @@ TEST(TeachJson, RefusesWhatNoTeachFileHoldsNamingTheLimitOrMember) {
          "member \"PosX\" appears twice in one record"},
         {R"({"a": {"k": 1, "\u006b": 2}})", "member \"k\" appears twice"},
         {R"({"teach_data": [{"VarInt": )" + big + "}]}",
-         "member \"VarInt\": the integer 18446744073709551616 is beyond the 64-bit range"},
+         "member \"VarInt\": the integer 18446744073709551616 is outside the 64-bit integer range"},
         {R"({"ax": [1, -9223372036854775809]})", "member \"ax\": the integer -9223372036854775809"},
         {"[" + big + "]", "the integer 1844"},
     };

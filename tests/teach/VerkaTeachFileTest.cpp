@@ -331,7 +331,7 @@ TEST(Codec, BadFilesNameTheFault) {
         {R"({"version": "100", "teach_data": [{"a": [1]}], "frame_offset": [], "tool_offset": []})",
          "not a table value"},
         {R"({"version": "100", "teach_data": [{"a": 18446744073709551615}], "frame_offset": [], "tool_offset": []})",
-         "out of range"},
+         "outside the 64-bit integer range"},
         {R"({"version": "1", "teachdata": [], "baseoffset": []})", "no \"tooloffset\""},
         {R"({"version": "1", "teachdata": [{"data": [], "name": "p"}], "baseoffset": [], "tooloffset": []})",
          "no \"index\""},

@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
             } else if (o == "--config") {
                 s = Settings::load(value());
                 if (!s.fileWarning.empty())
-                    std::cerr << "pendant-cmd: " << s.fileWarning << "\n";
+                    LOG_WARNING("{}", s.fileWarning);
             } else if (o == "--host") {
                 host = value();
                 if (!isValidHostOrAddress(*host))
