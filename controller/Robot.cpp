@@ -226,30 +226,26 @@ Robot::Got Robot::readObject(const Deadline& deadline, std::string& out, bool fi
     }
 }
 
-nlohmann::json Robot::parse(const std::string& text) {
-    auto msg = nlohmann::json::parse(text, nullptr, false);
-    if (msg.is_discarded()) {
+Reply Robot::parse(const std::string& text) {
+    Reply reply = readReply(text);
+    if (!reply.json) {
         drop();
         throw ReplyError("reply is not valid JSON: " + excerpt(text));
     }
-    return msg;
+    return reply;
 }
 
-Robot::Outcome Robot::resultsOf(nlohmann::json& msg, int id) {
-    auto it = msg.find("results");
-    if (it == msg.end() || !it->is_array()) {
+Robot::Outcome Robot::resultsOf(Reply& reply, int id) {
+    if (!reply.results) {
         LOG_WARNING("Robot: reply to command {} has no results array", id);
         return {Results::failure(), true};
     }
-    return {Results(std::move(*it)), false};
+    return {Results(std::move(*reply.results)), false};
 }
 
 Robot::Outcome Robot::chkRes(int id, const std::string& received, const Deadline& deadline) {
-    auto matches = [id](const nlohmann::json& msg) {
-        auto it = msg.find("cmd");
-        return it != msg.end() && it->is_number() && *it == id;
-    };
-    nlohmann::json msg = parse(received);
+    auto matches = [id](const Reply& reply) { return reply.cmd.is_number() && reply.cmd == id; };
+    Reply msg = parse(received);
     if (matches(msg))
         return resultsOf(msg, id);
     std::string second;

@@ -37,6 +37,7 @@
 #include "controller/Catalogue.h"
 #include "controller/Connection.h"
 #include "controller/ReplyFramer.h"
+#include "controller/ReplyReader.h"
 #include "controller/Results.h"
 
 namespace pendant {
@@ -348,8 +349,8 @@ class Robot {
 
     Outcome transact(const Operation& op, const std::string& request);
     Outcome chkRes(int id, const std::string& received, const Deadline& deadline);
-    Outcome resultsOf(nlohmann::json& msg, int id);
-    nlohmann::json parse(const std::string& text);
+    Outcome resultsOf(Reply& reply, int id);
+    Reply parse(const std::string& text);
     // `first`: the reply's first read, bounded by the socket's reply time-out.
     Got readObject(const Deadline& deadline, std::string& out, bool first = false);
     void ensureConnected();
