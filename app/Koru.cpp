@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -180,8 +181,10 @@ void KORU::cycle() {
         throw StatusLineError(std::string(e.what()) + "; the line: \"" + line.substr(0, 1024) +
                               "\"");
     }
-    const McsVersion version = mcsVersion(s.mcsVersion);
-    if (needsShmdefTest(version.number) &&
+    // A version without a number fails the version check instead of ending the poller.
+    const std::string versionText = mcsVersionText(s.mcsVersion);
+    const std::optional<int> versionNo = versionNumber(versionText);
+    if (versionNo && needsShmdefTest(*versionNo) &&
         exec(std::string("ls ") + kShmdefFile) != std::string(kShmdefFile) + "\n")
         throw std::runtime_error("SHMDEF.json file does not exist");
 
@@ -231,34 +234,58 @@ void KORU::cycle() {
         }
     }
 
-    // 8: servo lamp.
-    if (auto lamp = logic_.servoLamp(s.servoOn()))
+    // 8: servo lamp and the servo-dependent buttons.
+    if (auto lamp = logic_.servoLamp(s.servoOn())) {
         io_.lamp(*lamp);
-
-    // 9, 10: emergency stop and the status message's expiry.
-    if (logic_.emergencyStopEdge(s.emergencyStop())) {
-        ms.flag_stsmsg = true;
-        ms.setStsmsg("Emergency Stop");
-        view_.statusMessage("Emergency Stop");
-        pause(1.0);
-    } else {
-        ms.flag_stsmsg = false;
+        view_.setServo(*lamp);
     }
+
+    // 9, 10: emergency stop and the status message's expiry. An announced stop stays on
+    // the label, re-asserted each cycle, until it is released.
+    const EstopShow estop = logic_.emergencyStop(s.emergencyStop());
+    switch (estop) {
+        case EstopShow::Announce:
+            ms.flag_stsmsg = true;
+            ms.setStsmsg("Emergency Stop");
+            view_.statusMessage("Emergency Stop");
+            pause(1.0);
+            break;
+        case EstopShow::Hold:
+            ms.flag_stsmsg = true;
+            ms.setStsmsg("Emergency Stop");
+            view_.statusMessage("Emergency Stop");
+            break;
+        case EstopShow::Release:
+            ms.flag_stsmsg = false;
+            ms.setStsmsg("");
+            view_.statusMessage("");
+            break;
+        case EstopShow::None:
+            ms.flag_stsmsg = false;
+            break;
+    }
+    const bool estopShown = estop == EstopShow::Announce || estop == EstopShow::Hold;
     if (logic_.statusMessageExpired(ms.flag_stsmsg)) {
         ms.setStsmsg("");
         view_.statusMessage("");
     }
 
-    // 11: identification, first cycle.
+    // 11: identification, first cycle; then the servo-button watcher may start.
     const int status = s.systemStatus(), errorCode = s.errorCode();
+    const Registers regs = decodeRegisters(s);
     if (logic_.firstCycle()) {
-        const std::string serial = firstLine(s.serial);
-        History::setControllerData(QString::fromStdString(serial));
-        view_.identify(s.model, serial);
+        Identification id;
+        id.serial = firstLine(s.serial);
+        id.model = s.model;
+        id.hardwareVersion = regs.hardwareVersion;
+        id.versionText = versionText;
+        id.build = s.mcsBuild;
+        History::setControllerData(QString::fromStdString(id.serial));
+        view_.identify(id);
+        view_.releaseServoWatcher();
     }
 
     // 13: registers and the key switch.
-    const Registers regs = decodeRegisters(s);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         registers_ = regs;
@@ -311,7 +338,8 @@ void KORU::cycle() {
         degrees = 0;  // no reading: nothing to warn about
     }
     if (PollerLogic::temperatureWarning(degrees)) {
-        view_.statusMessage("Pendant Temperature Warning");
+        if (!estopShown)
+            view_.statusMessage("Pendant Temperature Warning");
         LOG_WARNING("Pendant Temperature Warning {:f}", degrees);
     }
 

@@ -37,10 +37,19 @@ std::optional<bool> PollerLogic::servoLamp(bool servoOn) {
     return std::nullopt;
 }
 
-bool PollerLogic::emergencyStopEdge(int stop) {
+EstopShow PollerLogic::emergencyStop(int stop) {
     const bool edge = lastStop_ == 0 && stop == 1;
     lastStop_ = stop;
-    return edge;
+    if (edge) {
+        estopShown_ = true;
+        return EstopShow::Announce;
+    }
+    if (!estopShown_)
+        return EstopShow::None;
+    if (stop == 1)
+        return EstopShow::Hold;
+    estopShown_ = false;
+    return EstopShow::Release;
 }
 
 bool PollerLogic::statusMessageExpired(bool flagStsmsg) {

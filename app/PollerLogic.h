@@ -23,15 +23,23 @@ struct StatusShow {
 StatusShow statusShow(int systemStatus, const std::string& statusText);
 
 enum class KeyTransition { None, ToAuto, ToTeach };
+// What the emergency stop asks of the status label this cycle.
+enum class EstopShow {
+    None,      // not engaged, or engaged since start and never announced
+    Announce,  // rising edge: show it and pause
+    Hold,      // still engaged: keep it shown, nothing replaces it, it does not expire
+    Release    // released after an announcement: clear it
+};
 enum class FirstCycleMode { None, CheckLogout, ErrorResetAndLogin };
 
 class PollerLogic {
   public:
     // Servo lamp: returns the lamp to switch to, or nothing when it already shows it.
     std::optional<bool> servoLamp(bool servoOn);
-    // True on a rising edge of the emergency stop (the last value starts at 1, so a stop
-    // already active at start is not announced).
-    bool emergencyStopEdge(int stop);
+    // A rising edge announces the emergency stop (the last value starts at 1, so a stop
+    // already active at start is not announced); an announced stop holds the label until it
+    // is released.
+    EstopShow emergencyStop(int stop);
     // Counts cycles without a status message; true when the label is to be cleared.
     bool statusMessageExpired(bool flagStsmsg);
     // First cycle only: what the key-switch mode asks for with the system status.
@@ -52,6 +60,7 @@ class PollerLogic {
     bool first_ = true;
     int lamp_ = 0;  // 0 not yet set, 1 shown off, 2 shown on
     int lastStop_ = 1;
+    bool estopShown_ = false;
     int expiry_ = 0;
     std::optional<int> lastStatus_;
     std::optional<int> lastMode_;

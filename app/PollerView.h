@@ -13,6 +13,15 @@ namespace pendant {
 using LabelTexts = std::vector<std::pair<std::string, std::string>>;    // object name, text
 using ProgramItems = std::vector<std::pair<std::string, std::string>>;  // number, name
 
+// What the first status line tells about the connected robot and controller.
+struct Identification {
+    std::string serial;       // first line of field 21
+    std::string model;        // field 20, whole
+    int hardwareVersion = 0;  // 0 to 15
+    std::string versionText;  // compact MCS version, "v150"
+    std::string build;        // field 23
+};
+
 class PollerView {
   public:
     virtual ~PollerView() = default;
@@ -24,8 +33,13 @@ class PollerView {
     // The program list and the teach data entry.
     virtual void programs(const ProgramItems& items) = 0;
     virtual void teachDataEntry() = 0;
-    // Model string and the first line of the serial number, first cycle only.
-    virtual void identify(const std::string& model, const std::string& serial) = 0;
+    // First cycle only, run on the main thread in this order: serial number, model
+    // identification, hardware version, software version, version check.
+    virtual void identify(const Identification& id) = 0;
+    // Servo power as the status line reports it, on each change of the lamp.
+    virtual void setServo(bool on) = 0;
+    // After the identification: the servo-button watcher may start enabling.
+    virtual void releaseServoWatcher() = 0;
     virtual void useAux(bool on) = 0;
     // The finished position record for the teach data working set (replaced whole), which
     // with its codec re-checks the auxiliary-axes flag.

@@ -98,23 +98,17 @@ StatusLine parseStatusLine(std::string_view line) {
     return s;
 }
 
-std::string modelCode(const std::string& model) {
-    auto starts = [&](const char* p) { return model.rfind(p, 0) == 0; };
-    for (const char* p : {"RQMYU", "RQMNU", "KTEW", "RQMY", "RQMN"})
-        if (starts(p))
-            return p;
-    return model.substr(0, 3);
-}
-
-bool usesAuxAxes(const std::string& code) {
-    return code == "KTEW" || code == "RQMY" || code == "RQMN" || code == "RQMNU";
+std::string mcsVersionText(const std::string& field) {
+    std::string text;
+    for (char c : field.substr(0, field.find('-')))
+        if (c != '.')
+            text += c;
+    return text;
 }
 
 McsVersion mcsVersion(const std::string& field) {
     McsVersion v;
-    for (char c : field.substr(0, field.find('-')))
-        if (c != '.')
-            v.text += c;
+    v.text = mcsVersionText(field);
     const std::string digits = v.text.size() > 1 ? v.text.substr(1) : std::string();
     bool ok = !digits.empty() && digits.size() <= 9;
     for (char c : digits)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "controller/ModelTable.h"
 #include "motion/MotionState.h"
 
 namespace pendant {
@@ -49,17 +50,14 @@ struct StatusLine {
 // StatusLineError naming the field for too few fields or a field that is not a number.
 StatusLine parseStatusLine(std::string_view line);
 
-// "RQMYU"/"RQMNU", else "KTEW"/"RQMY"/"RQMN", else the first three characters.
-std::string modelCode(const std::string& model);
-// Models with auxiliary axes: KTEW, RQMY, RQMN, RQMNU.
-bool usesAuxAxes(const std::string& code);
-
 struct McsVersion {
     std::string text;  // v1.5.0-3 gives v150
     int number = 0;    // 150
 };
 // Throws StatusLineError when the version has no number after its first character.
 McsVersion mcsVersion(const std::string& field);
+// The version text alone (up to the first "-", without dots); never throws.
+std::string mcsVersionText(const std::string& field);
 // Versions that keep their shared-memory layout in SHMDEF.json.
 bool needsShmdefTest(int number);
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -12,10 +13,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/PollerLogic.h"
 #include "base/Log.h"
+#include "controller/ModelTable.h"
 #include "teach/tempTeachData.h"
+#include "ui/LoginScreen.h"
+#include "ui/LookState.h"
 #include "ui/MainWindow.h"
+#include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/Style_sheet.h"
 
 namespace pendant {
 
@@ -108,10 +115,28 @@ void WindowView::teachDataEntry() {
     });
 }
 
-void WindowView::identify(const std::string& model, const std::string& serial) {
-    // Model identification is the main window's own slot, behind its trigger.
-    post([m = QString::fromStdString(model)](MainWindow& w) { w.set_manipType.run(m); });
-    (void)serial;
+void WindowView::identify(const Identification& id) {
+    // One posted change, so the five steps run in this order; the trigger's slot runs
+    // inside its call on the main thread.
+    post([id](MainWindow& w) {
+        if (!w.modelIdent)
+            return;
+        w.modelIdent->set_manipSerial(QString::fromStdString(id.serial));
+        w.set_manipType.run(QString::fromStdString(id.model));
+        w.modelIdent->parsingHWVersion(id.hardwareVersion);
+        w.modelIdent->set_robotVersion(QString::fromStdString(id.versionText),
+                                       QString::fromStdString(id.build));
+        w.modelIdent->check_Version(QString::fromStdString(modelCode(id.model)),
+                                    QString::fromStdString(id.versionText));
+    });
+}
+
+void WindowView::setServo(bool on) {
+    pendant::setServo(on);
+}
+
+void WindowView::releaseServoWatcher() {
+    lookState().ServoFlag = 0;
 }
 
 void WindowView::useAux(bool on) {
@@ -149,6 +174,8 @@ void WindowView::actionLogin() {
 
 void WindowView::criticalError() {
     post([](MainWindow& w) {
+        if (w.set_style && w.set_style->login && w.set_style->login->isVisible())
+            w.set_style->login->done(0);
         if (w.MsgBox)
             w.MsgBox->done(0);
         if (w.ui.pageList && w.ui.errorPage)
@@ -169,6 +196,7 @@ void WindowView::keyToAuto() {
         if (w.MsgBox)
             w.MsgBox->popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
     });
+    checkLogout(KEY_AUTO);
 }
 
 void WindowView::keyToTeach(bool closeBox) {
@@ -180,7 +208,12 @@ void WindowView::keyToTeach(bool closeBox) {
     });
 }
 
-void WindowView::checkLogout(int) {}
+void WindowView::checkLogout(int mode) {
+    post([mode](MainWindow& w) {
+        if (w.set_style && w.set_style->loginScreen)
+            w.set_style->loginScreen->check_logout(mode);
+    });
+}
 
 namespace {
 

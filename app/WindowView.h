@@ -23,7 +23,9 @@ class WindowView : public PollerView {
     void controllerStatus(const std::string& text, bool resetEnabled) override;
     void programs(const ProgramItems& items) override;
     void teachDataEntry() override;
-    void identify(const std::string& model, const std::string& serial) override;
+    void identify(const Identification& id) override;
+    void setServo(bool on) override;
+    void releaseServoWatcher() override;
     void useAux(bool on) override;
     void position(const std::array<double, 21>& record) override;
     void keyMode(int mode) override;

@@ -7,4 +7,8 @@ LookState& lookState() {
     return state;
 }
 
+void setServo(bool on) {
+    lookState().isServoOn = on;
+}
+
 }  // namespace pendant

@@ -27,6 +27,7 @@
 #include "ui/KeyPad.h"
 #include "ui/Keyboards.h"
 #include "ui/LookState.h"
+#include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
 #include "ui/Style_sheet.h"
 #include "ui/TeachingScreen.h"
@@ -57,8 +58,8 @@ void MainWindow::waitForCommandChannel(const std::function<void()>& sleepOnce) {
 MainWindow::MainWindow(QWidget* startWindow, TransferMaker makeTransfer)
     : QMainWindow(nullptr), makeTransfer_(std::move(makeTransfer)) {
     Q_UNUSED(startWindow);
-    // 1. Size, place, the triggers and the working set. set_manipType is connected by model
-    // identification.
+    // 1. Size, place, the triggers and the working set. set_manipType is connected once
+    // model identification exists (createControllers).
     setFixedSize(1280, 800);
     move(0, 0);
     connect(&disable_pitch, &TriggerSignal::triggered, this, &MainWindow::disable_pitch_triggered);
@@ -178,6 +179,9 @@ void MainWindow::createControllers() {
     // jog (form, status label, the teaching screen's rollback, window, td, MsgBox) and the
     // encoder-reset wizard are created here, before the look, as they are added.
     set_style = new Style_sheet(this, statusLbl, history.get());
+    modelIdent = new ModelScreen(this, history.get());
+    connect(&set_manipType, &TriggerSignal::triggered_str, modelIdent,
+            &ModelScreen::set_manipType_triggered);
     // The I/O panel (IOSet) comes here as it is added; then the transfer, Help (as it is
     // added) and the entry dialogs.
     if (makeTransfer_)

@@ -30,6 +30,7 @@ class KeyPad;
 class Keyboard;
 class Keyboard_qline;
 class Memo_Keyboard;
+class ModelScreen;
 class MsgBox;
 class Style_sheet;
 class Teaching_data;
@@ -172,7 +173,7 @@ class MainWindow : public QMainWindow {
     QPointer<QObject> keybord_target;
 
     // Raised by workers; the slots run on the main thread.
-    TriggerSignal set_manipType;  // triggered_str (model string): model identification
+    TriggerSignal set_manipType;  // triggered_str (model string): modelIdent
     TriggerSignal disable_pitch;  // triggered: cover the jog areas for a step move
     TriggerSignal enable_pitch;   // triggered: uncover them
 
@@ -181,6 +182,8 @@ class MainWindow : public QMainWindow {
     QMessageBox* MsgBoxS = nullptr;
     std::unique_ptr<History> history;
     Style_sheet* set_style = nullptr;
+    // Model identification (set_manipType_triggered and the version check).
+    ModelScreen* modelIdent = nullptr;
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;
     QDialog* cc_ui = nullptr;

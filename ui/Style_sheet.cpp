@@ -17,7 +17,9 @@
 #include <QTextEdit>
 
 #include "base/Log.h"
+#include "ui/LoginScreen.h"
 #include "ui/MainWindow.h"
+#include "ui/ServoWatcher.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
@@ -82,8 +84,10 @@ Style_sheet::Style_sheet(MainWindow* window, QLabel* statusLbl, History* history
     applyIOPage();
     applySettingsPage();
     applyInitialPositions();
-    // The tool offset dialog, the login dialog and the servo-button watcher are created
-    // here, in this order, when those screens are added.
+    // The tool offset dialog comes here, before the login dialog, when it is added.
+    loginScreen = new LoginScreen(window, history);
+    login = loginScreen->login;
+    startServoWatcher(window);
 }
 
 QString Style_sheet::imageButton(const QString& normal, const QString& pressed) {

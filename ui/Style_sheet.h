@@ -4,23 +4,28 @@
 #include <QString>
 #include <QTimer>
 
+class QDialog;
 class QLabel;
 class QWidget;
 
 namespace pendant {
 
 class History;
+class LoginScreen;
 class MainWindow;
 
 // The look of the main form, applied once at construction, and the loading hop between a
 // teach-file or viewer switch and the page it leads to. The login dialog, the model
-// environments and the servo-dependent enabling of the motion buttons belong here too and
-// are added with those screens.
+// environments and the servo-dependent enabling of the motion buttons belong here too.
 class Style_sheet : public QObject {
     Q_OBJECT
   public:
     // Applies the look; a form object it needs that is missing throws, naming it.
     Style_sheet(MainWindow* window, QLabel* statusLbl, History* history);
+
+    // The login dialog "Login.ui" and its screen.
+    LoginScreen* loginScreen = nullptr;
+    QDialog* login = nullptr;
 
     // Shows nothing itself: starts (or restarts) the 100 ms hop; MoveStart follows.
     void LoadingSet();

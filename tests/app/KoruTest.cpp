@@ -128,7 +128,11 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
         std::find(host.commands.begin(), host.commands.end(), std::string("ls ") + kShmdefFile),
         host.commands.end());
     auto first = view.all();
-    EXPECT_NE(std::find(first.begin(), first.end(), "identify:RQMNU-01|SN-0042"), first.end());
+    // The servo state first, then the identification, then the watcher's release.
+    auto at = [&first](const std::string& e) { return std::find(first.begin(), first.end(), e); };
+    ASSERT_NE(at("identify:RQMNU-01|SN-0042|15|v150|b77"), first.end());
+    EXPECT_LT(at("servo:on"), at("identify:RQMNU-01|SN-0042|15|v150|b77"));
+    EXPECT_EQ(at("releaseServoWatcher") - at("identify:RQMNU-01|SN-0042|15|v150|b77"), 1);
     EXPECT_NE(std::find(first.begin(), first.end(), "controller:AUTO"), first.end());
     poller().cycle();
     EXPECT_EQ(std::count(host.commands.begin(), host.commands.end(), "lamp on"), 1);
@@ -136,7 +140,7 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
     EXPECT_EQ(host.sleeps.back(), 0.1);
 }
 
-TEST_F(KoruTest, EmergencyStopAnnouncedOnRisingEdgeOnly) {
+TEST_F(KoruTest, EmergencyStopAnnouncedOnRisingEdgeAndKeptUntilReleased) {
     host.line.set(17, "3");  // already active at start
     poller().cycle();
     poller().cycle();
@@ -145,12 +149,36 @@ TEST_F(KoruTest, EmergencyStopAnnouncedOnRisingEdgeOnly) {
     poller().cycle();
     host.line.set(17, "3");
     poller().cycle();
-    EXPECT_EQ(count("status:Emergency Stop"), 1);
+    EXPECT_EQ(std::count(host.sleeps.begin(), host.sleeps.end(), 1.0), 1);  // announced once
+    // Held for longer than the message expiry, hot enough to warn: still the stop.
+    host.figures[0] = "80.0";
+    view.take();
+    for (int i = 0; i < 12; ++i)
+        poller().cycle();
+    auto held = view.take();
+    EXPECT_EQ(std::count(held.begin(), held.end(), "status:Emergency Stop"), 12);
+    EXPECT_EQ(std::count(held.begin(), held.end(), "status:"), 0);
+    EXPECT_EQ(std::count(held.begin(), held.end(), "status:Pendant Temperature Warning"), 0);
     EXPECT_TRUE(motionState().flag_stsmsg.load());
     EXPECT_EQ(motionState().stsmsg(), "Emergency Stop");
-    EXPECT_NE(std::find(host.sleeps.begin(), host.sleeps.end(), 1.0), host.sleeps.end());
+    host.figures[0] = "48.0";
+    host.line.set(17, "1");  // released
     poller().cycle();
     EXPECT_FALSE(motionState().flag_stsmsg.load());
+    EXPECT_EQ(view.take(), std::vector<std::string>{"status:"});
+    EXPECT_EQ(std::count(host.sleeps.begin(), host.sleeps.end(), 1.0), 1);
+}
+
+TEST_F(KoruTest, AVersionWithoutNumberGoesToTheVersionCheckAndPollingGoesOn) {
+    host.line.set(22, "vX.Y-1");
+    poller().cycle();
+    poller().cycle();
+    EXPECT_EQ(poller().cycles(), 2);
+    EXPECT_EQ(count("identify:RQMNU-01|SN-0042|15|vXY|b77"), 1);
+    // No number, no shared-memory layout test.
+    EXPECT_EQ(
+        std::find(host.commands.begin(), host.commands.end(), std::string("ls ") + kShmdefFile),
+        host.commands.end());
 }
 
 TEST_F(KoruTest, StatusTable) {

@@ -17,20 +17,23 @@ TEST(PollerLogic, ServoLampSwitchesOnlyOnChange) {
     EXPECT_EQ(off.lampState(), 1);
 }
 
-TEST(PollerLogic, EmergencyStopRisingEdgeOnly) {
+TEST(PollerLogic, EmergencyStopAnnouncedOnRisingEdgeAndHeldUntilRelease) {
+    using E = EstopShow;
     struct Case {
         const char* what;
         std::vector<int> stops;
-        std::vector<bool> edges;
+        std::vector<E> shows;
     } cases[] = {
-        {"active at start", {1, 1, 1}, {false, false, false}},
-        {"released then pressed", {1, 0, 1, 1, 0, 1}, {false, false, true, false, false, true}},
-        {"clear at start", {0, 1}, {false, true}},
+        {"active at start", {1, 1, 1}, {E::None, E::None, E::None}},
+        {"released then pressed",
+         {1, 0, 1, 1, 1, 0, 0, 1},
+         {E::None, E::None, E::Announce, E::Hold, E::Hold, E::Release, E::None, E::Announce}},
+        {"clear at start", {0, 1, 0}, {E::None, E::Announce, E::Release}},
     };
     for (const auto& c : cases) {
         PollerLogic p;
         for (std::size_t i = 0; i < c.stops.size(); ++i)
-            EXPECT_EQ(p.emergencyStopEdge(c.stops[i]), c.edges[i]) << c.what << " cycle " << i;
+            EXPECT_EQ(p.emergencyStop(c.stops[i]), c.shows[i]) << c.what << " cycle " << i;
     }
 }
 

@@ -27,9 +27,12 @@ class RecordingView : public PollerView {
         programList = items;
     }
     void teachDataEntry() override { add("teachData"); }
-    void identify(const std::string& model, const std::string& serial) override {
-        add("identify:" + model + "|" + serial);
+    void identify(const Identification& id) override {
+        add("identify:" + id.model + "|" + id.serial + "|" + std::to_string(id.hardwareVersion) +
+            "|" + id.versionText + "|" + id.build);
     }
+    void setServo(bool on) override { add(on ? "servo:on" : "servo:off"); }
+    void releaseServoWatcher() override { add("releaseServoWatcher"); }
     void useAux(bool on) override {
         std::lock_guard<std::mutex> l(m);
         aux = on;

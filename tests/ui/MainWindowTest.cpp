@@ -38,6 +38,9 @@ class MainWindowTest : public ::testing::Test {
         lookState().login_check = 0;
         w = std::make_unique<MainWindow>();
         ASSERT_TRUE(w->constructionError().isEmpty()) << w->constructionError().toStdString();
+        // Neither teach nor auto: a fired login entry opens no dialog (the login tests
+        // cover it).
+        w->I_CPU_MODE21 = 1;
     }
 
     QString page() const { return w->ui.pageList->currentWidget()->objectName(); }
@@ -181,6 +184,7 @@ TEST_F(MainWindowTest, EntriesSwitchPagesAndBars) {
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.name);
         w = std::make_unique<MainWindow>();
+        w->I_CPU_MODE21 = 1;
         c.prepare(*w);
         w->ui.tchPosSelectBtn->setEnabled(true);
         const Page before = w->nav.page;

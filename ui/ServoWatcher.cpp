@@ -1,0 +1,132 @@
+#include "ui/ServoWatcher.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "base/Log.h"
+#include "motion/MotionState.h"
+#include "ui/LookState.h"
+#include "ui/ModelEnv.h"
+
+namespace pendant {
+
+std::optional<WidgetChanges> update_tchBtnEnable(bool servoOn, std::atomic<int>& flag,
+                                                 const std::string& model, int numAxes) {
+    const int f = flag.load();
+    const bool turnOn = servoOn && (f == 0 || f == 2);
+    const bool turnOff = !servoOn && (f == 0 || f == 1);
+    if (!turnOn && !turnOff)
+        return std::nullopt;
+    const std::optional<MotionSet> set = motionSet(model, numAxes);
+    if (!set) {
+        // Said once per code: the evaluation repeats every 0.2 s for the life of the program.
+        static std::mutex mutex;
+        static std::set<std::string> said;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (said.insert(model).second)
+            LOG_INFO("{} is not defined Model!", model);
+        return std::nullopt;
+    }
+    WidgetChanges c;
+    for (const QString& cover : coverLabels())
+        c.push_back(visibleChange(cover, !turnOn));
+    for (const QString& name : turnOn ? set->onEnables : set->offDisables)
+        c.push_back(enabledChange(name, turnOn));
+    flag = turnOn ? 1 : 2;
+    return c;
+}
+
+void set_opacity_tchbtn(QWidget* root, double opacity) {
+    for (const QString& name : coverLabels()) {
+        auto* cover = root->findChild<QLabel*>(name);
+        if (!cover)
+            continue;
+        auto* effect = new QGraphicsOpacityEffect(cover);
+        effect->setOpacity(opacity);
+        cover->setGraphicsEffect(effect);
+        cover->setAlignment(Qt::AlignCenter);
+        cover->setWordWrap(true);
+        cover->setStyleSheet(coverStyle(name == QLatin1String("tchPathCheckdisableLbl") ? 14 : 20));
+    }
+}
+
+void thread_check_servo(const ServoWatcherIo& io) {
+    LookState& look = lookState();
+    MotionState& ms = motionState();
+    auto stopped = [&io] { return io.stop && io.stop->load(); };
+    while (!stopped()) {
+        // 1 to 3: wait for the identification, give the covers their look, wait for MODEL.
+        while (look.ServoFlag.load() != 0 && !stopped())
+            io.sleep(0.3);
+        if (stopped())
+            return;
+        io.post([](QWidget* w) { set_opacity_tchbtn(w, 0.8); });
+        while (look.model().empty() && !stopped())
+            io.sleep(0.3);
+        // 4: forever, unless the state is reset to "not identified" (a new window in tests).
+        while (!stopped() && look.ServoFlag.load() != -1) {
+            if (!ms.pitch_disabled.load()) {
+                auto changes = update_tchBtnEnable(look.isServoOn.load(), look.ServoFlag,
+                                                   look.model(), ms.num_axes.load());
+                if (changes)
+                    io.post([c = std::move(*changes)](QWidget* w) { applyChanges(w, c); });
+                else
+                    io.sleep(0.1);
+            }
+            io.sleep(0.1);
+        }
+    }
+}
+
+namespace {
+
+std::mutex gTargetMutex;
+QPointer<QWidget> gTarget;
+
+}  // namespace
+
+void startServoWatcher(QWidget* window) {
+    {
+        std::lock_guard<std::mutex> lock(gTargetMutex);
+        gTarget = window;
+    }
+    static std::once_flag started;
+    std::call_once(started, [] {
+        std::thread([] {
+            ServoWatcherIo io;
+            io.sleep = [](double s) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(s));
+            };
+            io.post = [](std::function<void(QWidget*)> f) {
+                QPointer<QWidget> target;
+                {
+                    std::lock_guard<std::mutex> lock(gTargetMutex);
+                    target = gTarget;
+                }
+                QWidget* w = target.data();
+                if (!w)
+                    return;
+                QMetaObject::invokeMethod(
+                    w,
+                    [target, f = std::move(f)] {
+                        if (target)
+                            f(target.data());
+                    },
+                    Qt::QueuedConnection);
+            };
+            try {
+                thread_check_servo(io);
+            } catch (const std::exception& e) {
+                LOG_WARNING("servo-button watcher: {}", e.what());
+            }
+        }).detach();
+    });
+}
+
+}  // namespace pendant

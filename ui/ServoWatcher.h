@@ -1,0 +1,41 @@
+#pragma once
+
+// Servo-dependent enabling of the teaching page's motion buttons: a watcher on its own
+// thread follows the servo state the state poller reports and applies each change once.
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/WidgetChange.h"
+
+class QWidget;
+
+namespace pendant {
+
+// One evaluation: servo on with `flag` 0 or 2 gives the servo-on set (covers hidden, the
+// model's motion buttons enabled) and sets `flag` to 1; servo off with `flag` 0 or 1 the
+// servo-off set and 2. Nothing to change, or a model outside the table: none.
+std::optional<WidgetChanges> update_tchBtnEnable(bool servoOn, std::atomic<int>& flag,
+                                                 const std::string& model, int numAxes);
+
+// The cover look: opacity effect and style of the five cover labels. Main thread.
+void set_opacity_tchbtn(QWidget* root, double opacity);
+
+// The watcher loop over the process-wide look state. `post` runs a function on the main
+// thread with the window the changes go to; `sleep` waits (seconds). Returns only when
+// `stop` is set (tests); the program's watcher runs for the life of the process.
+struct ServoWatcherIo {
+    std::function<void(std::function<void(QWidget*)>)> post;
+    std::function<void(double)> sleep;
+    const std::atomic<bool>* stop = nullptr;
+};
+void thread_check_servo(const ServoWatcherIo& io);
+
+// Starts the process's watcher once, on a background thread, and points it at `window`
+// (a later call only changes the window). Changes for a window that is gone are dropped.
+void startServoWatcher(QWidget* window);
+
+}  // namespace pendant
