@@ -64,8 +64,9 @@ PANEL = "QFrame#{n} {{ background: rgba(255, 255, 255, 215); border: 2px solid #
 CAPTION = 'font: bold 16pt "esamanru"; color: #203864;'
 SMALL_CAPTION = 'font: bold 12pt "esamanru"; color: #203864;'
 VALUE = 'font: bold 16pt "esamanru"; color: black; background: white; border: 2px solid #B3B3B3; border-radius: 5px;'
-COVER = ('font: bold 20pt "esamanru"; color: black; background: rgba(255, 255, 255, 200);'
-         " border: 2px dashed #6E6E6E; border-radius: 8px;")
+# A cover hides the buttons under it: near-opaque, so their own labels do not show through.
+COVER = ('font: bold 20pt "esamanru"; color: black; background: rgba(255, 255, 255, 240);'
+         " border: 3px solid #6E6E6E; border-radius: 8px;")
 BG_PAGE = "QWidget#{n} {{ background-image: url(../image/Main/TP_GUI_BG.png); }}"
 
 
@@ -630,10 +631,11 @@ def login_form():
     d = dialog("loginDialog", 446, 400, "Login")
     r = d.root
     r.add("QLabel", "label", 123, 10, 200, 54, style="border-image: url(../image/Main/logo.png);")
-    for i, (name, text) in enumerate((("User_check", "USER"), ("Engineer_check", "ENGINEER"),
-                                      ("Expert_check", "EXPERT"))):
-        r.add("QRadioButton", name, 14 + i * 144, 76, 140, 44, text=text, checked=(i == 0),
-              style='font: bold 14pt "esamanru";' if i != 1 else 'font: bold 12pt "esamanru";')
+    # 40 px high, 14 pt, each as wide as its level name needs ("ENGINEER" the widest).
+    for name, text, x, w in (("User_check", "USER", 8, 112), ("Engineer_check", "ENGINEER", 124, 180),
+                             ("Expert_check", "EXPERT", 308, 134)):
+        r.add("QRadioButton", name, x, 78, w, 40, text=text, checked=(name == "User_check"),
+              style='font: bold 14pt "esamanru";')
     caption(r, "idCaption", 14, 136, 110, 56, "ID", style=SMALL_CAPTION)
     r.add("QLineEdit", "ID_QLine", 124, 136, 306, 56)
     caption(r, "pwCaption", 14, 206, 110, 56, "Password", style=SMALL_CAPTION)
