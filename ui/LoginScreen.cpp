@@ -171,13 +171,11 @@ void LoginScreen::loginEntry(bool loggedIn) {
 void LoginScreen::showMainPage() {
     window_->reset_toolbarStyle();
     window_->ui.actionHome->setEnabled(true);
-    window_->last_page = window_->ui.pageList->currentWidget();
-    window_->ui.pageList->setCurrentWidget(window_->ui.mainPage);
+    window_->showPage(Page::mainPage);
 }
 
 void LoginScreen::showLoginPage() {
-    window_->last_page = window_->ui.pageList->currentWidget();
-    window_->ui.pageList->setCurrentWidget(window_->ui.loginPage);
+    window_->showPage(Page::loginPage);
     window_->ui.actionHome->setEnabled(false);
 }
 

@@ -112,7 +112,7 @@ TEST_F(WindowViewTest, LinkLossClosesTheWindowAndLaterPostsAreDropped) {
         view->labels({{"Tch_Cur_X", "2.000"}});
         view->statusMessage("late");
         view->keyMode(0);
-        view->identify("HUV", "1");
+        view->identify(Identification{"1", "HUV", 0, "v150", "b"});
         view->keyToAuto();
         view->position(record);
     });

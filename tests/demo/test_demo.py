@@ -187,6 +187,8 @@ def near(pixel, colour, tolerance=12):
 # A few pixels of the main window's frame: the page button that is lit, the others plain.
 HOME_BUTTON, SETTING_BUTTON, SIDE_BAR = (10, 30), (200, 30), (40, 500)
 LIT, PLAIN, SIDE = (95, 143, 219), (255, 255, 255), (46, 85, 153)
+# The login dialog's Cancel button.
+LOGIN_CANCEL, GREY_BUTTON = (421, 450), (110, 110, 110)
 
 
 # The controller status box of the menu bar.
@@ -235,6 +237,12 @@ def test_browser_shows_the_home_page_and_a_click_switches_pages(demo, tmp_path):
         shown.save(tmp_path / "status.png")
         demo.set_state({"system_status": 4, "error_code": 0})
         assert ok, f"the controller's error status did not show: {tmp_path / 'status.png'}"
+
+        # The key switch is in teach: the first status opened the login dialog. Cancel it.
+        dialog, ok = wait_screen(b, lambda im: near(im.getpixel(LOGIN_CANCEL), GREY_BUTTON), 20)
+        dialog.save(tmp_path / "login.png")
+        assert ok, f"no login dialog at the first status: {tmp_path / 'login.png'}"
+        b.click(*LOGIN_CANCEL)
 
         b.click(229, 45)  # the "Setting" button
         setting, ok = wait_screen(b, lambda im: shows(im, SETTING_BUTTON, HOME_BUTTON), 20)
