@@ -175,6 +175,12 @@ void initWindow::thread_init() {
         ms.setRb(rb);
         bool opened = io_.open(*rb);
         for (int retry = 0; !opened;) {
+            // Why an attempt failed is in the client's own log lines just before.
+            if (retry % 10 == 0)
+                LOG_INFO(
+                    "start-up: the command channel to {}:{} did not open ({} attempts); "
+                    "trying again every second",
+                    rb->host(), rb->port(), retry + 1);
             opened = io_.open(*rb);
             if (++retry % 10 == 1)
                 show(QStringLiteral("Keep Trying to Open Robot.."));

@@ -186,6 +186,8 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request) 
         }
         if (!op.resendOnEmpty)
             console_("chkRes buff is empty");
+        LOG_WARNING("Robot: command {}: the controller closed the connection without a reply",
+                    op.id);
         drop();
         return {Results::failure(), true};
     }
@@ -258,6 +260,11 @@ Robot::Outcome Robot::chkRes(int id, const std::string& received, const Deadline
     // that request's when both have the same id (a status poll).
     drop();
     console_("chkRes cmd ID error");
+    const auto other = msg.find("cmd");
+    LOG_WARNING(
+        "Robot: command {}: the reply was for another command ({}) and its own did not "
+        "follow",
+        id, other != msg.end() ? other->dump() : std::string("no id"));
     return {Results::failure(), true};
 }
 

@@ -13,6 +13,7 @@
 #include "base/Settings.h"
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
+#include "tests/support/LogCapture.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
@@ -99,6 +100,7 @@ TEST(InitWindow, RetriesUntilTheControllerAnswers) {
     StartupRun run;
     run.answerOn = 26;  // the first attempt and 24 retries fail; the 25th retry answers
     motionState().rb_opened = false;
+    test::LogCapture log;
     initWindow w(run.io());
     EXPECT_EQ(w.dialog()->windowTitle(), "KORU Wizard");
     EXPECT_EQ(w.dialog()->size(), QSize(1280, 800));
@@ -110,6 +112,10 @@ TEST(InitWindow, RetriesUntilTheControllerAnswers) {
                            "Robot is Opened Successfully.", "Checking Version : 1.0.4.4",
                            "Updating Version : 1.0.4.5", "VTP will start soon.. Please Wait!"}));
     EXPECT_EQ(run.opens, 26);
+    // The retries are in the log too, not only on the screen.
+    for (const char* n : {"(1 attempts)", "(11 attempts)", "(21 attempts)"})
+        EXPECT_TRUE(log.has(std::string("command channel to 127.0.0.1:1 did not open ") + n))
+            << log.text();
     std::vector<double> expected(25, 1.0);
     expected.insert(expected.end(), {5.0, 1.0, 3.0});
     EXPECT_EQ(run.sleeps, expected);

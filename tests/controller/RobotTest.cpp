@@ -9,6 +9,7 @@
 
 #include "controller/Robot.h"
 #include "tests/controller/TestServer.h"
+#include "tests/support/LogCapture.h"
 
 namespace pendant {
 namespace {
@@ -174,6 +175,7 @@ TEST(Robot, RepliesAndFaultsLeaveTheChannelUsable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        test::LogCapture log;
         Channel ch([&](const J& req, int n) {
             if (n == 1)
                 return c.answer;
@@ -198,6 +200,8 @@ TEST(Robot, RepliesAndFaultsLeaveTheChannelUsable) {
         }
         if (c.console) {
             EXPECT_EQ(ch.count(c.console), 1);
+            // Not on the console alone: the log says it too, naming the command.
+            EXPECT_TRUE(log.has("Robot: command 19: ")) << log.text();
         }
         EXPECT_EQ(ch.rb.syssts(5).json(), (J{true, 1}));
     }
