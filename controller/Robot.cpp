@@ -173,7 +173,8 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request) 
         if (got == Got::Object)
             return chkRes(op.id, received, deadline);
         if (got == Got::Timeout) {
-            LOG_WARNING("Robot: no reply to command {} within {} s", op.id, timeouts_.reply);
+            LOG_WARNING("Robot: command {} timed out after {} s (no reply)", op.id,
+                        timeouts_.reply);
             drop();
             return {Results::failure(), true};
         }
