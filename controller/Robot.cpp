@@ -261,11 +261,10 @@ Robot::Outcome Robot::chkRes(int id, const std::string& received, const Deadline
     // that request's when both have the same id (a status poll).
     drop();
     console_("chkRes cmd ID error");
-    const auto other = msg.find("cmd");
     LOG_WARNING(
         "Robot: command {}: the reply was for another command ({}) and its own did not "
         "follow",
-        id, other != msg.end() ? other->dump() : std::string("no id"));
+        id, msg.cmd.is_null() ? std::string("no id") : msg.cmd.dump());
     return {Results::failure(), true};
 }
 
