@@ -1,0 +1,780 @@
+#include "motion/MoveTo.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "base/Log.h"
+#include "controller/ErrorTables.h"
+#include "controller/Robot.h"
+#include "motion/MotionState.h"
+
+namespace pendant {
+
+namespace {
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void abortOn(Robot& rb) {
+    rb.acq_permission();
+    rb.abortm();
+    rb.rel_permission();
+}
+
+// "[a, b, c]" of the reply's elements after the first.
+std::string tailList(const Results& r) {
+    std::string s = "[";
+    for (size_t i = 1; i < r.size(); ++i) {
+        if (i > 1)
+            s += ", ";
+        s += r[i].dump();
+    }
+    return s + "]";
+}
+
+bool numbers(const Results& r, std::initializer_list<size_t> at) {
+    for (size_t i : at)
+        if (i >= r.size() || !r[i].is_number())
+            return false;
+    return true;
+}
+
+const char* kArmedWord[5] = {"home position", "encoder reset position", "cycle path check",
+                             "step path check", "hand alignment"};
+
+}  // namespace
+
+// ---- the link -----------------------------------------------------------------------------
+
+MoveLink MoveLink::standalone(std::function<std::shared_ptr<Robot>()> channel) {
+    auto f = std::make_shared<LinkFields>();
+    for (auto& c : f->button_cnt)
+        c = 0;
+    MoveLink l;
+    l.channel = std::move(channel);
+    l.thread_flag = &f->thread_flag;
+    l.wait_flag = &f->wait_flag;
+    l.button_cnt = &f->button_cnt;
+    l.move_cp_spd = [f] { return f->move_cp_spd.load(); };
+    l.jnt_spd = [f] { return f->jnt_spd.load(); };
+    l.mode = [f] { return f->mode.load(); };
+    l.moveto_mode = [f] { return f->moveto_mode.load(); };
+    l.linear_move_without_aux = [f] { return f->linear_move_without_aux.load(); };
+    l.owned = f;
+    return l;
+}
+
+LinkFields& fieldsOf(MoveLink& link) {
+    return *static_cast<LinkFields*>(link.owned.get());
+}
+
+// ---- two-stage buttons --------------------------------------------------------------------
+
+void TwoStageButtons::arm(TwoStage b) {
+    *link_.wait_flag = static_cast<int>(idx(b)) + 1;
+    armed_[idx(b)] = true;
+    view_.armed(b, true);
+}
+
+void TwoStageButtons::disarm(TwoStage b) {
+    armed_[idx(b)] = false;
+    view_.armed(b, false);
+}
+
+void TwoStageButtons::restart(TwoStage b) {
+    *link_.wait_flag = static_cast<int>(idx(b)) + 1;
+    (*link_.button_cnt)[idx(b)] = 0;
+}
+
+void TwoStageButtons::tick() {
+    auto& cnt = *link_.button_cnt;
+    const int w = link_.wait_flag->load();
+    if (w == 0) {
+        for (auto& c : cnt)
+            c = 0;
+    } else if (w >= 1 && w <= 5) {
+        ++cnt[w - 1];
+        if (w != lastWait_)
+            for (int k = 0; k < 5; ++k)
+                if (k != w - 1)
+                    cnt[k] = 11;
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (cnt[k] <= 5)
+            continue;
+        cnt[k] = 0;
+        const auto b = static_cast<TwoStage>(k);
+        if (armed_[k])
+            LOG_INFO("{} disarmed", kArmedWord[k]);
+        disarm(b);
+        if ((b == TwoStage::Cycle || b == TwoStage::Step) && onDisarm)
+            onDisarm(b);
+    }
+    lastWait_ = w;
+}
+
+// ---- moves --------------------------------------------------------------------------------
+
+MoveTo::MoveTo(MoveView& view, MoveLink& link, TwoStageButtons& buttons)
+    : view_(view), link_(link), buttons_(buttons) {}
+
+bool MoveTo::aux() const {
+    return motionState().use_aux;
+}
+
+std::optional<Reading> MoveTo::reading() {
+    auto rb = channel();
+    if (!rb)
+        return std::nullopt;
+    return readPosition(*rb, aux());
+}
+
+MoveTo::Report MoveTo::send(const MoveCommand& c, const std::string& text, bool setMoving,
+                            bool joint) {
+    auto rb = channel();
+    if (!rb) {
+        view_.errorBox("No command channel");
+        return Report::Refused;
+    }
+    rb->acq_permission();
+    const Results r = rb->run(c.name, c.args);
+    rb->rel_permission();
+    MotionState& ms = motionState();
+    ms.flag_stsmsg = true;
+    if (!r.ok()) {
+        rb->abortm();
+        view_.errorBox(commandErrorText(r));
+        return Report::Refused;
+    }
+    Report out = Report::Alarm;
+    if (!ms.ret_singular)
+        view_.status("Close to Singular Point");
+    else if (!ms.ret_anglimit)
+        view_.status("Angle Limit");
+    else if (!ms.ret_spdlimit)
+        view_.status("Speed Limit");
+    else {
+        if (setMoving) {
+            ms.ret_moving = true;
+            if (joint)
+                ms.ret_jnt_moving = true;
+        }
+        view_.status(text);
+        out = Report::Moved;
+    }
+    holdStarted();
+    sleepMs(10);
+    return out;
+}
+
+void MoveTo::holdStarted() {
+    confirmedAt_ = nowMs();
+    held_ = true;
+}
+
+void MoveTo::confirmPress() {
+    confirmedAt_ = nowMs();
+}
+
+void MoveTo::abortMove() {
+    held_ = false;
+    if (auto rb = channel()) {
+        try {
+            abortOn(*rb);
+        } catch (const std::exception& e) {
+            LOG_WARNING("move abortm: {}", e.what());
+        }
+    }
+}
+
+void MoveTo::watchPass() {
+    if (held_ && nowMs() - confirmedAt_.load() > kHoldConfirmMs) {
+        LOG_WARNING("move stopped: the screen did not confirm the press within {} ms",
+                    kHoldConfirmMs);
+        abortMove();
+    }
+}
+
+void MoveTo::pressLost(const std::string& why) {
+    LOG_WARNING("move press lost ({}): stopped", why);
+    abortMove();
+    motionState().flag_stsmsg = false;
+}
+
+bool MoveTo::format_check(const TargetFields& f) {
+    if (f.posName == "Position Data Name*") {
+        view_.errorBox("Target does not exist.");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& t : f.pose)
+        ok = ok && fieldNumber(t).has_value();
+    for (size_t i = 0; i < (aux() ? 8u : 6u); ++i)
+        ok = ok && fieldNumber(f.joints[i]).has_value();
+    if (aux()) {
+        for (const auto& t : f.aux)
+            ok = ok && fieldNumber(t).has_value();
+        ok = ok && fieldInteger(f.rbcoord).has_value();
+    }
+    ok = ok && fieldInteger(f.posture).has_value() && counterValue(f.counter).has_value();
+    if (!ok) {
+        view_.errorBox("Target Position Error");
+        return false;
+    }
+    return true;
+}
+
+bool MoveTo::format_target(const TargetFields& f) {
+    if (!format_check(f))
+        return false;
+    const bool x = aux();
+    auto num = [](const std::string& t) { return roundTo(fieldNumber(t).value_or(0.0), 3); };
+    const double posture = static_cast<double>(fieldInteger(f.posture).value_or(0));
+    const double counter = static_cast<double>(counterValue(f.counter).value_or(0));
+    const double flag = x ? static_cast<double>(fieldInteger(f.rbcoord).value_or(1)) : 1.0;
+    const bool keepAux = f.linear && link_.linear_move_without_aux();
+    for (int i = 0; i < 6; ++i)
+        target_pos[i] = target_posx[i] = num(f.pose[i]);
+    target_pos[6] = target_posx[6] = posture;
+    target_pos[7] = counter;
+    target_posx[7] = flag;
+    target_posx[8] = counter;
+    for (int i = 0; i < 4; ++i)
+        target_posx[9 + i] =
+            keepAux ? roundTo(fieldNumber(f.curAux[i]).value_or(0.0), 3) : num(f.aux[i]);
+    for (int i = 0; i < 8; ++i) {
+        target_jntx[i] = num(f.joints[i]);
+        if (i < 6)
+            target_jnt[i] = target_jntx[i];
+    }
+    return true;
+}
+
+bool MoveTo::cal_target() {
+    fields_ = view_.targetFields();
+    if (!format_target(fields_))
+        return false;
+    auto rb = channel();
+    if (!rb) {
+        view_.errorBox("No command channel");
+        return false;
+    }
+    const bool x = aux();
+    const bool cart = link_.mode() == MODE_CPMOVE;
+    Results r;
+    bool good = false;
+    if (cart) {
+        const auto& p = target_posx;
+        r = x ? rb->r2jx_mt(p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]),
+                            static_cast<long long>(p[7]), static_cast<long long>(p[8]), kIkFree,
+                            p[9], p[10], p[11], p[12])
+              : rb->r2j_mt(p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
+                           static_cast<long long>(p[8]), kIkFree);
+        good =
+            r.ok() && (x ? numbers(r, {1, 2, 3, 4, 5, 6, 9, 10}) : numbers(r, {1, 2, 3, 4, 5, 6}));
+        if (good) {
+            std::array<double, 8> j{};
+            for (size_t i = 0; i < 6; ++i)
+                j[i] = r.real(1 + i);
+            if (x) {
+                j[6] = r.real(9);
+                j[7] = r.real(10);
+            }
+            for (int i = 0; i < 8; ++i) {
+                target_jntx[i] = j[i];
+                if (i < 6)
+                    target_jnt[i] = j[i];
+            }
+            view_.showJoints(j, x ? 8 : 6);
+        }
+    } else {
+        const auto& j = target_jntx;
+        r = x ? rb->j2rx_mt(j[0], j[1], j[2], j[3], j[4], j[5], j[6], j[7], 1)
+              : rb->j2r_mt(j[0], j[1], j[2], j[3], j[4], j[5], 1);
+        good = r.ok() && numbers(r, {1, 2, 3, 4, 5, 6, 7, 8, 9}) &&
+               (!x || numbers(r, {12, 13, 14, 15}));
+        if (good) {
+            std::array<double, 6> p{};
+            std::array<double, 4> a{};
+            for (size_t i = 0; i < 6; ++i)
+                p[i] = r.real(1 + i);
+            const int posture = static_cast<int>(r.integer(7));
+            const int flag = static_cast<int>(r.integer(8, 1));
+            const long long counter = r.integer(9);
+            if (x)
+                for (size_t i = 0; i < 4; ++i)
+                    a[i] = r.real(12 + i);
+            for (int i = 0; i < 6; ++i)
+                target_pos[i] = target_posx[i] = p[i];
+            target_pos[6] = target_posx[6] = posture;
+            target_pos[7] = target_posx[8] = static_cast<double>(counter);
+            target_posx[7] = x ? flag : 1;
+            for (int i = 0; i < 4; ++i)
+                target_posx[9 + i] = a[i];
+            view_.showPose(p, posture, flag, counter, a, x);
+        }
+    }
+    if (good)
+        return true;
+    if (!cart && !x)
+        view_.errorBox("Target Position Error : " + tailList(r));
+    else if (!r.ok() && r.size() == 3)
+        view_.errorBox(commandErrorText(r));
+    else
+        view_.errorBox("Target Position Error1 : " + tailList(r));
+    view_.rollback();
+    return false;
+}
+
+bool MoveTo::record() {
+    const auto r = reading();
+    if (!r)
+        return false;
+    if (before_pos.size() >= kMoveBackDepth)
+        before_pos.pop_front();
+    if (before_jnt.size() >= kMoveBackDepth)
+        before_jnt.pop_front();
+    PoseEntry e;
+    e.pose = r->pose;
+    e.posture = r->posture;
+    e.flag = r->flag;
+    e.counter = r->counter;
+    e.aux = r->aux;
+    before_pos.push_back(e);
+    before_jnt.push_back(r->joints);
+    return true;
+}
+
+void MoveTo::Teach_movetobutton_pressed() {
+    LOG_INFO("Start Teach_movetobutton_pressed");
+    view_.history("moveto target Button Pressed");
+    *link_.thread_flag = -1;
+    try {
+        if (!cal_target()) {
+            ret_moveto = false;
+            LOG_INFO("Finish Teach_movetobutton_pressed");
+            return;
+        }
+        const bool x = aux();
+        const int how = link_.moveto_mode();
+        const TargetFields f = view_.targetFields();
+        // cal_target has written the converted values into the fields; the vectors hold them.
+        if (!format_target(f)) {
+            ret_moveto = false;
+            return;
+        }
+        if (!record()) {
+            view_.errorBox("Position reading failed");
+            ret_moveto = false;
+            return;
+        }
+        const auto& p = target_pos;
+        const auto& q = target_posx;
+        MoveCommand c;
+        std::string text = "MOVE";
+        bool joint = false;
+        if (how == MOVETO_LIN) {
+            if (x) {
+                c = {"cpmovex",
+                     {q[0], q[1], q[2], q[3], q[4], q[5], static_cast<long long>(q[6]),
+                      static_cast<long long>(q[7]), q[9], q[10], q[11], q[12], link_.move_cp_spd(),
+                      kMoveRamp, kMoveRamp}};
+                if (link_.linear_move_without_aux())
+                    text = "MOVE Only Robot Arm";
+            } else {
+                c = {"cpmove",
+                     {p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
+                      link_.move_cp_spd(), kMoveRamp, kMoveRamp}};
+            }
+        } else if (link_.mode() == MODE_CPMOVE) {
+            const long long ik = f.useCC ? kIkAll : kIkArm;
+            if (x)
+                c = {"ptpmovex_mt",
+                     {q[0], q[1], q[2], q[3], q[4], q[5], static_cast<long long>(q[6]),
+                      static_cast<long long>(q[7]), static_cast<long long>(q[8]), ik, q[9], q[10],
+                      q[11], q[12], link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+            else
+                c = {"ptpmove_mt",
+                     {p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
+                      static_cast<long long>(p[7]), ik, link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+        } else {
+            joint = true;
+            c.name = x ? "jntmovex" : "jntmove";
+            for (size_t i = 0; i < (x ? 8u : 6u); ++i)
+                c.args.emplace_back(target_jntx[i]);
+            for (double v : {link_.jnt_spd(), kMoveRamp, kMoveRamp})
+                c.args.emplace_back(v);
+        }
+        const Report rep = send(c, text, true, joint);
+        if (rep == Report::Refused) {
+            LOG_INFO("Finish Teach_movetobutton_pressed");
+            return;
+        }
+        if (!(how == MOVETO_LIN && !motionState().ret_singular))
+            ret_moveto = true;
+    } catch (const std::exception& e) {
+        LOG_WARNING("Exception from Teach_movetobutton_pressed\nfile name:{}\nerror line :{}\n{}",
+                    __FILE__, __LINE__, e.what());
+        abortMove();
+    }
+    LOG_INFO("Finish Teach_movetobutton_pressed");
+}
+
+void MoveTo::Teach_movetobutton_released() {
+    view_.history("moveto target Button Released");
+    abortMove();
+    try {
+        if (ret_moveto.value_or(false))
+            check_arrived_target();
+    } catch (const std::exception& e) {
+        LOG_WARNING("move-to arrival check: {}", e.what());
+    }
+    sleepMs(50);
+    motionState().flag_stsmsg = false;
+}
+
+bool MoveTo::matchPose(const Reading& r, const std::array<double, 6>& pose,
+                       const std::array<double, 4>& auxRef, int posture, int flag,
+                       long long counter, bool compareExtras) {
+    for (int i = 0; i < 3; ++i)
+        if (!positionMatch(r.pose[i], pose[i]))
+            return false;
+    for (int i = 3; i < 6; ++i)
+        if (!angleMatch(r.pose[i], pose[i]))
+            return false;
+    const bool x = aux();
+    if (x)
+        for (int i = 0; i < 4; ++i)
+            if (!angleMatch(r.aux[i], auxRef[i]))
+                return false;
+    if (!compareExtras)
+        return true;
+    bool extras = r.posture == posture;
+    if (fields_.useCC) {
+        if (r.withCounter)
+            extras = extras && r.counter == counter;
+        else
+            LOG_WARNING("arrival: the reading has no crossover counter; it is not compared");
+        if (x)
+            extras = extras && r.flag == flag;
+    }
+    if (!extras)
+        LOG_INFO("Posture or Multiturn Value is wrong.");
+    return extras;
+}
+
+bool MoveTo::check_arrived_target() {
+    const auto r = reading();
+    if (!r)
+        return false;
+    const bool x = aux();
+    bool ok = true;
+    if (link_.mode() == MODE_CPMOVE) {
+        std::array<double, 6> p{};
+        std::array<double, 4> a{};
+        for (int i = 0; i < 6; ++i)
+            p[i] = target_posx[i];
+        for (int i = 0; i < 4; ++i)
+            a[i] = target_posx[9 + i];
+        ok = matchPose(*r, p, a, static_cast<int>(target_posx[6]), static_cast<int>(target_posx[7]),
+                       static_cast<long long>(target_posx[8]), true);
+    } else {
+        for (size_t i = 0; i < (x ? 8u : 6u); ++i)
+            ok = ok && jointMatch(r->joints[i], target_jntx[i]);
+    }
+    if (ok)
+        view_.showOk("MoveTo", "Target Arrived");
+    return ok;
+}
+
+void MoveTo::Teach_movebacktobutton_pressed() {
+    view_.history("back Button Pressed");
+    *link_.thread_flag = -1;
+    if (before_pos.empty() || before_jnt.empty()) {
+        view_.errorBox("Previous target does not exist.");
+        return;
+    }
+    try {
+        fields_ = view_.targetFields();
+        const PoseEntry& e = before_pos.back();
+        const auto& j = before_jnt.back();
+        const bool x = aux();
+        const int how = link_.moveto_mode();
+        MoveCommand c;
+        std::string text = "MOVE";
+        bool joint = false;
+        const auto& p = e.pose;
+        if (how == MOVETO_LIN) {
+            if (x) {
+                c = {"cpmovex",
+                     {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, e.flag, e.aux[0], e.aux[1],
+                      e.aux[2], e.aux[3], link_.move_cp_spd(), kMoveRamp, kMoveRamp}};
+                if (link_.linear_move_without_aux())
+                    text = "MOVE Only Robot Arm";
+            } else {
+                c = {"cpmove",
+                     {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, 1, link_.move_cp_spd(),
+                      kMoveRamp, kMoveRamp}};
+            }
+        } else if (link_.mode() == MODE_CPMOVE) {
+            const long long ik = fields_.useCC ? kIkAll : kIkArm;
+            if (x)
+                c = {
+                    "ptpmovex_mt",
+                    {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, e.flag, e.counter, ik, e.aux[0],
+                     e.aux[1], e.aux[2], e.aux[3], link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+            else
+                c = {"ptpmove_mt",
+                     {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, 1, e.counter, ik,
+                      link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+        } else {
+            joint = true;
+            c.name = x ? "jntmovex" : "jntmove";
+            for (size_t i = 0; i < (x ? 8u : 6u); ++i)
+                c.args.emplace_back(j[i]);
+            for (double v : {link_.jnt_spd(), kMoveRamp, kMoveRamp})
+                c.args.emplace_back(v);
+        }
+        send(c, text, true, joint);
+    } catch (const std::exception& e) {
+        LOG_WARNING("Exception from Teach_movebacktobutton_pressed: {}", e.what());
+        abortMove();
+    }
+}
+
+void MoveTo::Teach_movebacktobutton_released() {
+    view_.history("back Button Released");
+    abortMove();
+    try {
+        if (ret_moveto.value_or(false))
+            check_arrived_back();
+    } catch (const std::exception& e) {
+        LOG_WARNING("move-back arrival check: {}", e.what());
+    }
+    sleepMs(50);
+    motionState().flag_stsmsg = false;
+}
+
+bool MoveTo::check_arrived_back() {
+    if (before_pos.empty() || before_jnt.empty())
+        return false;
+    const auto r = reading();
+    if (!r)
+        return false;
+    const PoseEntry& e = before_pos.back();
+    const auto& j = before_jnt.back();
+    bool ok = true;
+    if (link_.mode() == MODE_CPMOVE) {
+        ok = matchPose(*r, e.pose, e.aux, e.posture, e.flag, e.counter, true);
+    } else {
+        for (size_t i = 0; i < (aux() ? 8u : 6u); ++i)
+            ok = ok && jointMatch(r->joints[i], j[i]);
+    }
+    if (!ok)
+        return false;
+    view_.showOk("MoveTo", "Target Arrived\n(BackTo Last Position)");
+    before_pos.pop_back();
+    before_jnt.pop_back();
+    return true;
+}
+
+bool MoveTo::check_arrived_home() {
+    const auto r = reading();
+    return r && atHome(motionState().modelname(), *r);
+}
+
+bool MoveTo::check_arrived_encreset() {
+    if (encreset_position.empty())
+        return false;
+    const auto r = reading();
+    if (!r)
+        return false;
+    const size_t n = std::min(encreset_position.size(), aux() ? size_t{8} : size_t{6});
+    for (size_t i = 0; i < n; ++i)
+        if (!jointMatch(r->joints[i], encreset_position[i], false))
+            return false;
+    return true;
+}
+
+bool MoveTo::check_arrived_handalign() {
+    const auto r = reading();
+    return r && handAligned(r->pose[4], r->pose[5]);
+}
+
+// The first stage of home, encoder reset and hand alignment: true when the press goes on to
+// the move (the button was armed).
+bool MoveTo::armedPress(TwoStage b, const char* title, const char* question,
+                        const char* arrivedTitle, const char* arrivedText, bool checkArrived) {
+    if (checkArrived) {
+        const bool there = b == TwoStage::Home ? check_arrived_home() : check_arrived_encreset();
+        if (there) {
+            view_.showOk(arrivedTitle, arrivedText);
+            return false;
+        }
+    }
+    if (!buttons_.isArmed(b)) {
+        if (view_.askYesNo(title, question)) {
+            buttons_.arm(b);
+            buttons_.armingPress(b);
+        }
+        return false;
+    }
+    buttons_.takeArmingRelease(b);  // this press is a hold: its release must stop it
+    view_.history(std::string(kArmedWord[static_cast<int>(b)]) + " Button Pressed");
+    *link_.wait_flag = 0;
+    return true;
+}
+
+void MoveTo::Teach_MoveToHome_pressed() {
+    *link_.thread_flag = -1;
+    try {
+        if (!armedPress(TwoStage::Home, "Home Position", "Are you sure to\nMove to Home Position?",
+                        "Home Position", "Arrived Home Position.", true))
+            return;
+        const auto r = reading();
+        if (!r) {
+            view_.errorBox("Position reading failed");
+            return;
+        }
+        send(homeMove(motionState().modelname(), r->joints, link_.jnt_spd()).command,
+             "Home Position..", false, true);
+    } catch (const std::exception& e) {
+        LOG_WARNING("Exception from Teach_MoveToHome_pressed: {}", e.what());
+        abortMove();
+    }
+}
+
+void MoveTo::Teach_MoveToHome_released() {
+    if (!buttons_.isArmed(TwoStage::Home) || buttons_.takeArmingRelease(TwoStage::Home))
+        return;
+    view_.history("home position Button Released");
+    buttons_.restart(TwoStage::Home);
+    abortMove();
+    try {
+        if (check_arrived_home()) {
+            buttons_.disarm(TwoStage::Home);
+            view_.showOk("Home Position", "Arrived Home Position");
+        }
+    } catch (const std::exception& e) {
+        LOG_WARNING("home arrival check: {}", e.what());
+    }
+    sleepMs(50);
+    motionState().flag_stsmsg = false;
+}
+
+void MoveTo::Teach_MoveToEncReset_pressed() {
+    if (encreset_position.empty())
+        return;
+    *link_.thread_flag = -1;
+    try {
+        if (!armedPress(TwoStage::EncReset, "Encoder Reset Position",
+                        "Are you sure to\nMove to Encoder Reset Position?",
+                        "MoveTo Encoder Reset Position", "Arrived Encoder Reset Position", true))
+            return;
+        const bool x = aux();
+        MoveCommand c;
+        c.name = x ? "jntmovex" : "jntmove";
+        for (size_t i = 0; i < (x ? 8u : 6u); ++i)
+            c.args.emplace_back(i < encreset_position.size() ? encreset_position[i] : 0.0);
+        for (double v : {link_.jnt_spd(), kMoveRamp, kMoveRamp})
+            c.args.emplace_back(v);
+        send(c, "Home Position..", false, true);
+    } catch (const std::exception& e) {
+        LOG_WARNING("Exception from Teach_MoveToEncReset_pressed: {}", e.what());
+        abortMove();
+    }
+}
+
+void MoveTo::Teach_MoveToEncReset_released() {
+    if (encreset_position.empty() || !buttons_.isArmed(TwoStage::EncReset) ||
+        buttons_.takeArmingRelease(TwoStage::EncReset))
+        return;
+    view_.history("encoder reset position Button Released");
+    buttons_.restart(TwoStage::EncReset);
+    abortMove();
+    try {
+        if (check_arrived_encreset()) {
+            buttons_.disarm(TwoStage::EncReset);
+            view_.showOk("MoveTo Encoder Reset Position", "Arrived Encoder Reset Position");
+        }
+    } catch (const std::exception& e) {
+        LOG_WARNING("encoder reset arrival check: {}", e.what());
+    }
+    sleepMs(50);
+    motionState().flag_stsmsg = false;
+}
+
+void MoveTo::Teach_MoveToHandAlign_pressed() {
+    try {
+        if (!armedPress(TwoStage::HandAlign, "Hand Alignment", "Are you sure to do Hand Alignment?",
+                        "", "", false))
+            return;
+        hand_align();
+    } catch (const std::exception& e) {
+        LOG_WARNING("Exception from Teach_MoveToHandAlign_pressed: {}", e.what());
+        abortMove();
+    }
+}
+
+void MoveTo::hand_align() {
+    const auto r = reading();
+    auto rb = channel();
+    if (!r || !rb) {
+        view_.errorBox("Position reading failed");
+        return;
+    }
+    const std::string model = motionState().modelname();
+    const double ramp = rampFor(model);
+    const auto& p = r->pose;
+    const double spd = link_.move_cp_spd() / 100000.0;
+    MoveCommand c;
+    if (aux())
+        c = {"cpmovex",
+             {p[0], p[1], p[2], p[3], align_val(p[4]), align_val(p[5]), r->posture, 1, r->aux[0],
+              r->aux[1], r->aux[2], r->aux[3], spd, ramp, ramp}};
+    else
+        c = {"cpmove",
+             {p[0], p[1], p[2], p[3], align_val(p[4]), align_val(p[5]), r->posture, 1, spd, ramp,
+              ramp}};
+    rb->acq_permission();
+    const Results res = rb->run(c.name, c.args);
+    rb->rel_permission();
+    MotionState& ms = motionState();
+    ms.flag_stsmsg = true;
+    if (res.ok()) {
+        ms.ret_moving = true;
+        view_.status("HAND ALIGN");
+        holdStarted();
+    } else {
+        rb->abortm();
+        view_.errorBox(commandErrorText(res));
+    }
+    sleepMs(10);
+}
+
+void MoveTo::Teach_MoveToHandAlign_released() {
+    if (!buttons_.isArmed(TwoStage::HandAlign) || buttons_.takeArmingRelease(TwoStage::HandAlign))
+        return;
+    view_.history("hand alignment Button Released");
+    buttons_.restart(TwoStage::HandAlign);
+    abortMove();
+    try {
+        if (check_arrived_handalign()) {
+            buttons_.disarm(TwoStage::HandAlign);
+            view_.showOk("MoveTo Hand Alignment Position", "Arrived Hand Alignment Position");
+        }
+    } catch (const std::exception& e) {
+        LOG_WARNING("hand alignment arrival check: {}", e.what());
+    }
+    sleepMs(50);
+    motionState().flag_stsmsg = false;
+}
+
+}  // namespace pendant
