@@ -270,6 +270,28 @@ bool MoveTo::cal_target() {
     const bool cart = link_.mode() == MODE_CPMOVE;
     Results r;
     bool good = false;
+    try {
+        good = convert(*rb, cart, x, r);
+    } catch (const std::exception& e) {
+        // A reply the client cannot read (not JSON, values of the wrong kind).
+        LOG_WARNING("cal_target: {}", e.what());
+        r = Results(nlohmann::json::array({false, e.what()}));
+    }
+    if (good)
+        return true;
+    if (!cart && !x)
+        view_.errorBox("Target Position Error : " + tailList(r));
+    else if (!r.ok() && r.size() == 3)
+        view_.errorBox(commandErrorText(r));
+    else
+        view_.errorBox("Target Position Error1 : " + tailList(r));
+    view_.rollback();
+    return false;
+}
+
+bool MoveTo::convert(Robot& rb_, bool cart, bool x, Results& r) {
+    Robot* rb = &rb_;
+    bool good = false;
     if (cart) {
         const auto& p = target_posx;
         r = x ? rb->r2jx_mt(p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]),
@@ -321,16 +343,7 @@ bool MoveTo::cal_target() {
             view_.showPose(p, posture, flag, counter, a, x);
         }
     }
-    if (good)
-        return true;
-    if (!cart && !x)
-        view_.errorBox("Target Position Error : " + tailList(r));
-    else if (!r.ok() && r.size() == 3)
-        view_.errorBox(commandErrorText(r));
-    else
-        view_.errorBox("Target Position Error1 : " + tailList(r));
-    view_.rollback();
-    return false;
+    return good;
 }
 
 bool MoveTo::record() {

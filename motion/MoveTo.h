@@ -29,6 +29,7 @@
 namespace pendant {
 
 class Robot;
+class Results;
 
 inline constexpr int kHoldConfirmMs = 100;
 inline constexpr size_t kMoveBackDepth = 100000;
@@ -153,6 +154,8 @@ class MoveTo {
     Report send(const MoveCommand& c, const std::string& text, bool setMoving, bool joint);
     void abortMove();
     void holdStarted();
+    // The conversion of cal_target; false leaves the reply in r.
+    bool convert(Robot& rb, bool cart, bool x, Results& r);
     bool matchPose(const Reading& r, const std::array<double, 6>& pose,
                    const std::array<double, 4>& aux, int posture, int flag, long long counter,
                    bool compareExtras);
