@@ -285,6 +285,13 @@ void KORU::cycle() {
         view_.releaseServoWatcher();
     }
 
+    // 12: the settings page's clock display.
+    try {
+        view_.dateTime(io_.clock());
+    } catch (const std::exception& e) {
+        LOG_WARNING("mainwindow-print_dateTime:{}", e.what());
+    }
+
     // 13: registers and the key switch.
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -35,6 +35,7 @@ struct PollerIo {
     std::function<void(const std::string& remote, const std::string& local)> fetch;
     std::function<PendantFigures()> figures = [] { return TP_information(); };
     std::function<void(bool)> lamp = [](bool on) { on ? Servo_ON() : Servo_OFF(); };
+    std::function<std::string()> clock = [] { return RTC1307_TimeRead(); };
     std::function<void(double)> sleep;  // seconds
     std::string localFolder = ".";      // where the jog settings file is fetched to
 };

@@ -45,6 +45,8 @@ class PollerView {
     // with its codec re-checks the auxiliary-axes flag.
     virtual void position(const std::array<double, 21>& record) = 0;
     virtual void keyMode(int mode) = 0;  // I_CPU_MODE21
+    // The pendant clock's text for the settings page's display, every cycle.
+    virtual void dateTime(const std::string& clockText) = 0;
     virtual void actionHome() = 0;
     virtual void actionLogin() = 0;
     // Rest of the critical-error sequence, after actionHome and the pause: close the login

@@ -28,9 +28,11 @@
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
+#include "service/SoftwareUpdate.h"
 #include "service/VersionUpdate.h"
 #include "teach/transfer/Teaching_data.h"
 #include "ui/MainWindow.h"
+#include "ui/SettingPage.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
@@ -230,6 +232,13 @@ void TerminateWindow::show(const QString& message) {
     dialog_->show();
 }
 
+void wireMaintenance(MainWindow& window) {
+    if (window.setting)
+        window.setting->runUpdate = [](const QString& chosen, UpdateView& view) {
+            runSoftwareUpdate(chosen, view, UpdateConfig::fromSettings(settings()));
+        };
+}
+
 void startSession(Session& session, QWidget* startWindow) {
     const Settings& s = settings();
     session.window = new MainWindow(startWindow, [&s] {
@@ -241,6 +250,7 @@ void startSession(Session& session, QWidget* startWindow) {
         throw StartupError(session.window->constructionError().toStdString());
     session.window->installEventFilter(new CloseWatcher(session.window));
     session.window->show();
+    wireMaintenance(*session.window);
     WindowView* view = session.view = new WindowView(session.window);
 
     // The state poller on its own session, with the transfer's FTP connection (which

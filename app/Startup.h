@@ -35,6 +35,10 @@ struct Session {
     Alarm_Checker* alarm = nullptr;
     Socket_Checker* link = nullptr;
 };
+// Hands the settings page its software update (service/, which ui/ cannot see) and builds
+// the encoder reset wizard behind the window's show_encoder_resetter trigger.
+void wireMaintenance(MainWindow& window);
+
 // Fills `session` as it goes, so the exit path finds what was started when a step fails.
 void startSession(Session& session, QWidget* startWindow = nullptr);
 

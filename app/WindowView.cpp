@@ -22,6 +22,8 @@
 #include "ui/MainWindow.h"
 #include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/SettingLogic.h"
+#include "ui/SettingPage.h"
 #include "ui/Style_sheet.h"
 
 namespace pendant {
@@ -158,6 +160,13 @@ void WindowView::keyMode(int mode) {
     post([mode](MainWindow& w) { w.I_CPU_MODE21 = mode; });
 }
 
+void WindowView::dateTime(const std::string& clockText) {
+    post([t = clockDisplayText(settings().deviceForm, clockText)](MainWindow& w) {
+        if (w.setting)
+            w.setting->showDateTime(t);
+    });
+}
+
 void WindowView::actionHome() {
     post([](MainWindow& w) {
         if (w.ui.actionHome)
@@ -188,7 +197,7 @@ void WindowView::criticalError() {
 }
 
 void WindowView::encoderReset() {
-    LOG_INFO("controller reports INC: encoder reset needed");
+    post([](MainWindow& w) { w.show_encoder_resetter.run(); });
 }
 
 void WindowView::keyToAuto() {
@@ -201,6 +210,8 @@ void WindowView::keyToAuto() {
 
 void WindowView::keyToTeach(bool closeBox) {
     post([closeBox](MainWindow& w) {
+        if (w.setting)
+            w.setting->controllerReset();
         if (closeBox && w.MsgBox)
             w.MsgBox->done(0);
         if (w.ui.actionLogin)

@@ -29,6 +29,7 @@ class WindowView : public PollerView {
     void useAux(bool on) override;
     void position(const std::array<double, 21>& record) override;
     void keyMode(int mode) override;
+    void dateTime(const std::string& clockText) override;
     void actionHome() override;
     void actionLogin() override;
     void criticalError() override;

@@ -159,6 +159,10 @@ Settings Settings::load(const std::string& path) {
     readSeconds(ini, "timeouts/ssh", s.timeouts.ssh);
     readSeconds(ini, "timeouts/ftp", s.timeouts.ftp);
     readSeconds(ini, "timeouts/link_first_line", s.timeouts.linkFirstLine);
+    readSeconds(ini, "timeouts/installer", s.timeouts.installer);
+    readText(ini, "update/installer", s.installer);
+    if (QString::fromStdString(s.installer).trimmed().isEmpty())
+        bad("update/installer", QString(), "a program and its arguments");
     s.fileWarning = modeWarning;
     return s;
 }
@@ -206,6 +210,8 @@ void Settings::write(const Settings& s, const std::string& path) {
         num("timeouts/ssh", s.timeouts.ssh);
         num("timeouts/ftp", s.timeouts.ftp);
         num("timeouts/link_first_line", s.timeouts.linkFirstLine);
+        num("timeouts/installer", s.timeouts.installer);
+        put("update/installer", s.installer);
         ini.sync();
         if (ini.status() != QSettings::NoError) {
             ::umask(old);

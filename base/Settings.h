@@ -20,6 +20,7 @@ struct Timeouts {
     double ssh = 10.0;            // one SSH command or SCP transfer
     double ftp = 10.0;            // one FTP transfer
     double linkFirstLine = 10.0;  // the link script's first output line
+    double installer = 600.0;     // the software update's package installer, then it is ended
 };
 
 // Every configuration setting of the pendant. Secrets have no built-in value: they come
@@ -48,6 +49,10 @@ struct Settings {
     std::string asEmail = "support@robot-systems.example";
     std::string asPhone = "+82-31-000-0000";
     std::string asSite = "www.robot-systems.example";
+
+    // The software update's installer: program and arguments split at blanks; the package
+    // path follows as one more argument. Run directly, never through a shell.
+    std::string installer = "sudo dpkg -i --force-overwrite";
 
     Timeouts timeouts;
 

@@ -29,6 +29,7 @@
 #include "ui/LookState.h"
 #include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/SettingPage.h"
 #include "ui/Style_sheet.h"
 #include "ui/TeachingScreen.h"
 #include "ui/TouchRouter.h"
@@ -305,8 +306,8 @@ void MainWindow::ToolBar_init() {
     controllerResetBtn = new QPushButton(QStringLiteral("R\nS\nT"), this);
     controllerResetBtn->setObjectName(QStringLiteral("controllerResetBtn"));
     controllerResetBtn->setFixedSize(30, 70);
-    // Enabled by the state poller while the controller reports an error; its handler
-    // (controllerResetBtn_clicked) comes with the settings page.
+    // Enabled by the state poller while the controller reports an error; the settings page
+    // handles it.
     controllerResetBtn->setEnabled(false);
     ui.menu->addWidget(controllerResetBtn);
 
@@ -358,16 +359,13 @@ void MainWindow::wireScreens() {
     // The jog screen (JOG_init) and the I/O panel (IO_init) wire their forms here, in this
     // order, as they are added.
     Main_init();
-    // Then the settings page (Setting_init).
+    setting = new SettingPage(this);  // Setting_init
 }
 
 void MainWindow::Main_init() {
-    // The A/S information (get_asInfo), the memo (set_memoFile, then save_memoFile on every
-    // change), memoClearBtn and the memo editor's touch routing come with the settings page.
+    // The A/S information, the memo and the temporary mode buttons are the settings page's.
     connect(ui.historyClearBtn, &QPushButton::clicked, this,
             [this] { history->clear_historyFile(); });
-    connect(ui.tempTeachModeBtn, &QPushButton::clicked, this, [this] { I_CPU_MODE21 = 3; });
-    connect(ui.tempAutoModeBtn, &QPushButton::clicked, this, [this] { I_CPU_MODE21 = 0; });
 
     ui.modelWidget->setCurrentWidget(ui.NonePage);
     forms::deferHiddenPageImages(ui.modelWidget);

@@ -32,6 +32,7 @@ class Keyboard_qline;
 class Memo_Keyboard;
 class ModelScreen;
 class MsgBox;
+class SettingPage;
 class Style_sheet;
 class Teaching_data;
 class TeachingScreen;
@@ -173,9 +174,10 @@ class MainWindow : public QMainWindow {
     QPointer<QObject> keybord_target;
 
     // Raised by workers; the slots run on the main thread.
-    TriggerSignal set_manipType;  // triggered_str (model string): modelIdent
-    TriggerSignal disable_pitch;  // triggered: cover the jog areas for a step move
-    TriggerSignal enable_pitch;   // triggered: uncover them
+    TriggerSignal set_manipType;          // triggered_str (model string): modelIdent
+    TriggerSignal disable_pitch;          // triggered: cover the jog areas for a step move
+    TriggerSignal enable_pitch;           // triggered: uncover them
+    TriggerSignal show_encoder_resetter;  // triggered: system status 3 opens the wizard
 
     // Objects the window creates and hands to the screens.
     pendant::MsgBox* MsgBox = nullptr;

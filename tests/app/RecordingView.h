@@ -46,6 +46,7 @@ class RecordingView : public PollerView {
         std::lock_guard<std::mutex> l(m);
         key = mode;
     }
+    void dateTime(const std::string& t) override { labels({{"dateTimeEdit", t}}); }
     void actionHome() override { add("actionHome"); }
     void actionLogin() override { add("actionLogin"); }
     void criticalError() override { add("criticalError"); }
