@@ -28,6 +28,7 @@
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
+#include "service/EncoderResetter.h"
 #include "service/SoftwareUpdate.h"
 #include "service/VersionUpdate.h"
 #include "teach/transfer/Teaching_data.h"
@@ -237,6 +238,7 @@ void wireMaintenance(MainWindow& window) {
         window.setting->runUpdate = [](const QString& chosen, UpdateView& view) {
             runSoftwareUpdate(chosen, view, UpdateConfig::fromSettings(settings()));
         };
+    new EncoderResetter(&window, motionState().rb());
 }
 
 void startSession(Session& session, QWidget* startWindow) {

@@ -22,6 +22,9 @@ import sys
 
 ALPHABET = string.ascii_letters + string.digits
 PORTS = ("command", "ssh", "ftp", "control")
+# The demo's package installer: prints and installs nothing.
+STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "update-stand-in.sh")
+
 # pendant.ini key of each virtual controller port the pendant uses.
 PENDANT_KEYS = {"command": "command_port", "ssh": "ssh_port", "ftp": "ftp_port"}
 
@@ -89,6 +92,9 @@ id={secret(4)}
 user_password={secret(4)}
 engineer_password={secret(9)}
 expert_password={secret(6)}
+
+[update]
+installer={STAND_IN}
 """)
     print(f"dev-config: wrote {pendant_ini} and {sim_ini}")
 
@@ -139,6 +145,12 @@ def main():
         return
     if not (os.path.exists(pendant_ini) and os.path.exists(sim_ini)):
         create(pendant_ini, sim_ini, os.path.join(out, "state"))
+    cp = read_ini(pendant_ini)
+    if not cp.has_section("update"):
+        # Never the system's package installer in a demo.
+        cp.add_section("update")
+        cp.set("update", "installer", STAND_IN)
+        write_ini(pendant_ini, cp)
     cp = read_ini(sim_ini)
     if not cp.has_section("ports"):
         cp.add_section("ports")

@@ -1,0 +1,118 @@
+#include "service/EncoderResetter.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/MainWindow.h"
+#include "ui/MsgBox.h"
+#include "ui/forms/FormLoader.h"
+
+namespace pendant {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Encoder Resetter");
+const QString kResultLook =
+    QStringLiteral("font:12pt \"esamanru\"; font-weight:bold; background: transparent; color:%1;");
+
+}  // namespace
+
+// Runs on the main thread but for popup and finishCheckSvon, which the watch thread calls.
+class EncoderResetter::View : public EncoderView {
+  public:
+    View(QPointer<MainWindow> window, QDialog* dialog, TriggerSignal* finish)
+        : window_(std::move(window)), dialog_(dialog), finish_(finish) {
+        frame_ = forms::child<QFrame>(dialog, QStringLiteral("frame"));
+        for (int j = 1; j <= 8; ++j)
+            joints_[j - 1] =
+                forms::child<QPushButton>(dialog, QStringLiteral("targetJ%1Btn").arg(j));
+        ok_ = forms::child<QPushButton>(dialog, QStringLiteral("targetOKBtn"));
+        adjust_ = forms::child<QPushButton>(dialog, QStringLiteral("adjustOKBtn"));
+        for (const char* name : {"svoffLbl", "svonLbl", "svoffLbl2", "resultLbl", "resultLbl2"})
+            forms::child<QLabel>(dialog, QString::fromLatin1(name));
+    }
+
+    void frameHeight(int h) override { frame_->setFixedHeight(h); }
+    void label(const std::string& name, const std::string& text, bool ok) override {
+        auto* l = forms::child<QLabel>(dialog_, QString::fromStdString(name));
+        l->setText(QString::fromStdString(text));
+        l->setStyleSheet(kResultLook.arg(ok ? QStringLiteral("green") : QStringLiteral("red")));
+    }
+    void targetOKEnabled(bool on) override { ok_->setEnabled(on); }
+    void targetsDisabled() override {
+        for (QPushButton* b : joints_)
+            b->setEnabled(false);
+        ok_->setEnabled(false);
+    }
+    void adjustDisabled() override { adjust_->setEnabled(false); }
+    void popup(const std::string& text) override {
+        if (MainWindow* w = window_.data())
+            w->MsgBox->popup_msgbox_show.run(kTitle, QString::fromStdString(text));
+    }
+    void finishCheckSvon() override { finish_->run(); }
+
+    QPushButton* joints_[8] = {};
+    QPushButton* ok_ = nullptr;
+    QPushButton* adjust_ = nullptr;
+
+  private:
+    QPointer<MainWindow> window_;
+    QDialog* dialog_;
+    TriggerSignal* finish_;
+    QFrame* frame_ = nullptr;
+};
+
+EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, EncoderIo io)
+    : QObject(window), window_(window) {
+    dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("encoder_resetter.ui"), window);
+    dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    dialog_->setGeometry(0, 0, 1280, 800);
+    dialog_->setStyleSheet(dialog_->styleSheet() +
+                           QStringLiteral("\nQDialog#encoderResetter { background-image: "
+                                          "url(../image/Main/TP_GUI_BG.png); }"));
+    auto view = std::make_shared<View>(window_, dialog_, &finish_check_svon);
+    if (!io.wait)
+        io.wait = [](double s) {
+            QEventLoop loop;
+            QTimer::singleShot(static_cast<int>(s * 1000), &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+    logic_ = std::make_shared<EncoderResetLogic>(std::move(rb), view, std::move(io));
+    view->frameHeight(181);
+    for (int j = 1; j <= 8; ++j) {
+        view->joints_[j - 1]->setChecked(false);
+        connect(view->joints_[j - 1], &QPushButton::clicked, this,
+                [this, j] { logic_->toggleJoint(j); });
+    }
+    view->ok_->setEnabled(false);
+    auto ask = [this](const QString& text) {
+        MainWindow* w = window_.data();
+        return w && w->MsgBox->Popup_MsgBox_Choice(kTitle, text) == QMessageBox::Yes;
+    };
+    connect(view->ok_, &QPushButton::clicked, this, [this, ask] {
+        if (ask(QStringLiteral("Do you want to reset encoder?")))
+            logic_->start();
+    });
+    connect(view->adjust_, &QPushButton::clicked, this, [this, ask] {
+        if (ask(QStringLiteral("Did you finished adjusting each labels?")))
+            logic_->adjust();
+    });
+    connect(&finish_check_svon, &TriggerSignal::triggered, this, [this] { logic_->finish(); });
+    connect(&window->show_encoder_resetter, &TriggerSignal::triggered, this,
+            &EncoderResetter::show_encoder_resetter);
+    dialog_->hide();
+}
+
+void EncoderResetter::show_encoder_resetter() {
+    dialog_->setGeometry(0, 0, 1280, 800);
+    dialog_->show();
+    dialog_->raise();
+}
+
+}  // namespace pendant
