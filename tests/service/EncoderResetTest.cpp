@@ -92,7 +92,7 @@ class EncoderResetTest : public ::testing::Test {
         ASSERT_TRUE(rb->open());
         view = std::make_shared<RecordingEncoderView>();
         EncoderIo io;
-        io.wait = [this](double s) { waited += s; };
+        io.wait = [this](double seconds) { waited += seconds; };
         io.sleep = [](double) {};
         io.startThread = [](std::function<void()> body) { body(); };  // the watch, inline
         logic = std::make_shared<EncoderResetLogic>(rb, view, io);
@@ -195,8 +195,9 @@ TEST_F(EncoderResetTest, StartFailures) {
         view->take();
         logic->start();
         EXPECT_EQ(view->take(), c.expected) << c.name;
-        if (std::string(c.name) != "encrst refused")
+        if (std::string(c.name) != "encrst refused") {
             EXPECT_TRUE(sentOf("encrst").empty()) << c.name;
+        }
     }
     // Servo on through all the queries: 11 queries, about 5 s of waiting.
     open(servoStaysOn);
