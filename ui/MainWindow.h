@@ -186,6 +186,7 @@ class MainWindow : public QMainWindow {
     Style_sheet* set_style = nullptr;
     // Model identification (set_manipType_triggered and the version check).
     ModelScreen* modelIdent = nullptr;
+    SettingPage* setting = nullptr;  // the settings page, the service information and the memo
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;
     QDialog* cc_ui = nullptr;

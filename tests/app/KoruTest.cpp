@@ -60,6 +60,7 @@ struct FakeHost {
             if (onSleep)
                 onSleep(s);
         };
+        io.clock = [] { return std::string("2024-01-05 09:03:07"); };
         io.localFolder = folder;
         return io;
     }
@@ -110,6 +111,7 @@ TEST_F(KoruTest, ShowsAKnownStatusLine) {
     EXPECT_EQ(view.labelText("Tch_Cur_J8"), "8.500");
     EXPECT_EQ(view.labelText("Tch_Cur_Aux1"), "1.000");
     EXPECT_EQ(view.labelText("Tch_Cur_Aux2"), "180.000");  // RQMNU: milliradians
+    EXPECT_EQ(view.labelText("dateTimeEdit"), "2024-01-05 09:03:07");
     auto pos = motionState().position();
     ASSERT_TRUE(pos);
     EXPECT_DOUBLE_EQ((*pos)[17], 3141.592653589793);
