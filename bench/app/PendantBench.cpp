@@ -9,6 +9,8 @@
 //     period each; memory beside the minimal program's;
 //   - the command channel beside raw TCP (the controller bench).
 //
+// The floor is pendant_bench_floor beside it (Qt alone, the main form, no Designer plugins).
+//
 //   pendant_bench [SECONDS [PING_PROGRAM]]   (60 s per page by default; run from the staged
 //                                             working folder)
 
@@ -20,7 +22,6 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QUiLoader>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "base/Log.h"
+#include "bench/app/FirstPaint.h"
 #include "bench/controller/ChannelBench.h"
 #include "controller/Robot.h"
 #include "controller/host/SshSession.h"
@@ -43,6 +45,8 @@
 
 using namespace pendant;
 using Clock = std::chrono::steady_clock;
+using bench::FirstPaint;
+using bench::waitFor;
 
 namespace {
 
@@ -74,64 +78,6 @@ double residentMiB() {
     return rss * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-// Times the first show and the first paint of a window, from construction of this filter.
-class FirstPaint : public QObject {
-  public:
-    explicit FirstPaint(const char* windowClass) : windowClass_(windowClass) {
-        qApp->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::Paint) && o->isWidgetType()) {
-            QWidget* w = static_cast<QWidget*>(o)->window();
-            if (w->inherits(windowClass_)) {
-                const double t = seconds(Clock::now() - t0_);
-                if (e->type() == QEvent::Show && shown < 0)
-                    shown = t;
-                if (e->type() == QEvent::Paint && painted < 0)
-                    painted = t;
-            }
-        }
-        return false;
-    }
-    bool done() const { return painted >= 0; }
-    double shown = -1, painted = -1;
-
-  private:
-    const char* windowClass_;
-    Clock::time_point t0_ = Clock::now();
-};
-
-void waitFor(const std::function<bool()>& condition, double limit) {
-    const auto t0 = Clock::now();
-    while (!condition() && seconds(Clock::now() - t0) < limit)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// The floor: a minimal Qt program that loads the main form with the bare QUiLoader (no
-// Designer plugins), shows and paints it. Prints "resident build paint".
-int floorProgram() {
-    FirstPaint paint("QMainWindow");
-    QFile f(forms::formPath(QStringLiteral("TP_9.ui")));
-    if (!f.open(QIODevice::ReadOnly))
-        return 1;
-    const QStringList paths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    QUiLoader loader;
-    QCoreApplication::setLibraryPaths(paths);
-    loader.setWorkingDirectory(QDir::current());
-    const auto t0 = Clock::now();
-    QWidget* w = loader.load(&f);
-    if (!w)
-        return 1;
-    const double build = seconds(Clock::now() - t0);
-    w->setGeometry(0, 0, 1280, 800);
-    w->show();
-    waitFor([&] { return paint.done(); }, 10);
-    waitFor([] { return false; }, 1);
-    std::printf("%.1f %.3f %.3f\n", residentMiB(), build, paint.painted);
-    return 0;
-}
-
 struct Floor {
     double residentMiB = 0, build = 0, paint = 0;
     bool ok = false;
@@ -139,7 +85,8 @@ struct Floor {
 
 Floor measureFloor() {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--floor")});
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pendant_bench_floor"),
+            QStringList());
     Floor f;
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return f;
@@ -224,8 +171,6 @@ void pollerFigures(double span) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--floor")
-        return floorProgram();
     const double secs = argc > 1 ? std::atof(argv[1]) : 60.0;
     const Floor floor = measureFloor();
     if (!floor.ok)
