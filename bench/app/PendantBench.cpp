@@ -176,21 +176,11 @@ int main(int argc, char** argv) {
     if (!floor.ok)
         std::fprintf(stderr, "the minimal program did not report\n");
 
-    const ChannelRatios channel = channelBench(40000);
-    std::printf(
-        "command channel  1 thread: %.2fx raw latency (median)   4 threads: %.2fx raw "
-        "throughput   (floor: raw TCP, 1.00x)\n",
-        channel.robot1.medianUs / channel.raw1.medianUs,
-        channel.robot4.perSecond / channel.raw4.perSecond);
-    printChannelBench(channel);
-
     initLog("./bench-Infolog", false);
     test::VirtualController vc;
     Settings s = vc.settings();
     s.pingProgram = argc > 2 ? argv[2] : "ping";
     setSettings(s);
-
-    pollerFigures(std::min(secs, 20.0));
 
     // The whole pendant: window, poller, watchers, as start-up leaves it.
     auto rb = std::make_shared<Robot>();
@@ -227,6 +217,17 @@ int main(int argc, char** argv) {
             secs);
     }
     std::printf("poller cycles during the pages: %lld\n", session.poller->cycles());
+
+    // Last, so that their threads and buffers are not in the pages' memory figures.
+    pollerFigures(std::min(secs, 20.0));
+    const ChannelRatios channel = channelBench(40000);
+    std::printf(
+        "command channel  1 thread: %.2fx raw latency (median)   4 threads: %.2fx raw "
+        "throughput   (floor: raw TCP, 1.00x)\n",
+        channel.robot1.medianUs / channel.raw1.medianUs,
+        channel.robot4.perSecond / channel.raw4.perSecond);
+    printChannelBench(channel);
+
     std::fflush(stdout);
     ::_exit(0);  // the workers are still running
 }
