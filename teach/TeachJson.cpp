@@ -205,24 +205,30 @@ void dumpValue(const Json& j, std::string& out, int depth) {
 // Nesting and integers are checked on the text itself, before the parser: it would follow
 // any depth (a deep enough file overflows the stack of whatever walks the document), and it
 // turns an integer beyond 64 bits into a real silently, so a rewrite would change it.
-void checkTeachLimits(std::string_view text) {
+std::size_t checkTeachLimits(std::string_view text) {
     if (text.size() > kMaxTeachFileBytes) {
         throw VTP_Error("the teach file has " + std::to_string(text.size()) +
                         " bytes, more than the limit of " + std::to_string(kMaxTeachFileBytes) +
                         " bytes for a teach file");
     }
-    std::size_t depth = 0;
+    std::size_t depth = 0, keys = 0;
     std::string_view lastText, member;  // the latest string, the member it named
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
             const std::size_t start = ++i;
-            while (i < text.size() && text[i] != '"') {
-                i += text[i] == '\\' ? 2 : 1;
+            for (;;) {
+                i = text.find_first_of("\"\\", i);
+                if (i == std::string_view::npos || text[i] == '"') {
+                    break;
+                }
+                i += 2;
             }
+            i = std::min(i, text.size());
             lastText = text.substr(start, std::min(i, text.size()) - start);
         } else if (c == ':') {
             member = lastText;
+            ++keys;
         } else if (c == '{' || c == '[') {
             if (++depth > kMaxTeachDepth) {
                 throw VTP_Error("the teach file nests deeper than the limit of " +
@@ -233,15 +239,22 @@ void checkTeachLimits(std::string_view text) {
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             const std::size_t start = i;
             bool integer = true;
-            while (i + 1 < text.size() && std::strchr("0123456789+-.eE", text[i + 1]) != nullptr &&
-                   text[i + 1] != 0) {
-                ++i;
-                integer = integer && text[i] != '.' && text[i] != 'e' && text[i] != 'E';
+            while (i + 1 < text.size()) {
+                const char n = text[i + 1];
+                if (n >= '0' && n <= '9') {
+                    ++i;
+                } else if (n == '.' || n == 'e' || n == 'E' || n == '+' || n == '-') {
+                    ++i;
+                    integer = integer && n != '.' && n != 'e' && n != 'E';
+                } else {
+                    break;
+                }
             }
-            const std::string token(text.substr(start, i + 1 - start));
-            if (!integer || token == "-") {
+            // Eighteen digits always fit: only longer integer tokens need a closer look.
+            if (!integer || i + 1 - start < 19) {
                 continue;
             }
+            const std::string token(text.substr(start, i + 1 - start));
             errno = 0;
             char* end = nullptr;
             std::strtoll(token.c_str(), &end, 10);
@@ -256,6 +269,50 @@ void checkTeachLimits(std::string_view text) {
             }
         }
     }
+    return keys;
+}
+
+// Members of every object in `j`; fewer than the text's member names means one was read
+// twice and replaced the first.
+std::size_t countMembers(const Json& j) {
+    std::size_t n = 0;
+    if (j.is_object()) {
+        n += j.size();
+    }
+    if (j.is_structured()) {
+        for (const auto& v : j) {
+            n += countMembers(v);
+        }
+    }
+    return n;
+}
+
+// The message for a text known to hold an object with a member twice: which one, and where.
+std::string repeatedMember(std::string_view text) {
+    std::string found = "a member appears twice in one object";
+    std::vector<std::vector<std::string>> names;
+    Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            names.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            names.pop_back();
+        } else if (event == Json::parse_event_t::key) {
+            const auto& key = parsed.get_ref<const std::string&>();
+            auto& seen = names.back();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                found = "member \"" + key + "\" appears twice " +
+                        (names.size() == 1 ? "at the top level" : "in one record");
+                throw VTP_Error(found);
+            }
+            seen.push_back(key);
+        }
+        return true;
+    };
+    try {
+        Json::parse(text, cb, true);
+    } catch (const VTP_Error&) {
+    }
+    return found;
 }
 
 std::string errnoText() {
@@ -268,50 +325,32 @@ Json parseTeachJson(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
-    checkTeachLimits(text);
+    const std::size_t keys = checkTeachLimits(text);
     try {
-        std::vector<bool> wasNaN;
-        std::string marked;
-        if (text.find("NaN") != std::string_view::npos) {
-            marked = markNaNs(text, wasNaN);
-            text = marked;
-        }
-        std::size_t nulls = 0;
-        // Member names of the objects being read, innermost last: the parser itself lets a
-        // repeated member silently replace the first, which would hide a damaged file.
-        std::vector<std::vector<std::string>> names;
-        Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
-            switch (event) {
-                case Json::parse_event_t::object_start:
-                    names.emplace_back();
-                    break;
-                case Json::parse_event_t::object_end:
-                    names.pop_back();
-                    break;
-                case Json::parse_event_t::key: {
-                    const auto& key = parsed.get_ref<const std::string&>();
-                    auto& seen = names.back();
-                    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-                        throw VTP_Error("member \"" + key + "\" appears twice " +
-                                        (names.size() == 1 ? "at the top level" : "in one record"));
+        Json doc;
+        if (text.find("NaN") == std::string_view::npos) {
+            doc = Json::parse(text);
+        } else {
+            std::vector<bool> wasNaN;
+            const std::string marked = markNaNs(text, wasNaN);
+            std::size_t nulls = 0;
+            Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
+                if (event == Json::parse_event_t::value && parsed.is_null()) {
+                    if (nulls < wasNaN.size() && wasNaN[nulls]) {
+                        parsed = std::numeric_limits<double>::quiet_NaN();
                     }
-                    seen.push_back(key);
-                    break;
+                    ++nulls;
                 }
-                case Json::parse_event_t::value:
-                    if (parsed.is_null()) {
-                        if (nulls < wasNaN.size() && wasNaN[nulls]) {
-                            parsed = std::numeric_limits<double>::quiet_NaN();
-                        }
-                        ++nulls;
-                    }
-                    break;
-                default:
-                    break;
-            }
-            return true;
-        };
-        return Json::parse(text, cb);
+                return true;
+            };
+            doc = Json::parse(marked, cb);
+        }
+        // The parser lets a repeated member silently replace the first, which would hide a
+        // damaged file.
+        if (countMembers(doc) != keys) {
+            throw VTP_Error(repeatedMember(text));
+        }
+        return doc;
     } catch (const Json::exception& e) {
         throw VTP_Error(std::string("not JSON: ") + e.what());
     }
