@@ -309,8 +309,9 @@ std::string repeatedMember(std::string_view text) {
         return true;
     };
     try {
-        Json::parse(text, cb, true);
+        const Json ignored = Json::parse(text, cb);
     } catch (const VTP_Error&) {
+    } catch (const Json::exception&) {
     }
     return found;
 }
@@ -328,11 +329,12 @@ Json parseTeachJson(std::string_view text) {
     const std::size_t keys = checkTeachLimits(text);
     try {
         Json doc;
+        std::string marked;  // NaN tokens as null, for the parser
         if (text.find("NaN") == std::string_view::npos) {
             doc = Json::parse(text);
         } else {
             std::vector<bool> wasNaN;
-            const std::string marked = markNaNs(text, wasNaN);
+            marked = markNaNs(text, wasNaN);
             std::size_t nulls = 0;
             Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
                 if (event == Json::parse_event_t::value && parsed.is_null()) {
@@ -348,7 +350,7 @@ Json parseTeachJson(std::string_view text) {
         // The parser lets a repeated member silently replace the first, which would hide a
         // damaged file.
         if (countMembers(doc) != keys) {
-            throw VTP_Error(repeatedMember(text));
+            throw VTP_Error(repeatedMember(marked.empty() ? text : std::string_view(marked)));
         }
         return doc;
     } catch (const Json::exception& e) {

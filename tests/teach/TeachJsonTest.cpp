@@ -60,6 +60,7 @@ TEST(TeachJson, RefusesWhatNoTeachFileHoldsNamingTheLimitOrMember) {
         {R"({"teach_data": [{"idx": 1, "PosX": 1.0, "PosX": 2.0}]})",
          "member \"PosX\" appears twice in one record"},
         {R"({"a": {"k": 1, "\u006b": 2}})", "member \"k\" appears twice"},
+        {R"({"b": NaN, "a": {"k": NaN, "k": 2}})", "member \"k\" appears twice in one record"},
         {R"({"teach_data": [{"VarInt": )" + big + "}]}",
          "member \"VarInt\": the integer 18446744073709551616 is outside the 64-bit integer range"},
         {R"({"ax": [1, -9223372036854775809]})", "member \"ax\": the integer -9223372036854775809"},
