@@ -313,7 +313,8 @@ WidgetChanges withoutAuxChanges() {
             " margin-right: 3px; margin-bottom: 2px; }"
             "QTabBar::tab:selected { background-color: white; color: black;"
             " border: 3px solid white; }"
-            "QTabBar::tab:disabled { width: 0; height: 0; margin: 0; padding: 0; border: 0; }"
+            "QTabBar::tab:disabled { width: 0; min-width: 0; max-width: 0; height: 0; margin: 0;"
+            " padding: 0; border: 0; }"
             "QTabWidget::pane { border: 2px solid white; }")
             .arg(Style_sheet::kBlue, Style_sheet::kBlueBorder)));
     c.push_back(visibleChange(QStringLiteral("tchChangePosToAuxBtn"), false));
@@ -418,11 +419,10 @@ const QStringList& jogCoverLabels() {
 }
 
 QString coverStyle(int pointSize) {
-    // Near-opaque: the buttons' own labels must not show through the cover's text.
+    // An opaque panel: the opacity effect makes it translucent.
     return QStringLiteral(
-               "QLabel { font: bold %1pt \"esamanru\"; color: black;"
-               " background-color: rgba(255, 255, 255, 240); border: 3px solid #6E6E6E;"
-               " border-radius: 8px; }")
+               "QLabel { font: bold %1pt \"esamanru\"; color: black; background-color: white;"
+               " border: 3px solid #6E6E6E; border-radius: 8px; }")
         .arg(pointSize);
 }
 

@@ -66,7 +66,7 @@ void thread_check_servo(const ServoWatcherIo& io) {
             io.sleep(0.3);
         if (stopped())
             return;
-        io.post([](QWidget* w) { set_opacity_tchbtn(w, 0.8); });
+        io.post([](QWidget* w) { set_opacity_tchbtn(w, kCoverOpacity); });
         while (look.model().empty() && !stopped())
             io.sleep(0.3);
         // 4: forever, unless the state is reset to "not identified" (a new window in tests).

@@ -21,6 +21,10 @@ namespace pendant {
 std::optional<WidgetChanges> update_tchBtnEnable(bool servoOn, std::atomic<int>& flag,
                                                  const std::string& model, int numAxes);
 
+// Opacity of the covers: translucent, yet the buttons' own labels under a cover's text show
+// only as faint shapes (at 0.8 they competed with it).
+inline constexpr double kCoverOpacity = 0.93;
+
 // The cover look: opacity effect and style of the five cover labels. Main thread.
 void set_opacity_tchbtn(QWidget* root, double opacity);
 

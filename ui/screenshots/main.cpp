@@ -15,14 +15,20 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUuid>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
 #include "base/Log.h"
+#include "base/Settings.h"
 #include "motion/MotionState.h"
+#include "ui/LoginScreen.h"
 #include "ui/LookState.h"
 #include "ui/MainWindow.h"
+#include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/ServoWatcher.h"
 #include "ui/Style_sheet.h"
 #include "ui/forms/FormContract.h"
 #include "ui/forms/FormLoader.h"
@@ -67,7 +73,27 @@ void loadFonts() {
             std::fprintf(stderr, "cannot load font %s\n", qPrintable(f));
 }
 
+// What the state poller does at its first status: a 6-axis robot on a v1.5.0 controller,
+// servo on.
+void identify(MainWindow& w) {
+    motionState().num_axes = 6;
+    w.modelIdent->set_manipSerial(QStringLiteral("VC-0001"));
+    w.set_manipType.run(QStringLiteral("KTE0650P01"));
+    w.modelIdent->parsingHWVersion(1);
+    w.modelIdent->set_robotVersion(QStringLiteral("v150"), QStringLiteral("20240105"));
+    w.modelIdent->check_Version(QStringLiteral("KTE"), QStringLiteral("v150"));
+    std::atomic<int> flag{0};
+    set_opacity_tchbtn(&w, kCoverOpacity);
+    if (auto on = update_tchBtnEnable(true, flag, "KTE", 6))
+        applyChanges(&w, *on);
+}
+
 void renderWindow() {
+    // Made-up credentials of this run only, to log in as an operator would.
+    Settings s;
+    s.loginId = QUuid::createUuid().toString(QUuid::Id128).left(4).toStdString();
+    s.engineerPassword = QUuid::createUuid().toString(QUuid::Id128).left(9).toStdString();
+    setSettings(s);
     MainWindow w;
     if (!w.constructionError().isEmpty()) {
         std::fprintf(stderr, "main window: %s\n", qPrintable(w.constructionError()));
@@ -78,11 +104,15 @@ void renderWindow() {
     w.show();
     w.statusLbl->setText(QStringLiteral("Ready"));
     w.controllerStatusLbl->setText(QStringLiteral("TCH"));
-    save(&w, QStringLiteral("home"));
+    if (w.modelIdent)
+        identify(w);
+    save(&w, QStringLiteral("home_guest"));
 
-    // The teaching entry as an operator sees it after logging in.
-    lookState().login_check = 1;
-    w.ui.actionTeaching->setEnabled(true);
+    // Logged in at the ENGINEER level: the home page, then the teaching entry.
+    w.set_style->loginScreen->logic().Login_Check(Level::Engineer,
+                                                  QString::fromStdString(s.loginId),
+                                                  QString::fromStdString(s.engineerPassword));
+    save(&w, QStringLiteral("home"));
     w.Action_teaching();
     save(&w, QStringLiteral("teaching"));
     if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tchTabWidget"))) {
@@ -92,6 +122,18 @@ void renderWindow() {
             tabs->setCurrentIndex(i);
             save(&w, QStringLiteral("teaching_tab_") + tabs->widget(i)->objectName());
         }
+        // Servo off: the covers over the motion areas.
+        std::atomic<int> flag{1};
+        if (auto off = update_tchBtnEnable(false, flag, "KTE", 6))
+            applyChanges(&w, *off);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            save(&w, QStringLiteral("teaching_servo_off_") + tabs->widget(i)->objectName());
+        }
+        if (auto on = update_tchBtnEnable(true, flag, "KTE", 6))
+            applyChanges(&w, *on);
         tabs->setCurrentIndex(0);
     }
     w.ui.tchPosBox->setCurrentWidget(w.ui.tchFilePage);
