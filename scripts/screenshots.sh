@@ -27,9 +27,10 @@ if [ "$demo" = 1 ]; then
   for _ in $(seq 600); do [ -s "$run/url" ] && break; kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
   [ -s "$run/url" ] || { cat "$run/demo.out" >&2; exit 1; }
   mkdir -p docs/screenshots
-  # The start-up window's fixed waits come first; the home page follows.
+  # The start-up window's fixed waits come first; the home page follows, with the login
+  # dialog that the first status opens (key switch in teach). Cancel it, then Setting.
   /usr/bin/python3 scripts/browser.py "$(cat "$run/url")" docs/screenshots/demo-home.png \
-      --wait 20 --click 229,45 docs/screenshots/demo-setting.png
+      --wait 20 --click 421,450 "$run/cancelled.png" --click 229,45 docs/screenshots/demo-setting.png
   echo "docs/screenshots/demo-home.png and demo-setting.png taken from the demo"
   exit 0
 fi
