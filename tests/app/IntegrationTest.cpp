@@ -146,6 +146,17 @@ TEST_F(IntegrationTest, PollerShowsLiveStateOnTheMainWindow) {
     EXPECT_TRUE(waitFor([&] { return window->controllerStatusLbl->text() == "AUTO"; }));
     EXPECT_FALSE(window->controllerResetBtn->isEnabled());
 
+    // A fault greys what is no longer live; the next good cycle brings it back.
+    auto* j1 = window->findChild<QLabel*>("Tch_Cur_J1");
+    ASSERT_TRUE(j1);
+    vc->injectFault("status_line", {{"text", "garbled"}, {"count", -1}});
+    EXPECT_TRUE(
+        waitFor([&] { return !j1->isEnabled() && !window->controllerStatusLbl->isEnabled(); }));
+    EXPECT_EQ(window->statusLbl->text(), "No controller data");
+    vc->control("POST", "/faults/clear");
+    EXPECT_TRUE(
+        waitFor([&] { return j1->isEnabled() && window->controllerStatusLbl->isEnabled(); }));
+
     stop(k);
     std::remove(thermal.c_str());
     delete window;
