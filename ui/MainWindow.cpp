@@ -609,6 +609,9 @@ void MainWindow::disable_pitch_triggered() {
 }
 
 void MainWindow::enable_pitch_triggered() {
+    // With the servo-off set applied the covers stay: the watcher applies a change only once.
+    if (lookState().ServoFlag.load() == 2)
+        return;
     for (QLabel* cover : {ui.tchXYdisableLbl, ui.tchJntdisableLbl, ui.tchAuxdisableLbl})
         if (cover)
             cover->hide();

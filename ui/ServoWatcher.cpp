@@ -1,5 +1,6 @@
 #include "ui/ServoWatcher.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMetaObject>
@@ -103,18 +104,20 @@ void startServoWatcher(QWidget* window) {
             io.sleep = [](double s) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(s));
             };
+            // The window is looked up on the main thread, inside the posted change: this
+            // thread never reads a window pointer that the main thread may be destroying.
             io.post = [](std::function<void(QWidget*)> f) {
-                QPointer<QWidget> target;
-                {
-                    std::lock_guard<std::mutex> lock(gTargetMutex);
-                    target = gTarget;
-                }
-                QWidget* w = target.data();
-                if (!w)
+                QCoreApplication* app = QCoreApplication::instance();
+                if (!app)
                     return;
                 QMetaObject::invokeMethod(
-                    w,
-                    [target, f = std::move(f)] {
+                    app,
+                    [f = std::move(f)] {
+                        QPointer<QWidget> target;
+                        {
+                            std::lock_guard<std::mutex> lock(gTargetMutex);
+                            target = gTarget;
+                        }
                         if (target)
                             f(target.data());
                     },

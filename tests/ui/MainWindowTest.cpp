@@ -303,6 +303,12 @@ TEST_F(MainWindowTest, PitchCoversFollowTheWorkerTriggers) {
     QCoreApplication::processEvents();
     for (QLabel* c : covers)
         EXPECT_FALSE(c->isHidden());
+    // The servo went off during the step move: the covers stay after it.
+    lookState().ServoFlag = 2;
+    w->enable_pitch.run();
+    for (QLabel* c : covers)
+        EXPECT_FALSE(c->isHidden());
+    lookState().ServoFlag = -1;
     std::thread worker2([this] { w->enable_pitch.run(); });
     worker2.join();
     QCoreApplication::processEvents();
