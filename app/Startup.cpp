@@ -32,6 +32,7 @@
 #include "service/SoftwareUpdate.h"
 #include "service/VersionUpdate.h"
 #include "teach/transfer/Teaching_data.h"
+#include "ui/IoScreen.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingPage.h"
 #include "ui/forms/FormLoader.h"
@@ -271,12 +272,18 @@ void startSession(Session& session, QWidget* startWindow) {
     LinkIo linkIo;
     linkIo.linkLost = [view] { view->closeWindow(); };
     session.link = new Socket_Checker(linkIo);
+    // A window whose construction stopped early has no I/O panel to refresh.
+    if (session.window->io)
+        session.io = new IO_Checker(*session.poller, session.window->io->watcherView(),
+                                    robotIoChannel([] { return motionState().rb(); }));
     session.poller->connect();
     session.poller->start();
     sleepSeconds(1.0);
     session.alarm->start();
     session.link->connect();
     session.link->start();
+    if (session.io)
+        session.io->start();
 }
 
 EntryOptions parseEntryOptions(int argc, char** argv) {

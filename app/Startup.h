@@ -20,6 +20,7 @@ namespace pendant {
 
 class Alarm_Checker;
 class FtpClient;
+class IO_Checker;
 class KORU;
 class MainWindow;
 class Robot;
@@ -34,6 +35,7 @@ struct Session {
     KORU* poller = nullptr;
     Alarm_Checker* alarm = nullptr;
     Socket_Checker* link = nullptr;
+    IO_Checker* io = nullptr;
 };
 // Hands the settings page its software update (service/, which ui/ cannot see) and builds
 // the encoder reset wizard behind the window's show_encoder_resetter trigger.

@@ -248,4 +248,59 @@ void Socket_Checker::run() {
     running_ = false;
 }
 
+IO_Checker::IO_Checker(const KORU& poller, std::shared_ptr<IoView> view, IoChannel channel,
+                       std::function<void(double)> sleep)
+    : poller_(poller),
+      view_(std::move(view)),
+      io_(std::move(channel), view_.get()),
+      sleep_(sleep ? std::move(sleep) : std::function<void(double)>(sleepSeconds)) {
+    io_.sleep = sleep_;
+}
+
+void IO_Checker::start() {
+    running_ = true;
+    std::thread([this] { run(); }).detach();
+}
+
+void IO_Checker::run() {
+    running_ = true;
+    long long failedInARow = 0;
+    for (;;) {
+        try {
+            cycle();
+            if (failedInARow > 0)
+                LOG_INFO("I/O watcher: reading again after {} failed cycles", failedInARow);
+            failedInARow = 0;
+        } catch (const std::exception& e) {
+            ++failures_;
+            // Once when the reads start failing, then once a minute while they go on.
+            if (failedInARow++ % 60 == 0)
+                LOG_WARNING("I/O watcher: {}", e.what());
+            view_->statesCurrent(false);
+        }
+        ++cycles_;
+        sleep_(1.0);
+    }
+}
+
+void IO_Checker::cycle() {
+    const long long polls = poller_.cycles();
+    io_.check_DI(0.01);
+    // The output and arm words come from the poller: they are live only while it polls.
+    const bool fresh = polls > 0 && polls != lastPolls_;
+    lastPolls_ = polls;
+    if (polls > 0) {
+        std::array<long long, 8> assigned{};
+        for (std::size_t i = 0; i < assigned.size(); ++i)
+            assigned[i] = poller_.assignedOutputs[i].load();
+        io_.disable_assigned_output(assigned);
+        const long long arm = poller_.armIo.load();
+        io_.check_AI(arm);
+        io_.model = poller_.modelCode();
+        io_.check_DO(poller_.digitalIo.load());
+        io_.check_AO(arm);
+    }
+    view_->statesCurrent(fresh);
+}
+
 }  // namespace pendant

@@ -1,6 +1,6 @@
 #pragma once
 
-// The alarm watcher and the link watcher: background threads that are never joined.
+// The alarm, link and I/O watchers: background threads that are never joined.
 
 #include <atomic>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AlarmLogic.h"
+#include "io/IOSet.h"
 
 namespace pendant {
 
@@ -105,6 +106,33 @@ class Socket_Checker {
     LinkIo io_;
     std::shared_ptr<SshSession> ssh_;
     std::atomic<bool> running_{false};
+};
+
+// Refreshes the I/O panel once a second: the digital inputs by reading them, the rest from
+// the poller's status line words. A failed cycle is logged and the next one follows; until a
+// cycle succeeds again the panel marks its states as not current.
+class IO_Checker {
+  public:
+    IO_Checker(const KORU& poller, std::shared_ptr<IoView> view, IoChannel channel,
+               std::function<void(double)> sleep = {});
+    void start();
+    // Never returns.
+    void run();
+    // One refresh; throws on a failed read (the panel is then told its states are old).
+    void cycle();
+    bool running() const { return running_.load(); }
+    long long cycles() const { return cycles_.load(); }
+    long long failures() const { return failures_.load(); }
+
+  private:
+    const KORU& poller_;
+    std::shared_ptr<IoView> view_;
+    IOSet io_;
+    std::function<void(double)> sleep_;
+    long long lastPolls_ = -1;
+    std::atomic<bool> running_{false};
+    std::atomic<long long> cycles_{0};
+    std::atomic<long long> failures_{0};
 };
 
 }  // namespace pendant

@@ -25,6 +25,7 @@
 #include "teach/tempTeachData.h"
 #include "teach/transfer/Teaching_data.h"
 #include "ui/KeyPad.h"
+#include "ui/IoScreen.h"
 #include "ui/Keyboards.h"
 #include "ui/LookState.h"
 #include "ui/ModelScreen.h"
@@ -183,8 +184,8 @@ void MainWindow::createControllers() {
     modelIdent = new ModelScreen(this, history.get());
     connect(&set_manipType, &TriggerSignal::triggered_str, modelIdent,
             &ModelScreen::set_manipType_triggered);
-    // The I/O panel (IOSet) comes here as it is added; then the transfer, Help (as it is
-    // added) and the entry dialogs.
+    io = new IoScreen(this, robotIoChannel([] { return motionState().rb(); }));
+    // Then the transfer, Help (as it is added) and the entry dialogs.
     if (makeTransfer_)
         TeachData = makeTransfer_();
     createEntryDialogs();
@@ -356,8 +357,8 @@ void MainWindow::ToolBar_init() {
 
 void MainWindow::wireScreens() {
     Teaching_init();
-    // The jog screen (JOG_init) and the I/O panel (IO_init) wire their forms here, in this
-    // order, as they are added.
+    // The jog screen (JOG_init) wires its form here as it is added.
+    io->IO_init();
     Main_init();
     setting = new SettingPage(this);  // Setting_init
 }

@@ -26,6 +26,7 @@ class QToolBar;
 namespace pendant {
 
 class History;
+class IoScreen;
 class KeyPad;
 class Keyboard;
 class Keyboard_qline;
@@ -187,6 +188,8 @@ class MainWindow : public QMainWindow {
     // Model identification (set_manipType_triggered and the version check).
     ModelScreen* modelIdent = nullptr;
     SettingPage* setting = nullptr;  // the settings page, the service information and the memo
+    // The I/O page and the teaching page's output tiles; its io() is the main window's IOSet.
+    IoScreen* io = nullptr;
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;
     QDialog* cc_ui = nullptr;
