@@ -265,7 +265,7 @@ void IO_Checker::start() {
 void IO_Checker::run() {
     running_ = true;
     long long failedInARow = 0;
-    for (;;) {
+    while (!stop_) {
         try {
             cycle();
             if (failedInARow > 0)
@@ -281,6 +281,7 @@ void IO_Checker::run() {
         ++cycles_;
         sleep_(1.0);
     }
+    running_ = false;
 }
 
 void IO_Checker::cycle() {

@@ -116,8 +116,9 @@ class IO_Checker {
     IO_Checker(const KORU& poller, std::shared_ptr<IoView> view, IoChannel channel,
                std::function<void(double)> sleep = {});
     void start();
-    // Never returns.
+    // Runs until stop() (the pendant never stops it).
     void run();
+    void stop() { stop_ = true; }
     // One refresh; throws on a failed read (the panel is then told its states are old).
     void cycle();
     bool running() const { return running_.load(); }
@@ -131,6 +132,7 @@ class IO_Checker {
     std::function<void(double)> sleep_;
     long long lastPolls_ = -1;
     std::atomic<bool> running_{false};
+    std::atomic<bool> stop_{false};
     std::atomic<long long> cycles_{0};
     std::atomic<long long> failures_{0};
 };
