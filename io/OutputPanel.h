@@ -92,6 +92,9 @@ class OutputPanel : public IoView {
     // Writes "0" again to each output whose release failed.
     void retryReleases();
 
+    // The output's last reported state, 1 on.
+    int outputStatus(OutputId o) const { return status(o); }
+
     // The I/O watcher's reports, on the main thread.
     void inputChanged(int n, bool on) override;
     void armInputChanged(int n, bool on) override;

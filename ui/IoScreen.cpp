@@ -173,7 +173,12 @@ std::shared_ptr<IoView> IoScreen::watcherView() {
 }
 
 void IoScreen::wire(QPushButton* button, Place place, OutputId o, bool release) {
-    connect(button, &QPushButton::clicked, this, [this, place, o] { panel_.clicked(place, o); });
+    // A checkable control's own toggle would claim a state the controller has not reported:
+    // its checked flag follows the output's status instead.
+    connect(button, &QPushButton::clicked, this, [this, button, place, o] {
+        panel_.clicked(place, o);
+        button->setChecked(panel_.outputStatus(o) == 1);
+    });
     connect(button, &QPushButton::pressed, this, [this, place, o] {
         panel_.pressed(place, o);
         if (panel_.holding() || panel_.releasePending())
@@ -303,6 +308,7 @@ void IoScreen::watchPress() {
 void IoScreen::setLook(Place place, OutputId output, Look look) {
     QPushButton* b = control(place, output);
     b->setStyleSheet(styleFor(place, look));
+    b->setChecked(panel_.outputStatus(output) == 1);
     b->setProperty("look", QString::fromLatin1(lookName(look)));
 }
 
