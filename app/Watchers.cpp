@@ -259,7 +259,7 @@ IO_Checker::IO_Checker(const KORU& poller, std::shared_ptr<IoView> view, IoChann
 
 void IO_Checker::start() {
     running_ = true;
-    std::thread([this] { run(); }).detach();
+    startWorker("io-checker", [this] { run(); });
 }
 
 void IO_Checker::run() {
