@@ -461,9 +461,10 @@ TEST_F(OutputPanelTest, PendantConnectionMarker) {
         EXPECT_EQ(present, c.presentAfter);
         EXPECT_EQ(view.events.empty() ? "" : view.events.back(), c.lastEvent);
         EXPECT_EQ(view.asked.size(), c.openFails ? 0u : 1u);
-        if (!c.openFails)
+        if (!c.openFails) {
             EXPECT_EQ(view.asked[0], c.connected ? "IO mode choice/Are you sure 'Disconnect'?"
                                                  : "IO mode choice/Are you sure 'Connect'?");
+        }
     }
 }
 
