@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "controller/Results.h"
 #include "controller/Robot.h"
 #include "io/IoState.h"
 

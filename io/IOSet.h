@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "controller/Results.h"
 #include "io/IoView.h"
 
 namespace pendant {
 
+class Results;
 class Robot;
 
 // One `ioctrl` exchange: word, data low, mask low, data high, mask high.

@@ -180,6 +180,8 @@ void IoScreen::wire(QPushButton* button, Place place, OutputId o, bool release) 
         button->setChecked(panel_.outputStatus(o) == 1);
     });
     connect(button, &QPushButton::pressed, this, [this, place, o] {
+        if (!o.arm)
+            touchHeld_.erase(o.n);
         panel_.pressed(place, o);
         if (panel_.holding() || panel_.releasePending())
             pressWatch_.start();
@@ -235,7 +237,9 @@ void IoScreen::IO_init() {
             panel_.released(Place::Tile, OutputId{false, n});
         };
         touch->hooks.outputClicked = [this](int n) {
+            // The routing tells release from click by the model; a held output ends either way.
             touchHeld_.erase(n);
+            panel_.released(Place::Tile, OutputId{false, n});
             panel_.clicked(Place::Tile, OutputId{false, n});
             tchOutBtn[n - 1]->setChecked(panel_.outputStatus(OutputId{false, n}) == 1);
         };
@@ -301,6 +305,8 @@ void IoScreen::watchPress() {
             panel_.released(panel_.heldPlace(o), o);
         }
     }
+    if (!panel_.holding())
+        touchHeld_.clear();
     if (!panel_.holding() && !panel_.releasePending())
         pressWatch_.stop();
 }

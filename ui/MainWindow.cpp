@@ -24,8 +24,8 @@
 #include "motion/MotionState.h"
 #include "teach/tempTeachData.h"
 #include "teach/transfer/Teaching_data.h"
-#include "ui/KeyPad.h"
 #include "ui/IoScreen.h"
+#include "ui/KeyPad.h"
 #include "ui/Keyboards.h"
 #include "ui/LookState.h"
 #include "ui/ModelScreen.h"
@@ -204,23 +204,23 @@ void MainWindow::createEntryDialogs() {
 }
 
 void MainWindow::Teaching_init() {
-    TeachingIo io;
-    io.openWorkingSet = &MainWindow::openWorkingSet;
-    io.clock = [] { return RTC1307_TimeRead(); };
+    TeachingIo tio;
+    tio.openWorkingSet = &MainWindow::openWorkingSet;
+    tio.clock = [] { return RTC1307_TimeRead(); };
     if (Teaching_data* t = TeachData.get()) {
-        io.listHome = [t] { return t->ssh().exec("ls").out; };
-        io.preProcessor = [t](const std::string& name) { return t->pre_processor(name); };
-        io.fetch = [t](const std::string& file) { return t->Json_Store(file); };
-        io.store = [t](const std::string& file, std::string& error) {
+        tio.listHome = [t] { return t->ssh().exec("ls").out; };
+        tio.preProcessor = [t](const std::string& name) { return t->pre_processor(name); };
+        tio.fetch = [t](const std::string& file) { return t->Json_Store(file); };
+        tio.store = [t](const std::string& file, std::string& error) {
             return t->Json_Update(file, error);
         };
     } else {
         const auto none = [] { return std::runtime_error("no connection to the controller"); };
-        io.listHome = [none]() -> std::string { throw none(); };
-        io.preProcessor = [none](const std::string&) -> int { throw none(); };
-        io.fetch = [none](const std::string&) -> Json { throw none(); };
+        tio.listHome = [none]() -> std::string { throw none(); };
+        tio.preProcessor = [none](const std::string&) -> int { throw none(); };
+        tio.fetch = [none](const std::string&) -> Json { throw none(); };
     }
-    teaching = new TeachingScreen(*this, std::move(io));
+    teaching = new TeachingScreen(*this, std::move(tio));
     teaching->Teaching_init();
 }
 

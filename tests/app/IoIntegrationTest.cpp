@@ -221,6 +221,22 @@ TEST_F(IoIntegrationTest, PressModeOnRqmnu) {
     EXPECT_EQ(look("tchOutBtn_2"), "released");
     EXPECT_EQ(ioState().DO_Status[1], 0);
     vc->set({{"digital_outputs", 0}});
+    // The tile's label reaches the same press and release through the touch routing.
+    window->modelname = QStringLiteral("RQMNU");
+    window->ui.pageList->setCurrentWidget(window->ui.teachingPage);
+    auto* label = w<QLabel>("tchOutLbl_2");
+    QTest::mousePress(label, Qt::LeftButton);
+    EXPECT_TRUE(output(2));
+    refreshes();  // the press watch leaves a touch on the label held
+    EXPECT_TRUE(output(2));
+    QTest::mouseRelease(label, Qt::LeftButton);
+    EXPECT_FALSE(output(2));
+    QTest::mousePress(label, Qt::LeftButton);
+    EXPECT_TRUE(output(2));
+    window->Action_home();
+    EXPECT_TRUE(waitFor([&] { return !output(2); }, 5));
+    QTest::mouseRelease(label, Qt::LeftButton);
+    EXPECT_FALSE(output(2));
     // Output 5 toggles as in toggle mode.
     QTest::mouseClick(w("DO5Btn"), Qt::LeftButton);
     EXPECT_TRUE(output(5));
@@ -265,8 +281,8 @@ TEST_F(IoIntegrationTest, PressModeOnRqmnu) {
         if (p.size() == 5 && p[0].toInt() == 0 && ((p[2].toVariant().toLongLong() >> 17) & 1) == 0)
             ((p[1].toVariant().toLongLong() >> 17) & 1 ? on : off)++;
     }
-    EXPECT_EQ(on, 6);
-    EXPECT_EQ(off, 6);
+    EXPECT_EQ(on, 8);
+    EXPECT_EQ(off, 8);
 }
 
 TEST_F(IoIntegrationTest, PendantConnectionMarker) {

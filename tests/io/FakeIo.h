@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "controller/Results.h"
 #include "io/IOSet.h"
 
 namespace pendant::test {
