@@ -396,7 +396,6 @@ void IoScreen::Action_IOPress() {
 void IoScreen::setModel(const QString& code) {
     io_.model = code.toStdString();
     io_.match_IOType();
-    DOExtendOutputPushBtn->setEnabled(isHuv(io_.model));
 }
 
 void IoScreen::DOExtendOutputPushBtn_clicked() {

@@ -185,6 +185,7 @@ void MainWindow::createControllers() {
     connect(&set_manipType, &TriggerSignal::triggered_str, modelIdent,
             &ModelScreen::set_manipType_triggered);
     io = new IoScreen(this, robotIoChannel([] { return motionState().rb(); }));
+    modelIdent->match_IOType = [this](const QString& code) { io->setModel(code); };
     // Then the transfer, Help (as it is added) and the entry dialogs.
     if (makeTransfer_)
         TeachData = makeTransfer_();

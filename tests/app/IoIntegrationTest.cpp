@@ -59,6 +59,8 @@ class IoIntegrationTest : public ::testing::Test {
         test::app();
         ioState().reset();
         vc = std::make_unique<VirtualController>(config);
+        // Neither teach nor auto: the first status opens no login dialog.
+        vc->set({{"key_switch", 1}});
         setSettings(vc->settings());
         MotionState& ms = motionState();
         ms.tp_jog_setting = false;
