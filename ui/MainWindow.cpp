@@ -64,6 +64,11 @@ MainWindow::MainWindow(QWidget* startWindow, TransferMaker makeTransfer)
     // model identification exists (createControllers).
     setFixedSize(1280, 800);
     move(0, 0);
+#ifdef Q_OS_LINUX
+    // Before the form's widgets arrive: set later, the change reparents the window and
+    // repolishes every styled widget in it (a fifth of a second).
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+#endif
     connect(&disable_pitch, &TriggerSignal::triggered, this, &MainWindow::disable_pitch_triggered);
     connect(&enable_pitch, &TriggerSignal::triggered, this, &MainWindow::enable_pitch_triggered);
 
@@ -384,9 +389,6 @@ void MainWindow::Main_init() {
 
 void MainWindow::finish() {
     setWindowTitle(QStringLiteral("Teaching Pendant"));
-#ifdef Q_OS_LINUX
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-#endif
     showPage(Page::mainPage);
     ui.actionProgram->setVisible(false);
 }
