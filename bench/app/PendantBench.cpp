@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -171,6 +172,14 @@ void pollerFigures(double span) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // A box or dialog the pendant opens by itself (the log-in at the first status) is
+    // dismissed, as an operator would, so that the pages are measured idle.
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    dismiss.start(200);
     const double secs = argc > 1 ? std::atof(argv[1]) : 60.0;
     const Floor floor = measureFloor();
     if (!floor.ok)
