@@ -1,6 +1,7 @@
 #include "ui/TeachingScreen.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -234,7 +235,12 @@ void TeachingScreen::Teaching_init() {
                             QStringLiteral("\nQTreeWidget { border-radius: 5px; }"));
     }
 
-    // 4.
+    // 4. The mode pair stands on the page itself, above the boxes of the other radio
+    // pairs; a group of its own keeps it apart from them (a click on the checked mode would
+    // otherwise uncheck it, and choosing a mode could uncheck a coordinate radio).
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(u.tchAdvanceModeBtn);
+    modes->addButton(u.tchNormalModeBtn);
     u.tchPosBox->setCurrentWidget(u.page);
     u.coord[2]->setChecked(true);
     u.coord[4]->setChecked(true);

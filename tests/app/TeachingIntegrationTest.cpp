@@ -1,0 +1,274 @@
+// Teaching a point end to end against the virtual controller, through the main window's
+// real widgets, keypad and keyboard, with the state poller feeding the working set: list the
+// programs, open "pick", choose a position, move the robot, Replace, and read the stored
+// file back over FTP.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Koru.h"
+#include "app/WindowView.h"
+#include "controller/Robot.h"
+#include "controller/host/FtpClient.h"
+#include "motion/MotionState.h"
+#include "teach/TeachJson.h"
+#include "teach/tempTeachData.h"
+#include "teach/transfer/Teaching_data.h"
+#include "tests/support/VirtualController.h"
+#include "tests/ui/GuiTest.h"
+#include "ui/KeyPad.h"
+#include "ui/Keyboards.h"
+#include "ui/MainWindow.h"
+#include "ui/TeachingScreen.h"
+#include "ui/forms/FormLoader.h"
+
+namespace pendant {
+namespace {
+
+template <class F>
+bool waitFor(F done, int seconds = 20) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The records of a teach document by display name.
+std::map<std::string, Json> byName(const Json& doc) {
+    std::map<std::string, Json> out;
+    for (const Json& r : doc["teach_data"]) {
+        std::string name = r["PositionName"].get<std::string>();
+        if (r["Array"].is_number_integer() && r["Array"] != -1)
+            name += " [" + std::to_string(r["Array"].get<long long>()) + "]";
+        out[name] = r;
+    }
+    return out;
+}
+
+bool sameValue(const Json& a, const Json& b) {
+    if (a.is_number_float() && b.is_number_float() && std::isnan(a.get<double>()))
+        return std::isnan(b.get<double>());
+    return a == b;
+}
+
+class TeachingIntegration : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::app();
+        // A working folder of its own (local teach copies land there), with the staged
+        // forms, images and fonts beside it.
+        const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
+        const QString r = root.path();
+        QDir(r).mkpath("exeFiles");
+        for (const char* d : {"_uiFiles", "image", "Font"})
+            QFile::link(stage + "/" + d, r + "/" + d);
+        QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");
+        ASSERT_TRUE(QDir::setCurrent(r + "/exeFiles"));
+        setSettings(vc.settings());
+        auto rb = std::make_shared<Robot>();
+        ASSERT_TRUE(rb->open());
+        motionState().setRb(rb);
+        motionState().rb_opened = true;
+    }
+    void TearDown() override { motionState().setRb(nullptr); }
+
+    QTemporaryDir root;
+    test::VirtualController vc;
+};
+
+TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
+    const std::string clock = "2026-12-18 21:00:00";
+    auto* w = new MainWindow(nullptr, [&] {
+        TransferOptions o;
+        o.clock = [clock] { return clock; };
+        o.preprocessorWait = o.storeWait = std::chrono::milliseconds(0);
+        return std::make_unique<Teaching_data>(vc.settings(), o);
+    });
+    ASSERT_TRUE(w->constructionError().isEmpty()) << w->constructionError().toStdString();
+    ASSERT_TRUE(w->TeachData);
+    auto* view = new WindowView(w);
+    PollerIo io;
+    Teaching_data* transfer = w->TeachData.get();
+    io.fetch = [transfer](const std::string& remote, const std::string& local) {
+        transfer->ftp().retrieve(remote, local);
+    };
+    io.localFolder = root.path().toStdString();
+    auto* poller = new KORU(*view, io);  // outlives its detached thread on purpose
+    poller->connect();
+    poller->start();
+    w->show();
+    QWidget* t = w->ui.teachingPage;
+    using forms::child;
+
+    // The program list.
+    w->Action_teaching();
+    child<QRadioButton>(t, "tchAdvanceModeBtn")->click();
+    child<QPushButton>(t, "tchFileSelectBtn")->click();
+    auto* tree = child<QTreeWidget>(t, "treeWidget");
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(1);
+    EXPECT_TRUE(child<QRadioButton>(t, "tchAdvanceModeBtn")->isChecked());
+    ASSERT_GT(w->teaching->count, 0);
+    for (const char* p : {"pick", "palette", "legacy", "too_big"})
+        EXPECT_TRUE(names.contains(p)) << p << " in " << names.join(",").toStdString();
+
+    // Open "pick".
+    const auto found = tree->findItems("pick", Qt::MatchExactly, 1);
+    ASSERT_EQ(found.size(), 1);
+    tree->setCurrentItem(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(found.first()).center());
+    auto* open = child<QPushButton>(t, "tchNameEditBtn");
+    ASSERT_TRUE(open->isEnabled());
+    const std::string before = slurp(vc.controllerPath("/home/m470usr/pick").toStdString());
+    open->click();
+    auto* posBox = child<QStackedWidget>(t, "tchPosBox");
+    ASSERT_TRUE(waitFor([&] {
+        return w->ui.pageList->currentWidget() == t &&
+               posBox->currentWidget()->objectName() == "tchFilePage";
+    }));
+    EXPECT_EQ(w->td()->codec().inputFile(), (QDir::currentPath() + "/pick").toStdString());
+
+    // Choose P_PICK [2].
+    auto* table = child<QTableWidget>(t, "tchFileTblWgt");
+    const auto rows = table->findItems("P_PICK [2]", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(rows.first()).center());
+    child<QPushButton>(t, "tchPosEditBtn")->click();
+    EXPECT_EQ(posBox->currentWidget()->objectName(), "tchReplacePage");
+    auto* posName = child<QLineEdit>(t, "tchFilePosName");
+    EXPECT_EQ(posName->text(), "P_PICK [2]");
+
+    // A target field through the real keypad marks the position modified.
+    auto* x = child<QLineEdit>(t, "Tch_Target_X");
+    test::ModalDriver keypad([&](QWidget* m) {
+        if (m != w->keypad->dialog())
+            return false;
+        for (const char* k : {"clear_pushButton", "num_pushButton_4", "num_pushButton_2",
+                              "dot_pushButton", "num_pushButton_5", "enter_pushButton"})
+            child<QPushButton>(m, k)->click();
+        return true;
+    });
+    QTest::mousePress(x, Qt::LeftButton);
+    QTest::mouseRelease(x, Qt::LeftButton);
+    EXPECT_EQ(x->text(), "42.5");
+    EXPECT_EQ(posName->text(), "P_PICK [2]*");
+
+    // The robot moves; the poller brings its position into the working set.
+    vc.set({{"joints", QJsonArray{12.5, 75.0, 10.0, 3.0, 20.0, -4.0, 0.0, 0.0}}});
+    ASSERT_TRUE(waitFor([&] {
+        const PositionList p = w->td()->getCurPositionList_all();
+        return p[8] == 12.5 && p[13] == -4.0;
+    }));
+    const PositionList now = w->td()->getCurPositionList_all();
+
+    // Replace: YES.
+    test::ModalDriver yes([&](QWidget* m) {
+        if (QAbstractButton* b = test::boxButton(m, "&YES")) {
+            b->click();
+            return true;
+        }
+        return false;
+    });
+    child<QPushButton>(t, "tchPosReplaceBtn")->click();
+    EXPECT_TRUE(yes.done());
+    EXPECT_EQ(posName->text(), "P_PICK [2]");
+    EXPECT_EQ(x->text(), QString::asprintf("%0.3f", now[0]));
+
+    // Read back over FTP: the record holds the new position, the backup exists, every other
+    // record keeps its values.
+    const std::string back = root.path().toStdString() + "/pick.back";
+    FtpClient ftp(FtpEndpoint::user(vc.settings()));
+    ftp.connect("/home/m470usr");
+    ftp.retrieve("pick", back);
+    auto was = byName(parseTeachJson(before));
+    auto stored = byName(parseTeachJson(slurp(back)));
+    ASSERT_EQ(stored.size(), was.size());
+    const Json& r = stored.at("P_PICK [2]");
+    const char* const members[] = {"PosX", "PosY", "PosZ", "PosRz", "PosRy", "PosRx"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(r[members[i]].get<double>(), now[std::size_t(i)]) << members[i];
+    EXPECT_EQ(r["PosPosture"], static_cast<long long>(now[6]));
+    EXPECT_EQ(r["PosMulti"], static_cast<long long>(now[7]));
+    for (int j = 1; j <= 6; ++j)
+        EXPECT_DOUBLE_EQ(r["Jnt" + std::to_string(j)].get<double>(), now[std::size_t(7 + j)]);
+    EXPECT_EQ(r["ToolNo"], 0);
+    EXPECT_NE(r["DateTime"], was.at("P_PICK [2]")["DateTime"]);
+    for (const auto& [name, rec] : was) {
+        if (name == "P_PICK [2]")
+            continue;
+        for (const auto& [key, value] : rec.items())
+            if (!(key == "DateTime" && rec["Replace"] != 0))
+                EXPECT_TRUE(sameValue(stored.at(name)[key], value)) << name << "." << key;
+    }
+    EXPECT_TRUE(
+        QFile::exists(vc.controllerPath("/home/m470usr/backup_teachdata/pick_20261218_210000")));
+    EXPECT_EQ(
+        slurp(
+            vc.controllerPath("/home/m470usr/backup_teachdata/pick_20261218_210000").toStdString()),
+        before);
+
+    // The viewer: a Korean description through the real single-line keyboard.
+    const QString korean = QString::fromUtf8("\xec\xb6\x9c\xea\xb5\xac");  // 출구
+    w->Action_viewerPage();
+    auto* viewer = child<QTableWidget>(w->ui.viewerPage, "tchFileTblWgt_View");
+    ASSERT_TRUE(waitFor([&] { return w->ui.pageList->currentWidget() == w->ui.viewerPage; }));
+    const auto drop = viewer->findItems("P_DROP", Qt::MatchExactly);
+    ASSERT_EQ(drop.size(), 1);
+    viewer->setCurrentCell(drop.first()->row(), 2);
+    auto* edit = child<QPushButton>(w->ui.viewerPage, "viewerEditBtn");
+    ASSERT_TRUE(edit->isEnabled());
+    test::ModalDriver keyboard([&](QWidget* m) {
+        if (m != w->keyboardQline->dialog())
+            return false;
+        w->keyboardQline->keyboard_qline()->clear();
+        w->keyboardQline->keyboard_qline()->insert(korean);  // an input method's commit
+        w->keyboardQline->key("space")->click();
+        w->keyboardQline->key("caps")->click();
+        w->keyboardQline->key("a")->click();
+        w->keyboardQline->key("enter")->click();
+        return true;
+    });
+    edit->click();
+    EXPECT_TRUE(keyboard.done());
+    ftp.retrieve("pick", back);
+    stored = byName(parseTeachJson(slurp(back)));
+    EXPECT_EQ(stored.at("P_DROP")["Description"].get<std::string>(), (korean + " A").toStdString());
+    poller->disconnect();
+    EXPECT_TRUE(waitFor([poller] { return !poller->running(); }, 30));
+    delete w;
+}
+
+}  // namespace
+}  // namespace pendant
