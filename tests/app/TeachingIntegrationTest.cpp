@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -78,6 +80,20 @@ bool sameValue(const Json& a, const Json& b) {
     if (a.is_number_float() && b.is_number_float() && std::isnan(a.get<double>()))
         return std::isnan(b.get<double>());
     return a == b;
+}
+
+// With PENDANT_SHOTS=FOLDER the test also saves what the operator sees (the README's
+// pictures): the window, with a modal dialog drawn where it stands.
+void shot(QWidget* window, QWidget* dialog, const char* name) {
+    const char* folder = std::getenv("PENDANT_SHOTS");
+    if (!folder)
+        return;
+    QPixmap all = window->grab();
+    if (dialog) {
+        QPainter p(&all);
+        p.drawPixmap(dialog->geometry().topLeft() - window->geometry().topLeft(), dialog->grab());
+    }
+    all.save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
 class TeachingIntegration : public ::testing::Test {
@@ -159,6 +175,8 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
     }));
     EXPECT_EQ(w->td()->codec().inputFile(), (QDir::currentPath() + "/pick").toStdString());
 
+    shot(w, nullptr, "teaching-file");
+
     // Choose P_PICK [2].
     auto* table = child<QTableWidget>(t, "tchFileTblWgt");
     const auto rows = table->findItems("P_PICK [2]", Qt::MatchExactly);
@@ -176,8 +194,10 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
         if (m != w->keypad->dialog())
             return false;
         for (const char* k : {"clear_pushButton", "num_pushButton_4", "num_pushButton_2",
-                              "dot_pushButton", "num_pushButton_5", "enter_pushButton"})
+                              "dot_pushButton", "num_pushButton_5"})
             child<QPushButton>(m, k)->click();
+        shot(w, m, "teaching-keypad");
+        child<QPushButton>(m, "enter_pushButton")->click();
         return true;
     });
     QTest::mousePress(x, Qt::LeftButton);
