@@ -310,20 +310,22 @@ TEST_F(TeachingLogicTest, ViewerSaveRules) {
             for (const auto& [key, value] : was.items()) {
                 if (edited && key == c.member) {
                     EXPECT_EQ(now[key], c.value) << what;
-                    if (c.value.is_number_float())
+                    if (c.value.is_number_float()) {
                         EXPECT_TRUE(now[key].is_number_float()) << what;
+                    }
                 } else if (edited && key == "DateTime") {
                     EXPECT_EQ(now[key], "2026-12-18 20:10:00") << what;
                 } else if (key == "DateTime" && was["Replace"] != 0) {
                     // Stamped on loading (records marked replaced).
                 } else if (value.is_number_float() && std::isnan(value.get<double>())) {
                     // Missing; a typed column holds its fill value since loading.
-                    if (key == "Array")
+                    if (key == "Array") {
                         EXPECT_EQ(now[key], -1) << what;
-                    else
+                    } else {
                         EXPECT_TRUE(now[key].is_number_float() &&
                                     std::isnan(now[key].get<double>()))
                             << what << ": " << display << "." << key;
+                    }
                 } else {
                     EXPECT_EQ(now[key], value) << what << ": " << display << "." << key;
                 }
