@@ -126,6 +126,9 @@ class TeachingIntegration : public ::testing::Test {
 
 TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
     const std::string clock = "2026-12-18 21:00:00";
+    // Neither teach nor auto: the first status opens no login dialog; the test goes to the
+    // teaching page itself.
+    vc.set({{"key_switch", 1}});
     auto* w = new MainWindow(nullptr, [&] {
         TransferOptions o;
         o.clock = [clock] { return clock; };
