@@ -273,6 +273,9 @@ void TeachingScreen::Teaching_init() {
             for (const char* kind : {"tchAOutFrame_%1", "tchAOutLbl_%1"})
                 touch->watch(
                     forms::findNamed(w_.ui.teachingPage, QString::fromLatin1(kind).arg(n)));
+        if (w_.set_style && w_.set_style->login)
+            for (const char* name : {"ID_QLine", "PW_QLine"})
+                touch->watch(forms::findNamed(w_.set_style->login, QLatin1String(name)));
         for (const char* name :
              {"companyEditor", "emailEditor", "phoneEditor", "siteEditor", "yearEdit", "monthEdit",
               "dayEdit", "hourEdit", "minuteEdit", "secondEdit"})

@@ -18,6 +18,7 @@
 #include "ui/Keyboards.h"
 #include "ui/LookState.h"
 #include "ui/MainWindow.h"
+#include "ui/Style_sheet.h"
 #include "ui/TextTarget.h"
 #include "ui/TouchRouter.h"
 #include "ui/forms/FormLoader.h"
@@ -240,10 +241,10 @@ TEST_F(EntryGui, CrossoverFieldNeedsUseCCAndFieldsKeepTheirPress) {
 }
 
 TEST_F(EntryGui, KeyboardsWriteTheirTargets) {
-    // Keyboard: straight into the field; ESC keeps what was typed.
-    QLineEdit login;
-    login.setObjectName("ID_QLine");
-    w->touch->watch(&login);
+    // Keyboard: straight into the login dialog's field; ESC keeps what was typed.
+    ASSERT_TRUE(w->set_style->login);
+    QLineEdit& login = *forms::child<QLineEdit>(w->set_style->login, "ID_QLine");
+    login.clear();
     test::ModalDriver typing([&](QWidget* m) {
         EXPECT_EQ(m, w->keyboard->dialog());
         w->keyboard->key("a")->click();
