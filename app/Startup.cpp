@@ -117,15 +117,8 @@ initWindow::initWindow(StartupIo io) : io_(std::move(io)) {
     if (!io_.versionCheck)
         io_.versionCheck = [](const std::function<void(const QString&)>& show) {
             VersionUpdate update;
-            const VersionCheck c = update.version_check();
-            show(QStringLiteral("Checking Version : ") +
-                 QString::fromStdString(c.controllerVersion));
-            if (!c.match) {
-                update.version_update();
-                show(QStringLiteral("Updating Version : ") +
-                     QString::fromStdString(c.pendantVersion));
-            }
-            update.disconnect();
+            update.checkAndInstall(
+                [&show](const std::string& line) { show(QString::fromStdString(line)); });
         };
 
     dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("init.ui"));

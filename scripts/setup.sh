@@ -14,6 +14,7 @@ packages=(
   python3 python3-paramiko python3-pyftpdlib python3-pytest
   fonts-nanum fontconfig python3-fonttools
   iputils-ping iproute2 hostname procps openssh-client
+  dpkg-dev fakeroot lintian libcap2-bin
   xvfb xauth x11vnc novnc websockify chromium python3-pil curl
 )
 

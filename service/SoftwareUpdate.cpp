@@ -40,13 +40,7 @@ namespace {
 
 void versionCheckWithSettings(const std::function<void(const QString&)>& log) {
     VersionUpdate update;
-    const VersionCheck c = update.version_check();
-    log(QStringLiteral("Checking Version : ") + QString::fromStdString(c.controllerVersion));
-    if (!c.match) {
-        update.version_update();
-        log(QStringLiteral("Updating Version : ") + QString::fromStdString(c.pendantVersion));
-    }
-    update.disconnect();
+    update.checkAndInstall([&log](const std::string& line) { log(QString::fromStdString(line)); });
 }
 
 struct Installed {

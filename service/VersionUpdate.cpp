@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -175,6 +176,49 @@ void VersionUpdate::version_update() {
         ssh_.exec(std::string("chmod 755 ") + f);
         ssh_.exec(std::string("dos2unix ") + f);
     }
+}
+
+std::vector<std::string> VersionUpdate::missingToolFiles() const {
+    const std::pair<const std::string*, const char*> files[] = {
+        {&paths_.libDir, "libm470shm.so"},          {&paths_.toolsDir, "preprocessor.py"},
+        {&paths_.toolsDir, "read_position.py"},     {&paths_.toolsDir, "socket_checker.py"},
+        {&paths_.toolsDir, "socket_checker.sh"},    {&paths_.sitePackagesDir, "m470sys.py"},
+        {&paths_.sitePackagesDir, "verkateach.py"}, {&paths_.toolsDir, "mode_checker.py"},
+        {&paths_.initDir, "S99-mode_checker"},
+    };
+    std::vector<std::string> missing;
+    for (const auto& [dir, name] : files) {
+        std::error_code ec;
+        const std::string path = join(*dir, name);
+        if (!std::filesystem::is_regular_file(path, ec))
+            missing.push_back(path);
+    }
+    return missing;
+}
+
+void VersionUpdate::checkAndInstall(const std::function<void(const std::string&)>& show) {
+    const std::vector<std::string> missing = missingToolFiles();
+    if (missing.size() == 9) {
+        LOG_INFO(
+            "no controller tool files are bundled (none in {}): the controller's tools "
+            "and version file are left as they are",
+            paths_.toolsDir);
+        show("No controller tool files bundled");
+        return;
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& m : missing)
+            list += (list.empty() ? "" : ", ") + m;
+        throw VersionError("the bundled controller tool files are incomplete, missing: " + list);
+    }
+    const VersionCheck c = version_check();
+    show("Checking Version : " + c.controllerVersion);
+    if (!c.match) {
+        version_update();
+        show("Updating Version : " + c.pendantVersion);
+    }
+    disconnect();
 }
 
 bool VersionUpdate::disconnect() {

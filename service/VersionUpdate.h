@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/Settings.h"
 #include "base/Version.h"
@@ -57,6 +59,16 @@ class VersionUpdate {
 
     // Closes the connection; returns true.
     bool disconnect();
+
+    // The tool files version_update copies that are missing from the local folders. All of
+    // them missing means the installation bundles no tool files.
+    std::vector<std::string> missingToolFiles() const;
+
+    // The check of start-up and of the software update: without bundled tool files it only
+    // says so and leaves the controller as it is (its version file too); a partial bundle
+    // throws VersionError before connecting. Otherwise version_check, version_update on a
+    // difference and disconnect, each step's line passed to `show`.
+    void checkAndInstall(const std::function<void(const std::string&)>& show);
 
     // Controller software number from the first line of /opt/m470/version: without its
     // line end, its dots and its first character ("v1.5.0" gives 150). Throws VersionError.

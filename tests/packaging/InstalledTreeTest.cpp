@@ -1,0 +1,118 @@
+// The pendant started from an installation tree (PENDANT_INSTALLED_ROOT: the root holding
+// exeFiles, _uiFiles, image and Font, laid out by cmake --install or unpacked from the
+// package) in the desktop form against the virtual controller.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+
+#include "base/Settings.h"
+#include "tests/support/VirtualController.h"
+
+namespace pendant {
+namespace {
+
+using test::VirtualController;
+
+const char* const kControllerTools[] = {
+    "/opt/m470/tools/TP_version",
+    "/opt/m470/lib/libm470shm.so",
+    "/opt/m470/tools/preprocessor.py",
+    "/opt/m470/tools/read_position.py",
+    "/opt/m470/tools/socket_checker.py",
+    "/opt/m470/tools/socket_checker.sh",
+    "/usr/lib/python2.7/site-packages/m470sys.py",
+    "/usr/lib/python2.7/site-packages/verkateach.py",
+    "/opt/m470/tools/mode_checker.py",
+    "/etc/init.d/S99-mode_checker",
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(data);
+}
+
+TEST(InstalledTree, StartsToTheMainWindowAndLeavesTheControllerToolsAlone) {
+    const QString root = QString::fromUtf8(std::getenv("PENDANT_INSTALLED_ROOT"));
+    ASSERT_FALSE(root.isEmpty());
+    const QString work = root + "/exeFiles";
+    ASSERT_TRUE(QFileInfo(work + "/pendant").isExecutable()) << work.toStdString();
+    for (const char* d : {"_uiFiles", "image", "Font"})
+        EXPECT_TRUE(QFileInfo(root + "/" + d).isDir()) << d;
+    for (const char* d : {"opt_m470_tools", "opt_m470_lib", "usr_lib_python2.7_sitepackage",
+                          "etc_init.d", "Update_files"})
+        EXPECT_FALSE(QFileInfo::exists(work + "/" + d)) << d << " is installed";
+
+    VirtualController vc;
+    for (const char* f : kControllerTools)
+        writeAll(vc.controllerPath(f), f == QLatin1String("/opt/m470/tools/TP_version")
+                                           ? QByteArray("1.0.4.4")
+                                           : QByteArray("the controller's own ") + QByteArray(f));
+
+    QTemporaryDir tmp;
+    Settings s = vc.settings();
+    s.deviceForm = DeviceForm::Desktop;
+    QFile ping(tmp.path() + "/ping");
+    ASSERT_TRUE(ping.open(QIODevice::WriteOnly));
+    ping.write(("#!/bin/sh\n[ -e '" + tmp.path() + "/linkdown' ] && exit 1\nsleep 0.05\nexit 0\n")
+                   .toUtf8());
+    ping.close();
+    ping.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    s.pingProgram = (tmp.path() + "/ping").toStdString();
+    Settings::write(s, (tmp.path() + "/pendant.ini").toStdString());
+
+    QFile::remove(work + "/Infolog");
+    QProcess p;
+    p.setWorkingDirectory(work);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(work + "/pendant",
+            {"--config", tmp.path() + "/pendant.ini", "--terminate-after", "0.2"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // The link watcher starts after the main window is up.
+    QElapsedTimer t;
+    t.start();
+    QString log;
+    while (!(log = QString::fromUtf8(readAll(work + "/Infolog")))
+                .contains("change the Permisision of 'socket_checker.sh'") &&
+           p.state() != QProcess::NotRunning && t.elapsed() < 90000)
+        QThread::msleep(50);
+    const bool reached = log.contains("change the Permisision of 'socket_checker.sh'");
+    QFile(tmp.path() + "/linkdown").open(QIODevice::WriteOnly);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    ASSERT_TRUE(reached) << log.toStdString() << p.readAll().toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(log.contains("no controller tool files are bundled")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Exception : ")) << log.toStdString();
+    for (const char* f : kControllerTools)
+        EXPECT_EQ(readAll(vc.controllerPath(f)),
+                  f == QLatin1String("/opt/m470/tools/TP_version")
+                      ? QByteArray("1.0.4.4")
+                      : QByteArray("the controller's own ") + QByteArray(f))
+            << f;
+    for (const QJsonValue& e : vc.journal("ssh")) {
+        const QString text = QString::fromUtf8(QJsonDocument(e.toObject()).toJson());
+        EXPECT_FALSE(text.contains("scp") || text.contains("TP_version")) << text.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace pendant
