@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTextEdit>
+#include <QTimer>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "app/Startup.h"
 #include "base/Settings.h"
@@ -140,6 +142,30 @@ TEST(InitWindow, KeepsTryingAControllerThatNeverOpens) {
               (QStringList{"Opening Robot... 127.0.0.1", "Keep Trying to Open Robot..",
                            "Keep Trying to Open Robot..", "test ends the wait"}));
     EXPECT_FALSE(motionState().rb_opened.load());
+}
+
+// Closed before the thread is done (Escape), the window opens again: the thread still
+// writes to it, and start-up must not go on without the controller.
+TEST(InitWindow, ClosedEarlyItWaitsForTheThread) {
+    useStagedForms();
+    StartupRun run;
+    std::atomic<bool> rejected{false};
+    StartupIo io = run.io();
+    const auto record = io.sleep;
+    io.sleep = [&](double s) {
+        record(s);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (s == 5.0 && !rejected && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    initWindow w(io);
+    QTimer::singleShot(0, w.dialog(), [&] {
+        w.dialog()->reject();
+        rejected = true;
+    });
+    ASSERT_TRUE(w.exec());
+    EXPECT_TRUE(rejected.load());
+    EXPECT_EQ(lines(w.textEdit()).last(), "VTP will start soon.. Please Wait!");
 }
 
 TEST(InitWindow, FailedVersionCheckGoesOn) {
