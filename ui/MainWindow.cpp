@@ -24,6 +24,7 @@
 #include "motion/MotionState.h"
 #include "teach/tempTeachData.h"
 #include "teach/transfer/Teaching_data.h"
+#include "ui/Help.h"
 #include "ui/IoScreen.h"
 #include "ui/KeyPad.h"
 #include "ui/Keyboards.h"
@@ -191,9 +192,10 @@ void MainWindow::createControllers() {
             &ModelScreen::set_manipType_triggered);
     io = new IoScreen(this, robotIoChannel([] { return motionState().rb(); }));
     modelIdent->match_IOType = [this](const QString& code) { io->setModel(code); };
-    // Then the transfer, Help (as it is added) and the entry dialogs.
+    // Then the transfer, Help and the entry dialogs.
     if (makeTransfer_)
         TeachData = makeTransfer_();
+    help = new Help(this);
     createEntryDialogs();
     nav.fileClickedAtLeastOnce = 0;
     nav.posClickedAtLeastOnce = 0;

@@ -25,6 +25,7 @@ class QToolBar;
 
 namespace pendant {
 
+class Help;
 class History;
 class IoScreen;
 class KeyPad;
@@ -190,6 +191,7 @@ class MainWindow : public QMainWindow {
     SettingPage* setting = nullptr;  // the settings page, the service information and the memo
     // The I/O page and the teaching page's output tiles; its io() is the main window's IOSet.
     IoScreen* io = nullptr;
+    Help* help = nullptr;  // the help viewer, opened by actionHelp
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;
     QDialog* cc_ui = nullptr;

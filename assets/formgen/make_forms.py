@@ -849,15 +849,23 @@ def keyboard_forms():
     d.write(os.path.join(OUT, "keyboard_memo.ui"))
 
 
-HELP_CONTENTS = [
-    ("Home and Login", []),
-    ("Teaching", ["Program list", "Opening a teach file", "Positions", "Replacing a position", "Viewer"]),
-    ("Jog and Move", ["XYZ jog", "Joint jog", "Auxiliary axes", "Speed and step", "Move to target",
-                      "Home position", "Hand alignment", "Encoder reset position", "Target list",
-                      "Path check", "Tool offset", "Crossover counter", "Outputs"]),
-    ("I/O Page", []),
-    ("Settings", []),
-]
+def help_contents():
+    """The contents tree from the user guide's chapter lines: a chapter of several pages
+    lists them as its children (the viewer maps rows to pages the same way)."""
+    guide = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "help", "guide.txt")
+    pages, chapters = [], []
+    with open(guide, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("== "):
+                pages.append(line.split("|", 1)[1].strip())
+            elif line.startswith("chapter:"):
+                chapters.append((line[8:].strip(), len(pages)))
+    out = []
+    for i, (name, first) in enumerate(chapters):
+        last = chapters[i + 1][1] - 1 if i + 1 < len(chapters) else len(pages)
+        out.append((name, pages[first - 1:last] if last > first else []))
+    return out
 
 
 def help_form():
@@ -871,7 +879,7 @@ def help_form():
                        " QScrollBar:vertical { width: 30px; } QScrollBar:horizontal { height: 30px; }")
     tree.attr("headerVisible", False)
     tree.tree_columns(["Contents"])
-    tree.tree_items(HELP_CONTENTS)
+    tree.tree_items(help_contents())
     stack = r.add("QStackedWidget", "helpPageList", 324, 14, 944, 686, currentIndex=0)
     for n in range(1, 23):
         pg = stack.page("userGuidePage{}".format(n))

@@ -1,0 +1,381 @@
+// The settings page, the software update, the encoder reset wizard and the help viewer with
+// the real window, against the virtual controller where the controller takes part.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "app/Koru.h"
+#include "app/Startup.h"
+#include "app/WindowView.h"
+#include "controller/Catalogue.h"
+#include "controller/Robot.h"
+#include "controller/host/FtpClient.h"
+#include "controller/host/SshSession.h"
+#include "device/Devices.h"
+#include "motion/MotionState.h"
+#include "service/EncoderResetter.h"
+#include "service/SoftwareUpdate.h"
+#include "tests/service/UpdateTestSupport.h"
+#include "tests/support/VirtualController.h"
+#include "ui/Help.h"
+#include "ui/MainWindow.h"
+#include "ui/MsgBox.h"
+#include "ui/SettingPage.h"
+
+namespace pendant {
+namespace {
+
+using test::VirtualController;
+
+template <class F>
+bool waitFor(F done, int seconds = 20) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Answers every message box that opens: YES when it has one (or `no` says otherwise), else
+// OK; keeps their texts in order.
+class BoxAnswers : public QObject {
+  public:
+    explicit BoxAnswers(bool yes = true) : yes_(yes) {
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(2);
+    }
+    QStringList texts;
+
+  private:
+    void tick() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts << box->windowTitle() + "|" + box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == (yes_ ? "&YES" : "&NO")) {
+                b->click();
+                return;
+            }
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "&OK") {
+                b->click();
+                return;
+            }
+        box->close();
+    }
+    bool yes_;
+    QTimer timer_;
+};
+
+// A working folder of its own beside links to the staged forms, images and fonts, so the
+// memo and service information files of other tests are never touched.
+class Folder {
+  public:
+    Folder() {
+        const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
+        for (const char* d : {"_uiFiles", "image", "Font"})
+            QFile::link(stage + "/" + d, dir.filePath(d));
+        QDir(dir.path()).mkdir("exeFiles");
+        const QString work = dir.filePath("exeFiles");
+        QFile::copy(stage + "/exeFiles/org", work + "/org");
+        for (const char* d :
+             {"opt_m470_tools", "opt_m470_lib", "usr_lib_python2.7_sitepackage", "etc_init.d"})
+            QFile::link(stage + "/exeFiles/" + d, work + "/" + d);
+        QDir(work).mkdir("home_pi_VP_exeFiles_dist");
+        old = QDir::currentPath();
+        QDir::setCurrent(work);
+    }
+    ~Folder() { QDir::setCurrent(old); }
+    QTemporaryDir dir;
+    QString old;
+};
+
+// The controller clock over a root session, as the entry installs it.
+class RootShell : public ControllerShell {
+  public:
+    RootShell() { ssh_.connect(SshEndpoint::root(settings())); }
+    std::string run(const std::string& command) override {
+        const std::string out = ssh_.exec(command).out;
+        return out.substr(0, out.find('\n'));
+    }
+
+  private:
+    SshSession ssh_;
+};
+
+template <class T>
+T* find(QObject* root, const char* name) {
+    return root->findChild<T*>(QString::fromLatin1(name));
+}
+
+class MaintenanceTest : public ::testing::Test {
+  protected:
+    void open(bool withController, Settings s = {}) {
+        if (withController) {
+            vc = std::make_unique<VirtualController>();
+            s = vc->settings();
+            s.installer = test::standInInstaller().toStdString() + " --exit 0";
+        } else {
+            s.deviceForm = DeviceForm::Desktop;
+        }
+        setSettings(s);
+        if (withController) {
+            auto rb = std::make_shared<Robot>();
+            ASSERT_TRUE(rb->open());
+            motionState().setRb(rb);
+        }
+        motionState().rb_opened = true;
+        window = new MainWindow();
+        ASSERT_TRUE(window->constructionError().isEmpty())
+            << window->constructionError().toStdString();
+        wireMaintenance(*window);
+        window->show();
+    }
+    void TearDown() override {
+        delete window;
+        motionState().setRb(nullptr);
+    }
+    QStringList sshCommands() {
+        QStringList r;
+        for (const auto& e : vc->journal("ssh"))
+            r << e.toObject().value("command").toString();
+        return r;
+    }
+
+    Folder folder;
+    std::unique_ptr<VirtualController> vc;
+    MainWindow* window = nullptr;
+};
+
+TEST(HelpPagesTest, TurningAndContents) {
+    HelpPages p;
+    p.before();
+    EXPECT_EQ(p.page, 1);
+    p.page = 22;
+    p.after();
+    EXPECT_EQ(p.page, 22);
+    struct Case {
+        int top, child, page;
+    };
+    for (const Case& c : {Case{0, -1, 2}, Case{1, -1, 3}, Case{2, -1, 8}, Case{3, -1, 21},
+                          Case{4, -1, 22}, Case{1, 3, 6}, Case{1, 0, 3}, Case{2, 0, 8},
+                          Case{2, 12, 20}, Case{5, -1, 22}, Case{3, 0, 22}}) {
+        p.page = 22;
+        p.contents(c.top, c.child);
+        EXPECT_EQ(p.page, c.page) << c.top << "/" << c.child;
+    }
+}
+
+TEST_F(MaintenanceTest, HelpViewer) {
+    open(false);
+    window->ui.actionHelp->trigger();
+    QDialog* d = window->help->dialog();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(d->geometry(), QRect(0, 0, 1280, 800));
+    auto* stack = find<QStackedWidget>(d, "helpPageList");
+    auto* now = find<QLabel>(d, "helpNowPage");
+    EXPECT_EQ(find<QLabel>(d, "helpAllPage")->text(), "22");
+    find<QPushButton>(d, "helpBeforeBtn")->click();
+    EXPECT_EQ(now->text(), "1");
+    for (int i = 0; i < 25; ++i)
+        find<QPushButton>(d, "helpAfterBtn")->click();
+    EXPECT_EQ(now->text(), "22");
+    EXPECT_EQ(stack->currentWidget()->objectName(), "userGuidePage22");
+    // The fourth child of the second chapter: page 6. Every page's picture loads.
+    auto* tree = find<QTreeWidget>(d, "userGuideTreeView");
+    ASSERT_EQ(tree->topLevelItemCount(), 5);
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 5);
+    EXPECT_EQ(tree->topLevelItem(2)->childCount(), 13);
+    QTreeWidgetItem* item = tree->topLevelItem(1)->child(3);
+    EXPECT_EQ(item->text(0), "The Viewer");
+    emit tree->itemClicked(item, 0);
+    EXPECT_EQ(now->text(), "6");
+    EXPECT_EQ(stack->currentWidget()->objectName(), "userGuidePage6");
+    for (int n = 1; n <= 22; ++n)
+        EXPECT_FALSE(
+            QImage(QStringLiteral("../image/Help/help_%1.png").arg(n, 2, 10, QChar('0'))).isNull())
+            << n;
+    window->ui.actionHelp->setChecked(true);
+    find<QPushButton>(d, "helpCloseBtn")->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(window->ui.actionHelp->isChecked());
+    window->ui.actionHelp->trigger();  // always starts on page 1
+    EXPECT_EQ(now->text(), "1");
+}
+
+TEST_F(MaintenanceTest, SettingsPageFieldsAndFiles) {
+    open(false);
+    // The service information file is made with the defaults at the first start.
+    EXPECT_TRUE(QFile::exists("asInfo.txt"));
+    EXPECT_EQ(find<QLineEdit>(window, "companyEdit")->text(),
+              QString::fromStdString(settings().asCompany));
+    // The temporary mode buttons: desktop form only.
+    EXPECT_FALSE(window->ui.tempTeachModeBtn->isHidden());
+    window->ui.tempAutoModeBtn->click();
+    EXPECT_EQ(window->I_CPU_MODE21, 0);
+
+    window->setting->showDateTime("2024.01.05   09:03:07");
+    find<QPushButton>(window, "getCurrentDateTimeBtn")->click();
+    EXPECT_EQ(find<QLineEdit>(window, "yearEdit")->text(), "2024");
+    EXPECT_EQ(find<QLineEdit>(window, "secondEdit")->text(), "07");
+    find<QLineEdit>(window, "monthEdit")->setText("13");
+    {
+        BoxAnswers no(false);
+        find<QPushButton>(window, "dateTimeEditBtn")->click();
+        EXPECT_EQ(no.texts, (QStringList{"Time set|Do you want to set the time?",
+                                         "Date/Time error!|Please check the Month!"}));
+    }
+
+    window->ui.memoEdit->setPlainText("a\nb");
+    QFile memo("memo.txt");
+    ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memo.readAll(), "a\nb\n");
+    memo.close();
+    // After a restart the memo shows the same two lines.
+    delete window;
+    window = new MainWindow();
+    EXPECT_EQ(window->ui.memoEdit->toPlainText(), "a\nb");
+    window->ui.memoClearBtn->click();
+    ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memo.readAll(), "\n");
+}
+
+TEST_F(MaintenanceTest, TemporaryModeButtonsHiddenInThePendantForm) {
+    Settings s;
+    s.deviceForm = DeviceForm::Pendant;
+    setSettings(s);
+    motionState().rb_opened = true;
+    window = new MainWindow();
+    EXPECT_TRUE(window->ui.tempTeachModeBtn->isHidden());
+    EXPECT_TRUE(window->ui.tempAutoModeBtn->isHidden());
+}
+
+TEST_F(MaintenanceTest, ClockIsSetOnTheController) {
+    setControllerShellFactory([] { return std::make_unique<RootShell>(); });
+    open(true);
+    const QString today = QDate::currentDate().toString("yyyy.MM.dd");
+    const char* names[] = {"yearEdit", "monthEdit",  "dayEdit",
+                           "hourEdit", "minuteEdit", "secondEdit"};
+    const char* values[] = {"2024", "2", "5", "9", "3", "7"};
+    for (int i = 0; i < 6; ++i)
+        find<QLineEdit>(window, names[i])->setText(values[i]);
+    BoxAnswers yes;
+    find<QPushButton>(window, "dateTimeEditBtn")->click();
+    EXPECT_EQ(yes.texts.value(1), "Time Set|Time Setup Ok");
+    // The desktop form sets the controller from the computer's clock.
+    bool sent = false;
+    for (const QString& c : sshCommands())
+        sent = sent || c.startsWith("date -s" + today + "-");
+    EXPECT_TRUE(sent) << sshCommands().join("; ").toStdString();
+    EXPECT_TRUE(sshCommands().contains("/sbin/hwclock -w"));
+
+    // The controller unreachable: the Part's message, nothing reported as set.
+    vc->stop();
+    yes.texts.clear();
+    find<QPushButton>(window, "dateTimeEditBtn")->click();
+    EXPECT_EQ(yes.texts.value(1), "Date/Time error!|Please check the Date/Time!");
+}
+
+TEST_F(MaintenanceTest, ControllerErrorIsReset) {
+    open(true);
+    vc->set({{"system_status", 10}, {"error_code", 1}});
+    window->controllerResetBtn->setEnabled(true);
+    window->controllerResetBtn->click();
+    EXPECT_TRUE(waitFor([&] { return vc->state().value("system_status").toInt() != 10; }));
+    EXPECT_TRUE(sshCommands().contains("/opt/m470/tools/reset"));
+    vc->stop();
+    window->controllerResetBtn->click();
+    EXPECT_TRUE(waitFor([&] { return window->MsgBoxS->isVisible(); }));
+    EXPECT_EQ(window->MsgBoxS->windowTitle(), "ERR!");
+    EXPECT_EQ(window->MsgBoxS->text(), "Failed to Reset Error");
+}
+
+TEST_F(MaintenanceTest, EncoderResetWizardFromStatusThree) {
+    open(true);
+    vc->set({{"system_status", 3}});
+    WindowView view(window);
+    PollerIo io;
+    io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(settings())));
+    io.localFolder = folder.dir.path().toStdString();
+    auto* k = new KORU(view, io);  // outlives its detached thread on purpose
+    k->connect();
+    k->start();
+    auto* wizard = window->findChild<EncoderResetter*>();
+    ASSERT_TRUE(wizard);
+    QDialog* d = wizard->dialog();
+    EXPECT_TRUE(waitFor([&] { return d->isVisible(); }));
+    EXPECT_EQ(find<QFrame>(d, "frame")->height(), 181);
+    BoxAnswers yes;
+    find<QPushButton>(d, "targetJ1Btn")->click();
+    find<QPushButton>(d, "targetJ3Btn")->click();
+    find<QPushButton>(d, "targetOKBtn")->click();
+    EXPECT_TRUE(waitFor([&] { return find<QFrame>(d, "frame")->height() == 371; }))
+        << find<QLabel>(d, "svoffLbl")->text().toStdString() << yes.texts.join(";").toStdString();
+    EXPECT_EQ(find<QLabel>(d, "svoffLbl")->text(), "Servo Off : OK!");
+    EXPECT_FALSE(find<QPushButton>(d, "targetOKBtn")->isEnabled());
+    vc->set({{"servo", true}});  // the operator switches the servo on
+    EXPECT_TRUE(waitFor([&] { return find<QFrame>(d, "frame")->height() == 571; }))
+        << find<QLabel>(d, "svoffLbl2")->text().toStdString();
+    find<QPushButton>(d, "adjustOKBtn")->click();
+    EXPECT_EQ(find<QLabel>(d, "resultLbl")->text(), "Encoder Reset Finished!");
+    EXPECT_EQ(find<QFrame>(d, "frame")->height(), 681);
+    EXPECT_NE(vc->state().value("system_status").toInt(), 3);
+    QJsonArray encrst = vc->commandsSent(findOperation("encrst")->id);
+    ASSERT_EQ(encrst.size(), 1);
+    k->disconnect();
+    EXPECT_TRUE(waitFor([k] { return !k->running(); }, 30));
+}
+
+TEST_F(MaintenanceTest, UpdateThroughTheButtons) {
+    open(true);
+    QDir().mkpath(folder.dir.filePath("USB STICK"));
+    const QString deb = test::makePackage(folder.dir.filePath("USB STICK"), "update", kPackageName);
+    ASSERT_FALSE(deb.isEmpty());
+    window->setting->chooseUpdateFile = [deb] { return deb; };
+    find<QPushButton>(window, "updateDirBtn")->click();
+    EXPECT_EQ(find<QLabel>(window, "updatePathLabel")->text(), deb);
+    EXPECT_EQ(window->setting->storedPath(), QString(deb).replace(" ", "\\ "));
+
+    window->ui.actionSetting->trigger();
+    BoxAnswers yes;
+    find<QPushButton>(window, "updateOKBtn")->click();
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }, 60))
+        << yes.texts.join(";").toStdString();
+    EXPECT_EQ(yes.texts.value(0), "Question|Do you want to start update?");
+    EXPECT_TRUE(yes.texts.value(1).startsWith("Success!|Teaching Pendant has been updated"));
+    EXPECT_TRUE(window->ui.historyLine->toPlainText().contains(
+        "update [" + window->setting->storedPath() + "] Success"));
+    EXPECT_EQ(window->statusLbl->text(), " ");
+    EXPECT_TRUE(window->ui.menu->isEnabled());
+    // The tool version check ran against the controller after the installation.
+    EXPECT_TRUE(sshCommands().contains("ls /opt/m470/tools/TP_version"));
+}
+
+}  // namespace
+}  // namespace pendant

@@ -1,0 +1,96 @@
+#include "ui/Help.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "base/Log.h"
+#include "ui/MainWindow.h"
+#include "ui/forms/FormLoader.h"
+
+namespace pendant {
+
+void HelpPages::contents(int topRow, int childRow) {
+    static const int topPages[] = {2, 3, 8, 21, 22};
+    if (childRow < 0) {
+        if (topRow >= 0 && topRow < 5)
+            page = topPages[topRow];
+    } else if (topRow == 1 && childRow + 3 <= 7) {
+        page = childRow + 3;
+    } else if (topRow == 2 && childRow + 8 <= 20) {
+        page = childRow + 8;
+    }
+}
+
+Help::Help(MainWindow* window) : QObject(window), window_(window) {
+    using forms::child;
+    dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("Help.ui"), window);
+    dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    stack_ = child<QStackedWidget>(dialog_, QStringLiteral("helpPageList"));
+    now_ = child<QLabel>(dialog_, QStringLiteral("helpNowPage"));
+    tree_ = child<QTreeWidget>(dialog_, QStringLiteral("userGuideTreeView"));
+    child<QLabel>(dialog_, QStringLiteral("helpAllPage"))
+        ->setText(QString::number(HelpPages::kCount));
+    child<QLabel>(dialog_, QStringLiteral("helpLogo"))
+        ->setStyleSheet(QStringLiteral("border-image: url(../image/Main/logo.png);"));
+    for (int n = 1; n <= HelpPages::kCount; ++n)
+        child<QLabel>(dialog_, QStringLiteral("helpLabel_%1").arg(n))
+            ->setStyleSheet(QStringLiteral("border-image: url(../image/Help/help_%1.png);")
+                                .arg(n, 2, 10, QLatin1Char('0')));
+    tree_->setStyleSheet(QStringLiteral(
+        "QTreeWidget { background: white; font: 12pt \"esamanru\"; font-weight: 500; }"
+        " QTreeWidget::item { height: 40px; }"
+        " QScrollBar:vertical { width: 30px; } QScrollBar:horizontal { height: 30px; }"));
+    tree_->expandAll();
+    connect(tree_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { itemClicked(item); });
+    connect(child<QPushButton>(dialog_, QStringLiteral("helpBeforeBtn")), &QPushButton::clicked,
+            this, [this] {
+                LOG_INFO("go to before page");
+                pages_.before();
+                showPage(pages_.page);
+            });
+    connect(child<QPushButton>(dialog_, QStringLiteral("helpAfterBtn")), &QPushButton::clicked,
+            this, [this] {
+                LOG_INFO("go to after page");
+                pages_.after();
+                showPage(pages_.page);
+            });
+    connect(child<QPushButton>(dialog_, QStringLiteral("helpCloseBtn")), &QPushButton::clicked,
+            this, [this] {
+                window_->ui.actionHelp->setChecked(false);
+                dialog_->close();
+            });
+    connect(window->ui.actionHelp, &QAction::triggered, this, &Help::open_help);
+    dialog_->hide();
+}
+
+void Help::open_help() {
+    pages_.page = 1;
+    showPage(1);
+    dialog_->setGeometry(0, 0, 1280, 800);
+    dialog_->show();
+    dialog_->raise();
+}
+
+void Help::showPage(int n) {
+    pages_.page = n;
+    stack_->setCurrentWidget(
+        forms::child<QWidget>(dialog_, QStringLiteral("userGuidePage%1").arg(n)));
+    now_->setText(QString::number(n));
+}
+
+void Help::itemClicked(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    if (QTreeWidgetItem* parent = item->parent())
+        pages_.contents(tree_->indexOfTopLevelItem(parent), parent->indexOfChild(item));
+    else
+        pages_.contents(tree_->indexOfTopLevelItem(item), -1);
+    showPage(pages_.page);
+}
+
+}  // namespace pendant

@@ -1,0 +1,52 @@
+#pragma once
+
+// The help viewer: the user guide's 22 page images with the contents tree, page turning and
+// the page counter. HelpPages decides which page shows; Help wires the form "Help.ui".
+
+#include <QObject>
+
+class QDialog;
+class QLabel;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace pendant {
+
+class MainWindow;
+
+struct HelpPages {
+    static constexpr int kCount = 22;
+    int page = 1;  // current page, 1 to kCount
+
+    void before() { page = page > 1 ? page - 1 : 1; }
+    void after() { page = page < kCount ? page + 1 : kCount; }
+    // A contents item: `topRow` of the top-level item, `childRow` of the child (-1 for a
+    // top-level item). Anything else keeps the current page.
+    void contents(int topRow, int childRow);
+};
+
+class Help : public QObject {
+    Q_OBJECT
+  public:
+    explicit Help(MainWindow* window);
+
+    QDialog* dialog() const { return dialog_; }
+    int currentPage() const { return pages_.page; }
+
+  public slots:
+    void open_help();
+    void showPage(int n);
+
+  private:
+    void itemClicked(QTreeWidgetItem* item);
+
+    MainWindow* window_;
+    QDialog* dialog_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QLabel* now_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    HelpPages pages_;
+};
+
+}  // namespace pendant
