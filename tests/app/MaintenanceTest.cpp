@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
@@ -151,6 +152,9 @@ class MaintenanceTest : public ::testing::Test {
             motionState().setRb(rb);
         }
         motionState().rb_opened = true;
+        for (const char* f : {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf",
+                              "../Font/esamanru-Bold.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
         window = new MainWindow();
         ASSERT_TRUE(window->constructionError().isEmpty())
             << window->constructionError().toStdString();
@@ -217,6 +221,8 @@ TEST_F(MaintenanceTest, HelpViewer) {
     emit tree->itemClicked(item, 0);
     EXPECT_EQ(now->text(), "6");
     EXPECT_EQ(stack->currentWidget()->objectName(), "userGuidePage6");
+    if (const char* shots = std::getenv("PENDANT_SCREENSHOT_DIR"))
+        d->grab().save(QString::fromLocal8Bit(shots) + "/help.png");
     for (int n = 1; n <= 22; ++n)
         EXPECT_FALSE(
             QImage(QStringLiteral("../image/Help/help_%1.png").arg(n, 2, 10, QChar('0'))).isNull())
@@ -345,6 +351,9 @@ TEST_F(MaintenanceTest, EncoderResetWizardFromStatusThree) {
     find<QPushButton>(d, "adjustOKBtn")->click();
     EXPECT_EQ(find<QLabel>(d, "resultLbl")->text(), "Encoder Reset Finished!");
     EXPECT_EQ(find<QFrame>(d, "frame")->height(), 681);
+    // The README's picture of a finished pass: PENDANT_SCREENSHOT_DIR=docs/screenshots.
+    if (const char* shots = std::getenv("PENDANT_SCREENSHOT_DIR"))
+        d->grab().save(QString::fromLocal8Bit(shots) + "/encoder-reset.png");
     EXPECT_NE(vc->state().value("system_status").toInt(), 3);
     QJsonArray encrst = vc->commandsSent(findOperation("encrst")->id);
     ASSERT_EQ(encrst.size(), 1);
