@@ -31,6 +31,7 @@
 #include "ui/LookState.h"
 #include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/SelectionScreen.h"
 #include "ui/SettingPage.h"
 #include "ui/Style_sheet.h"
 #include "ui/TeachingScreen.h"
@@ -365,6 +366,7 @@ void MainWindow::ToolBar_init() {
 
 void MainWindow::wireScreens() {
     Teaching_init();
+    selection = new SelectionScreen(*this);
     // The jog screen (JOG_init) wires its form here as it is added.
     io->IO_init();
     Main_init();

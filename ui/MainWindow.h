@@ -28,6 +28,7 @@ namespace pendant {
 class Help;
 class History;
 class IoScreen;
+class SelectionScreen;
 class KeyPad;
 class Keyboard;
 class Keyboard_qline;
@@ -191,7 +192,8 @@ class MainWindow : public QMainWindow {
     SettingPage* setting = nullptr;  // the settings page, the service information and the memo
     // The I/O page and the teaching page's output tiles; its io() is the main window's IOSet.
     IoScreen* io = nullptr;
-    Help* help = nullptr;  // the help viewer, opened by actionHelp
+    Help* help = nullptr;                  // the help viewer, opened by actionHelp
+    SelectionScreen* selection = nullptr;  // the selection and tool offset dialogs
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;
     QDialog* cc_ui = nullptr;

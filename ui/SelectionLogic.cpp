@@ -169,12 +169,12 @@ QString toolFieldText(int n) {
 }
 
 ToolLogic::ToolLogic(ToolView& view, ToolOffsets& offsets, ToolIo io)
-    : view_(view), offsets_(offsets), io_(std::move(io)) {}
+    : view_(view), offsets_(&offsets), io_(std::move(io)) {}
 
 void ToolLogic::load() {
     const std::shared_ptr<tempTeachData> td = io_.workingSet ? io_.workingSet() : nullptr;
     if (td)
-        loadOffsets(td->get_dfTool(), offsets_);
+        loadOffsets(td->get_dfTool(), *offsets_);
 }
 
 bool ToolLogic::sendTool(int n, const std::array<double, 6>& values, int inForce) {
@@ -192,7 +192,7 @@ bool ToolLogic::sendTool(int n, const std::array<double, 6>& values, int inForce
     const auto restore = [&](bool tableChanged) {
         // The controller goes back to the tool the pendant shows, with the offsets it had.
         if (tableChanged && inForce == n && n != 0) {
-            const auto& o = offsets_[std::size_t(inForce)];
+            const auto& o = (*offsets_)[std::size_t(inForce)];
             rb->settool(inForce, o[0], o[1], o[2], o[3], o[4], o[5]);
         }
         rb->changetool(inForce);
@@ -236,7 +236,7 @@ ToolOpen ToolLogic::Teach_Tool_Set_Open(int n, int inForce) {
     out.dialog = true;
     out.label = QStringLiteral("Tool %1 Offset").arg(n);
     for (std::size_t i = 0; i < 6; ++i)
-        out.fields[i] = offsetText(offsets_[std::size_t(n)][i]);
+        out.fields[i] = offsetText((*offsets_)[std::size_t(n)][i]);
     return out;
 }
 
@@ -255,7 +255,7 @@ ToolOk ToolLogic::TchToolSetOK_clicked(const std::array<QString, 6>& fields, int
     }
     if (!sendTool(n, *values, inForce))
         return out;
-    offsets_[std::size_t(n)] = *values;
+    (*offsets_)[std::size_t(n)] = *values;
     out.toolField = toolFieldText(n);
     view_.history(QStringLiteral("tool"), QStringLiteral("Changed to"), QString::number(n));
     out.close = true;
@@ -265,7 +265,7 @@ ToolOk ToolLogic::TchToolSetOK_clicked(const std::array<QString, 6>& fields, int
         return out;
     try {
         DataTable table = td->get_dfTool();
-        storeOffsets(offsets_, table);
+        storeOffsets(*offsets_, table);
         const long last = long(std::min(table.rowCount(), kToolRows)) - 1;
         LOG_INFO("row={},dfTool={}", last, tableText(table));
         td->set_dfTool(std::move(table));
@@ -285,14 +285,14 @@ ToolOk ToolLogic::TchToolSetOK_clicked(const std::array<QString, 6>& fields, int
 bool ToolLogic::Teach_Tool_Set_Load(int n, int inForce) {
     if (n < 1 || n > 8)
         return false;
-    const ToolOffsets before = offsets_;
+    const ToolOffsets before = *offsets_;
     load();
-    const ToolOffsets loaded = offsets_;
+    const ToolOffsets loaded = *offsets_;
     // A refused send restores the tool in force with the offsets the controller has.
-    offsets_ = before;
+    *offsets_ = before;
     if (!sendTool(n, loaded[std::size_t(n)], inForce))
         return false;
-    offsets_ = loaded;
+    *offsets_ = loaded;
     return true;
 }
 

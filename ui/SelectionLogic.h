@@ -103,6 +103,8 @@ class ToolLogic {
   public:
     // `offsets` is the jog controller's tool_offset.
     ToolLogic(ToolView& view, ToolOffsets& offsets, ToolIo io);
+    void setOffsets(ToolOffsets& offsets) { offsets_ = &offsets; }
+    ToolOffsets& offsets() { return *offsets_; }
 
     // `inForce`: the tool Tch_Select_Tool shows now.
     ToolOpen Teach_Tool_Set_Open(int n, int inForce);
@@ -124,7 +126,7 @@ class ToolLogic {
     void load();
 
     ToolView& view_;
-    ToolOffsets& offsets_;
+    ToolOffsets* offsets_;
     ToolIo io_;
     int chosen_ = 0;
 };

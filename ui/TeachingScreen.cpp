@@ -504,6 +504,13 @@ void TeachingScreen::Teach_PositionNameClicked() {
 }
 
 void TeachingScreen::selectTool(int toolNo) {
+    if (toolLoad) {
+        // The field shows the tool the controller really has.
+        if (toolLoad(toolNo, TeachingLogic::toolNumber(u_->tool->text())))
+            u_->tool->setText(toolNo == 0 ? QStringLiteral("No Tool")
+                                          : QStringLiteral("Tool ") + QString::number(toolNo));
+        return;
+    }
     if (toolNo == 0) {
         u_->tool->setText(QStringLiteral("No Tool"));
         if (std::shared_ptr<Robot> rb = motionState().rb()) {
@@ -514,8 +521,6 @@ void TeachingScreen::selectTool(int toolNo) {
         return;
     }
     u_->tool->setText(QStringLiteral("Tool ") + QString::number(toolNo));
-    if (toolLoad)
-        toolLoad(toolNo);
 }
 
 void TeachingScreen::Teach_PositionNameDoubleClicked() {

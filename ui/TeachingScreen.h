@@ -44,9 +44,10 @@ class TeachingScreen : public QObject, public TeachingView {
     // entry from the target fields (a chosen position showing).
     std::function<void()> openAddTarget;
     std::function<void()> addTargetFromFields;
-    // Loads and selects tool n > 0 on the controller (the tool offset dialog's
-    // Teach_Tool_Set_Load).
-    std::function<void(int)> toolLoad;
+    // Loads and selects tool n on the controller (the tool offset dialog's
+    // Teach_Tool_Set_Load; tool 0 selects no tool), `inForce` being the tool the field
+    // shows; false when the controller refused and keeps `inForce`.
+    std::function<bool(int n, int inForce)> toolLoad;
 
     // Display name of the last clicked position (the add-target dialog shows it).
     QString FILE_NAME;
