@@ -20,7 +20,11 @@
 #include <cstdlib>
 
 #include "base/Settings.h"
+// The teach headers first, or CellType::Real shadows the controller's Real.
+// clang-format off
+#include "teach/DataTable.h"
 #include "controller/Robot.h"
+// clang-format on
 #include "device/Devices.h"
 #include "motion/MotionState.h"
 #include "teach/TeachJson.h"
