@@ -271,6 +271,13 @@ void IO_Checker::run() {
             if (failedInARow > 0)
                 LOG_INFO("I/O watcher: reading again after {} failed cycles", failedInARow);
             failedInARow = 0;
+        } catch (const NoCommandChannel& e) {
+            // The link watcher retired the channel: the program is on its way out, which is
+            // no fault of the I/O reads.
+            ++failures_;
+            if (failedInARow++ == 0)
+                LOG_INFO("I/O watcher: {}", e.what());
+            view_->statesCurrent(false);
         } catch (const std::exception& e) {
             ++failures_;
             // Once when the reads start failing, then once a minute while they go on.

@@ -48,7 +48,7 @@ IoChannel robotIoChannel(std::function<std::shared_ptr<Robot>()> rb) {
                                 long long maskH) {
         std::shared_ptr<Robot> robot = rb();
         if (!robot)
-            throw std::runtime_error("no command channel");
+            throw NoCommandChannel();
         return robot->ioctrl(word, dataL, maskL, dataH, maskH);
     };
 }

@@ -19,7 +19,14 @@ class Robot;
 
 // One `ioctrl` exchange: word, data low, mask low, data high, mask high.
 using IoChannel = std::function<Results(long long, long long, long long, long long, long long)>;
-// `ioctrl` on the client that `rb` gives at each call; throws when there is none.
+// The command channel is gone: cleared by the link watcher on the way out of the program.
+class NoCommandChannel : public std::runtime_error {
+  public:
+    NoCommandChannel() : std::runtime_error("no command channel") {}
+};
+
+// `ioctrl` on the client that `rb` gives at each call; throws NoCommandChannel when there is
+// none.
 IoChannel robotIoChannel(std::function<std::shared_ptr<Robot>()> rb);
 
 // A read that gave no usable I/O word: refused, or a reply not of the form
