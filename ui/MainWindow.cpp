@@ -34,6 +34,7 @@
 #include "ui/SelectionScreen.h"
 #include "ui/SettingPage.h"
 #include "ui/Style_sheet.h"
+#include "ui/TargetScreen.h"
 #include "ui/TeachingScreen.h"
 #include "ui/TouchRouter.h"
 #include "ui/forms/FormLoader.h"
@@ -367,6 +368,7 @@ void MainWindow::ToolBar_init() {
 void MainWindow::wireScreens() {
     Teaching_init();
     selection = new SelectionScreen(*this);
+    targets = new TargetScreen(this);
     // The jog screen (JOG_init) wires its form here as it is added.
     io->IO_init();
     Main_init();

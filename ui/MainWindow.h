@@ -39,6 +39,7 @@ class SettingPage;
 class Style_sheet;
 class Teaching_data;
 class TeachingScreen;
+class TargetScreen;
 class TouchRouter;
 class tempTeachData;
 
@@ -209,6 +210,8 @@ class MainWindow : public QMainWindow {
     // reach the selection dialogs and the output tiles.
     TouchRouter* touch = nullptr;
     TeachingScreen* teaching = nullptr;
+    // Move-to, the two-stage buttons, the path check and the target list.
+    TargetScreen* targets = nullptr;
 
     // Menu bar and side tool bars.
     QToolBar* homeToolbar = nullptr;
