@@ -149,6 +149,10 @@ void TeachingLink::hook(MainWindow& w, std::function<void()> openAddTarget,
         return;
     w.teaching->openAddTarget = std::move(openAddTarget);
     w.teaching->addTargetFromFields = std::move(addFromFields);
+    auto* add = forms::child<QPushButton>(w.ui.tchRecordTable->window(), "tchAddTarget");
+    TeachingScreen* teaching = w.teaching;
+    QObject::connect(add, &QPushButton::pressed, teaching,
+                     [teaching] { teaching->Teach_add_target(); });
 }
 
 void TeachingLink::rollback(MainWindow& w) {

@@ -17,6 +17,7 @@
 
 #include "base/History.h"
 #include "base/Log.h"
+#include "controller/Robot.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
 #include "motion/MoveTo.h"
@@ -150,6 +151,17 @@ void TargetScreen::wire() {
 }
 
 void TargetScreen::followJogControls() {
+    // Without the jog controller nobody else switches the controller to asynchronous
+    // motion, and a synchronous move would not return before the robot arrived.
+    if (auto rb = motionState().rb()) {
+        try {
+            rb->acq_permission();
+            rb->asyncm(1);
+            rb->rel_permission();
+        } catch (const std::exception& e) {
+            LOG_WARNING("asyncm: {}", e.what());
+        }
+    }
     QWidget* form = table_->window();
     using forms::child;
     auto& f = fieldsOf(targets_->link);
@@ -409,10 +421,14 @@ void TargetScreen::history(const std::string& entry) {
 }
 
 void TargetScreen::armed(TwoStage button, bool on) {
-    post([this, i = static_cast<int>(button), on] {
+    (void)on;
+    // The logic's state when the change is applied, not when it was posted: a worker's
+    // change may arrive after a later one made on the main thread.
+    post([this, i = static_cast<int>(button)] {
+        const bool armedNow = targets_->buttons.isArmed(static_cast<TwoStage>(i));
         QAbstractButton* b = twoStage_[i];
-        b->setText(QLatin1String(on ? kArmedText[i] : kIdleText[i]));
-        b->setChecked(on);
+        b->setText(QLatin1String(armedNow ? kArmedText[i] : kIdleText[i]));
+        b->setChecked(armedNow);
     });
 }
 
