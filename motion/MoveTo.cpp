@@ -144,6 +144,8 @@ MoveTo::Report MoveTo::send(const MoveCommand& c, const std::string& text, bool 
         return Report::Refused;
     }
     rb->acq_permission();
+    if (link_.beforeMove)
+        link_.beforeMove(*rb);
     const Results r = rb->run(c.name, c.args);
     rb->rel_permission();
     MotionState& ms = motionState();
@@ -757,6 +759,8 @@ void MoveTo::hand_align() {
              {p[0], p[1], p[2], p[3], align_val(p[4]), align_val(p[5]), r->posture, 1, spd, ramp,
               ramp}};
     rb->acq_permission();
+    if (link_.beforeMove)
+        link_.beforeMove(*rb);
     const Results res = rb->run(c.name, c.args);
     rb->rel_permission();
     MotionState& ms = motionState();

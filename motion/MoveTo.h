@@ -47,6 +47,9 @@ struct MoveLink {
     std::function<int()> mode;
     std::function<int()> moveto_mode;
     std::function<bool()> linear_move_without_aux;
+    // Sent after acq_permission before each move, when set (asynchronous motion while no
+    // jog controller keeps the controller in it).
+    std::function<void(Robot&)> beforeMove;
 
     // Fields of its own with the jog's initial values, on `channel`.
     static MoveLink standalone(std::function<std::shared_ptr<Robot>()> channel);

@@ -274,6 +274,8 @@ bool PathCheck::sendRow(Robot& rb, int r, bool step) {
         if (!held())
             return true;
         rb.acq_permission();
+        if (link_.beforeMove)
+            link_.beforeMove(rb);
         const Results res = rb.run(m->command.name, m->command.args);
         rb.rel_permission();
         ms.flag_stsmsg = true;

@@ -88,8 +88,11 @@ TargetScreen::TargetScreen(MainWindow* window, const MoveLink* link, bool thread
         twoStage_[i] = child<QAbstractButton>(form, kTwoStageNames[i]);
 
     ownFields_ = !link;
-    targets_ = std::make_unique<MotionTargets>(
-        *this, link ? *link : MoveLink::standalone([] { return motionState().rb(); }), threads);
+    MoveLink own = MoveLink::standalone([] { return motionState().rb(); });
+    // Without the jog controller nobody else keeps the controller in asynchronous motion,
+    // and a synchronous move would not return before the robot arrived.
+    own.beforeMove = [](Robot& rb) { rb.asyncm(1); };
+    targets_ = std::make_unique<MotionTargets>(*this, link ? *link : own, threads);
     confirm_.setInterval(kConfirmMs);
     connect(&confirm_, &QTimer::timeout, this, &TargetScreen::confirm);
     wire();
@@ -151,17 +154,6 @@ void TargetScreen::wire() {
 }
 
 void TargetScreen::followJogControls() {
-    // Without the jog controller nobody else switches the controller to asynchronous
-    // motion, and a synchronous move would not return before the robot arrived.
-    if (auto rb = motionState().rb()) {
-        try {
-            rb->acq_permission();
-            rb->asyncm(1);
-            rb->rel_permission();
-        } catch (const std::exception& e) {
-            LOG_WARNING("asyncm: {}", e.what());
-        }
-    }
     QWidget* form = table_->window();
     using forms::child;
     auto& f = fieldsOf(targets_->link);
