@@ -229,7 +229,9 @@ bool SelectionScreen::Teach_Tool_Set_Load(int n, int inForce) {
 }
 
 void SelectionScreen::errorBox(const QString& title, const QString& text) {
-    QMessageBox::about(w_.MsgBoxS, title, text);
+    // Over the offset dialog, which stays on top, while it is open.
+    QMessageBox::about(toolw && toolw->isVisible() ? static_cast<QWidget*>(toolw) : w_.MsgBoxS,
+                       title, text);
 }
 
 void SelectionScreen::history(const QString& a, const QString& b, const QString& c) {

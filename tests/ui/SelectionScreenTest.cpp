@@ -122,5 +122,43 @@ TEST_F(SelectionGui, ARefusedToolLeavesTheField) {
     EXPECT_EQ(tool->text(), "Tool 2");
 }
 
+TEST_F(SelectionGui, OffsetsThatAreNoNumbersKeepTheDialogOpen) {
+    QLineEdit* tool = find("Tch_Select_Tool");
+    tool->setText("No Tool");
+    QDialog* toolw = w->selection->toolw;
+    QString error;
+    bool openAfter = false;
+    int step = 0;
+    test::ModalDriver driver([&](QWidget* m) {
+        if (step == 0 && m == toolw) {
+            step = 1;
+            later([&] {
+                forms::child<QLineEdit>(toolw, "TchToolX")->setText("abc");
+                button(toolw, "TchToolSetOK")->click();
+            });
+            return false;
+        }
+        if (step == 1 && qobject_cast<QMessageBox*>(m)) {
+            error = qobject_cast<QMessageBox*>(m)->text();
+            qobject_cast<QMessageBox*>(m)->accept();
+            step = 2;
+            return false;
+        }
+        if (step == 2 && m == toolw) {
+            openAfter = true;
+            later([&] { button(toolw, "TchToolSetCancel")->click(); });
+            return true;
+        }
+        return false;
+    });
+    w->selection->Teach_Tool_Set_Open(3);
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(error, "X offset \"abc\" is not a number.");
+    EXPECT_TRUE(openAfter);
+    EXPECT_FALSE(toolw->isVisible());
+    EXPECT_EQ(tool->text(), "No Tool");
+    EXPECT_EQ(w->selection->tool().offsets()[3], (std::array<double, 6>{}));
+}
+
 }  // namespace
 }  // namespace pendant
