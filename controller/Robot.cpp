@@ -53,6 +53,7 @@ bool Robot::open() {
                 wanted_ = false;
                 return false;
             }
+            ++session_;
         }
         wanted_ = true;
     }
@@ -133,6 +134,7 @@ void Robot::ensureConnected() {
         LOG_WARNING("Robot reconnect: {}", e.what());
         throw;
     }
+    ++session_;
     LOG_INFO("Robot reconnected to {}:{}", host_, port_);
 }
 

@@ -75,6 +75,9 @@ class Robot {
     void close() noexcept;
     bool isOpen() const;
     bool linearJoints() const { return linear_.load(std::memory_order_relaxed); }
+    // Connections made so far. The controller's motion permission belongs to one connection:
+    // a holder that sees this change has lost it.
+    unsigned session() const { return session_.load(); }
 
     const std::string& host() const { return host_; }
     int port() const { return port_; }
@@ -361,6 +364,7 @@ class Robot {
     Timeouts timeouts_;
     Console console_;
     std::atomic<bool> linear_{false};
+    std::atomic<unsigned> session_{0};
 
     mutable std::mutex lock_;  // held for a whole transaction; guards everything below
     Connection conn_;

@@ -28,6 +28,7 @@
 #include "ui/IoScreen.h"
 #include "ui/KeyPad.h"
 #include "ui/Keyboards.h"
+#include "ui/JogScreen.h"
 #include "ui/LookState.h"
 #include "ui/ModelScreen.h"
 #include "ui/MsgBox.h"
@@ -369,7 +370,7 @@ void MainWindow::wireScreens() {
     Teaching_init();
     selection = new SelectionScreen(*this);
     targets = new TargetScreen(this);
-    // The jog screen (JOG_init) wires its form here as it is added.
+    jogScreen = new JogScreen(this);  // JOG_init
     io->IO_init();
     Main_init();
     setting = new SettingPage(this);  // Setting_init

@@ -28,6 +28,7 @@ namespace pendant {
 class Help;
 class History;
 class IoScreen;
+class JogScreen;
 class SelectionScreen;
 class KeyPad;
 class Keyboard;
@@ -195,6 +196,8 @@ class MainWindow : public QMainWindow {
     IoScreen* io = nullptr;
     Help* help = nullptr;                  // the help viewer, opened by actionHelp
     SelectionScreen* selection = nullptr;  // the selection and tool offset dialogs
+    // The jog controller `jog` with the teaching page's jog part (JOG_init).
+    JogScreen* jogScreen = nullptr;
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;
     QDialog* cc_ui = nullptr;

@@ -115,7 +115,9 @@ def aux_now(vec):
 # Each takes (ctl, owner, params, choices) and returns the results after the success flag,
 # or ("wait", segment id) for a motion that a synchronous controller answers at its end.
 
-def _motion(ctl, seg_id):
+def _motion(ctl, seg_id, p=None):
+    if p is not None and len(p) >= 4 and p[2] == 0 and p[3] == 0:
+        ctl.set_ramp(seg_id, False)
     if ctl.asyncm:
         return []
     return ("wait", seg_id)
@@ -148,7 +150,7 @@ def h_mtrmove(ctl, owner, p, c):
 
 def h_jntmove(ctl, owner, p, c):
     joints = [ctl.joint_in(v) for v in p[0]]
-    return _motion(ctl, ctl.move_joints(joints, p[1], owner))
+    return _motion(ctl, ctl.move_joints(joints, p[1], owner), p)
 
 
 def _pose_move(ctl, owner, g, linear_speed=None, pct=None, mt=False):
@@ -169,7 +171,7 @@ def h_ptpmove(ctl, owner, p, c):
 
 
 def h_cpmove(ctl, owner, p, c):
-    return _motion(ctl, _pose_move(ctl, owner, p[0], linear_speed=p[1]))
+    return _motion(ctl, _pose_move(ctl, owner, p[0], linear_speed=p[1]), p)
 
 
 def h_optcpmove(ctl, owner, p, c):
@@ -285,7 +287,7 @@ def h_trmove(ctl, owner, p, c):
     start, target, posture = _tool_relative(ctl, d)
     aux = [a + b for a, b in zip(aux_now(start), daux)] if daux else None
     return _motion(ctl, ctl.move_pose(target, posture, ctl.rbcoord, aux, v_m_s=p[1],
-                                      owner=owner))
+                                      owner=owner), p)
 
 
 def h_abortm(ctl, owner, p, c):

@@ -48,7 +48,7 @@ def smooth(s):
 
 class Segment:
     __slots__ = ("id", "kind", "start", "end", "start_pose", "end_pose", "duration", "posture",
-                 "rbcoord", "tool")
+                 "rbcoord", "tool", "ramp")
 
     def __init__(self, seg_id, kind, start, end, duration, start_pose=None, end_pose=None,
                  posture=0, rbcoord=None, tool=None):
@@ -62,6 +62,9 @@ class Segment:
         self.posture = posture
         self.rbcoord = rbcoord
         self.tool = tool
+        # False for a segment sent with acceleration and deceleration times of 0: it runs at
+        # its speed from start to end, as the segments of a continuous jog do.
+        self.ramp = True
 
 
 class Controller:
@@ -186,7 +189,12 @@ class Controller:
             return self.joints + self.aux34
         seg = self.queue[0]
         t = (self.suspended_at if self.suspended_at is not None else now) - self.seg_start
-        s = smooth(t / seg.duration) if seg.duration > 0 else 1.0
+        if seg.duration <= 0:
+            s = 1.0
+        elif seg.ramp:
+            s = smooth(t / seg.duration)
+        else:
+            s = max(0.0, min(1.0, t / seg.duration))
         vec = [a + (b - a) * s for a, b in zip(seg.start, seg.end)]
         if seg.kind == "cart":
             pose = [a + (b - a) * s for a, b in zip(seg.start_pose, seg.end_pose)]
@@ -305,6 +313,11 @@ class Controller:
         seg = Segment(self._new_id(), "cart", start, end, dur, start_pose, end_pose,
                       int(posture), rbcoord, self.tool())
         return self._enqueue(seg)
+
+    def set_ramp(self, seg_id, ramp):
+        for seg in self.queue:
+            if seg.id == seg_id:
+                seg.ramp = ramp
 
     def abort(self):
         now = time.monotonic()
