@@ -25,6 +25,13 @@ std::string stepText(double v) {
     return t;
 }
 
+// The error table's message; the client's own failure (no reply, connection lost) has none.
+std::string refusalText(const Results& r) {
+    if (r.isClientFailure() || r.isBareFalse())
+        return "No reply from the controller\n(jog stopped)";
+    return commandErrorText(r);
+}
+
 JogStart poseFrom(const Results& r, bool mt, JogStart s) {
     for (size_t i = 0; i < 6; ++i)
         s.pose[i] = r.real(1 + i);
@@ -415,9 +422,9 @@ void jog::jogPass() {
 }
 
 void jog::stopFromThread(const std::string& status, const std::string& why) {
-    abortJog(why);
     motionState().flag_stsmsg = true;
     view_.status(status);
+    abortJog(why);
 }
 
 void jog::rbmotion() {
@@ -459,11 +466,17 @@ void jog::rbmotion() {
         return;
     }
     const Results q = rb->syssts(5);
+    if (rb->session() != permissionSession_) {
+        // The query reconnected: the permission stayed with the connection that is gone.
+        LOG_WARNING("jog: the command channel reconnected; taking the permission again");
+        permission_flag = 1;
+        return;
+    }
     if (!q.ok() || q.size() < 2) {
         LOG_WARNING("jog: motion queue query failed: {}", q.json().dump());
         if (++queueFailures_ >= kQueueFailuresToStop) {
             queueFailures_ = 0;
-            stopFromThread("Motion queue query failed\n" + commandErrorText(q),
+            stopFromThread("Motion queue query failed\n" + refusalText(q),
                            "three motion queue queries in a row failed");
         }
         return;
@@ -512,9 +525,9 @@ void jog::sendSegment(Robot& rb) {
             permission_flag = 1;
             return;
         }
+        view_.status(refusalText(r));
         STOP = true;
         rb.abortm();
-        view_.status(commandErrorText(r));
         refused = true;
     }
     // The buzzer takes a while; the abort has gone out already.
