@@ -15,6 +15,7 @@
 #include "base/Worker.h"
 #include "controller/ErrorTables.h"
 #include "controller/host/SshSession.h"
+#include "motion/JogSegments.h"
 #include "motion/MotionState.h"
 
 namespace pendant {
@@ -386,6 +387,11 @@ void KORU::loadJogSettings() {
             const double xyz = j.at("xyz_val").get<double>();
             const double rot = j.at("rot_val").get<double>();
             const double jnt = j.at("jnt_val").get<double>();
+            if (!validIncrements({xyz, rot, jnt})) {
+                in.close();
+                std::filesystem::remove(local);
+                throw std::runtime_error("jog settings file: values must be numbers above 0");
+            }
             MotionState& ms = motionState();
             ms.xyz_val = xyz;
             ms.rot_val = rot;

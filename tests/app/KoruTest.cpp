@@ -335,6 +335,18 @@ TEST_F(KoruTest, FailedCyclesAreLoggedAndTheLoopGoesOn) {
              h.jogContent = R"({"xyz_val": 1})";
          },
          "jog settings file", false},
+        {"jog settings with a zero value",
+         [](FakeHost& h) {
+             h.jogFile = true;
+             h.jogContent = R"({"xyz_val": 0, "rot_val": 1, "jnt_val": 1})";
+         },
+         "values must be numbers above 0", false},
+        {"jog settings with a negative value",
+         [](FakeHost& h) {
+             h.jogFile = true;
+             h.jogContent = R"({"xyz_val": 4, "rot_val": -1, "jnt_val": 1})";
+         },
+         "values must be numbers above 0", false},
     };
     for (const auto& c : cases) {
         FakeHost h;
