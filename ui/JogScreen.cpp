@@ -115,17 +115,19 @@ void JogScreen::JOG_init() {
             LOG_WARNING("Change_Jog_Speed: {}", e.what());
         }
     });
-    auto modeSwitch = [this] {
+    auto modeSwitch = [this](bool step) {
         try {
-            jog_->Teach_spdradiobutton_clicked(pchBtn_->isChecked());
+            jog_->Teach_spdradiobutton_clicked(step);
         } catch (const std::exception& e) {
             LOG_WARNING("Teach_spdradiobutton_clicked: {}", e.what());
         }
     };
     jog_->setTab(currentTab());
-    modeSwitch();
-    connect(pchBtn_, &QRadioButton::clicked, this, modeSwitch);
-    connect(spdBtn_, &QRadioButton::clicked, this, modeSwitch);
+    modeSwitch(pchBtn_->isChecked());
+    connect(pchBtn_, &QRadioButton::clicked, this,
+            [this, modeSwitch] { modeSwitch(pchBtn_->isChecked()); });
+    connect(spdBtn_, &QRadioButton::clicked, this,
+            [this, modeSwitch] { modeSwitch(!spdBtn_->isChecked()); });
 
     jog_->Teach_dialradiobutton_clicked(lnr_[0]->isChecked());
     connect(lnr_[0], &QRadioButton::clicked, this,
