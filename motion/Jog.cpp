@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "base/Worker.h"
 #include "controller/ErrorTables.h"
 #include "controller/Robot.h"
 
@@ -45,7 +46,7 @@ JogStart poseFrom(const Results& r, bool mt, JogStart s) {
 
 }  // namespace
 
-jog::jog(JogView& view, JogOptions options) : view_(view), options_(std::move(options)) {
+jog::jog(JogPanel& view, JogOptions options) : view_(view), options_(std::move(options)) {
     if (!options_.channel)
         options_.channel = [] { return motionState().rb(); };
     if (!options_.permissionPause)
@@ -79,16 +80,33 @@ jog::jog(JogView& view, JogOptions options) : view_(view), options_(std::move(op
         }
     }
     if (options_.threads) {
-        threads_.emplace_back([this] { loop(3, &jog::jogPass); });
-        threads_.emplace_back([this] { loop(50, &jog::pathCheckPass); });
-        threads_.emplace_back([this] { loop(1000, &jog::buttonResetPass); });
+        startThread("jog", 3, &jog::jogPass);
+        startThread("path check", 50, &jog::pathCheckPass);
+        startThread("button reset", 1000, &jog::buttonResetPass);
     }
 }
 
+void jog::startThread(const char* name, int periodMs, void (jog::*pass)()) {
+    {
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        ++threads_;
+    }
+    startWorker(name, [this, periodMs, pass] {
+        loop(periodMs, pass);
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        --threads_;
+        threadsDone_.notify_all();
+    });
+}
+
 jog::~jog() {
+    // The threads run for the life of the process in the program; a controller that goes
+    // away first (tests) waits for them to leave their loops.
     quit_ = true;
-    for (auto& t : threads_)
-        t.join();
+    {
+        std::unique_lock<std::mutex> lock(threadsMutex_);
+        threadsDone_.wait(lock, [this] { return threads_ == 0; });
+    }
     if (auto rb = channel())
         rb->close();
 }

@@ -3,7 +3,7 @@
 // The jog controller `jog`: speeds, step sizes, the Linear/PTP choice, the position reading
 // and the continuous jog engine with its three threads (jog, path check, button reset). It
 // knows no widget: the teaching page's screen (ui/JogScreen) wires the buttons to it and
-// applies its JogView calls.
+// applies its JogPanel calls.
 //
 // Hold-to-run: a running jog feeds segments only while the press is confirmed at least every
 // kDeadManMs (confirmPress); the release, a lost press (releaseLost) and every stop of the
@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "motion/JogPanel.h"
 #include "motion/JogSegments.h"
-#include "motion/JogView.h"
 #include "motion/MotionState.h"
 
 namespace pendant {
@@ -49,7 +50,7 @@ class jog {
   public:
     // Takes the permission (retried once a second), sets asynchronous and pass motion, tool
     // 0 and the speed setting, gives the permission back and starts the threads.
-    jog(JogView& view, JogOptions options = {});
+    jog(JogPanel& view, JogOptions options = {});
     // Stops and joins the threads and closes the channel.
     ~jog();
     jog(const jog&) = delete;
@@ -147,7 +148,7 @@ class jog {
     void loop(int periodMs, void (jog::*pass)());
     static long long nowMs();
 
-    JogView& view_;
+    JogPanel& view_;
     JogOptions options_;
     std::atomic<JogTab> tab_{JogTab::XY};
     int slider_ = 40;
@@ -161,8 +162,11 @@ class jog {
     std::atomic<unsigned> permissionSession_{0};
     int queueFailures_ = 0;  // jog thread only
 
+    void startThread(const char* name, int periodMs, void (jog::*pass)());
     std::atomic<bool> quit_{false};
-    std::vector<std::thread> threads_;
+    std::mutex threadsMutex_;
+    std::condition_variable threadsDone_;
+    int threads_ = 0;
 };
 
 }  // namespace pendant

@@ -276,7 +276,7 @@ bool JogScreen::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// ---- JogView ------------------------------------------------------------------------------
+// ---- JogPanel ------------------------------------------------------------------------------
 
 void JogScreen::status(const std::string& text) {
     post([this, t = QString::fromStdString(text)] {

@@ -27,7 +27,7 @@ namespace pendant {
 
 class MainWindow;
 
-class JogScreen : public QObject, public JogView {
+class JogScreen : public QObject, public JogPanel {
     Q_OBJECT
   public:
     // Builds the jog controller (`options` go to it) and wires the main form.
@@ -38,7 +38,7 @@ class JogScreen : public QObject, public JogView {
     // The jog button being held, or null.
     QAbstractButton* heldButton() const { return held_; }
 
-    // JogView
+    // JogPanel
     void status(const std::string& text) override;
     void covers(bool shown) override;
     void alarm() override;

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "controller/Robot.h"
-#include "motion/JogView.h"
+#include "motion/JogPanel.h"
 #include "motion/MotionState.h"
 #include "tests/controller/TestServer.h"
 
 namespace pendant::test {
 
-class RecordingView : public JogView {
+class RecordingView : public JogPanel {
   public:
     void status(const std::string& t) override { add("status:" + t); }
     void covers(bool shown) override { add(shown ? "covers:on" : "covers:off"); }

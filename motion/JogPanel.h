@@ -6,9 +6,9 @@ namespace pendant {
 
 // What the jog controller shows. Calls marked "any thread" come from the jog thread as well
 // and must only post their change to the main thread; the others run on the main thread.
-class JogView {
+class JogPanel {
   public:
-    virtual ~JogView() = default;
+    virtual ~JogPanel() = default;
 
     // Any thread.
     virtual void status(const std::string& text) = 0;  // the main window's status label
