@@ -153,6 +153,9 @@ void JogScreen::JOG_init() {
         lost("teaching tab changed");
         try {
             jog_->setTab(currentTab());
+            // The move-to and path-check tabs run in speed mode only.
+            pchBtn_->setEnabled(jog_->jogTabShown());
+            jog_->activateAsyncm();
         } catch (const std::exception& e) {
             LOG_WARNING("jog tab change: {}", e.what());
         }
