@@ -112,13 +112,23 @@ void Alarm_Checker::start() {
 
 void Alarm_Checker::run() {
     running_ = true;
-    try {
-        for (;;) {
+    // A failed cycle (a refused or timed-out queue query, no channel) is logged and skipped:
+    // the alarm flags must go on slowing the jog and the moving flags be cleared. A fault
+    // that lasts is logged once, and its end once.
+    std::string failing;
+    while (!stop_) {
+        try {
             cycle();
-            io_.sleep(0.1);
+            if (!failing.empty()) {
+                LOG_INFO("main-Alarm_Checker: cycles succeed again");
+                failing.clear();
+            }
+        } catch (const std::exception& e) {
+            if (failing != e.what())
+                LOG_WARNING("main-Alarm_Checker:{}", e.what());
+            failing = e.what();
         }
-    } catch (const std::exception& e) {
-        LOG_WARNING("main-Alarm_Checker:{}", e.what());
+        io_.sleep(0.1);
     }
     running_ = false;
 }

@@ -35,11 +35,14 @@ class Alarm_Checker {
     // One pass of the three tests and the queue test; throws on any fault.
     void cycle();
     bool running() const { return running_.load(); }
+    // Ends run() after its current cycle (tests; the program's watcher runs for good).
+    void stop() { stop_ = true; }
 
   private:
     const KORU& poller_;
     AlarmIo io_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> stop_{false};
 };
 
 inline constexpr const char* kLinkScript = "/opt/m470/tools/socket_checker.sh";

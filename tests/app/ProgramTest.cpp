@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -98,6 +100,9 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
         ASSERT_TRUE(run.waitForLog("change the Permisision of 'socket_checker.sh'", 90))
             << run.logText().toStdString() << run.process().readAll().toStdString();
         QThread::msleep(ms);
+        const QJsonArray sent = vc.journal(QStringLiteral("command"));
+        const qint64 down =
+            sent.isEmpty() ? 0 : static_cast<qint64>(sent.last().toObject()["seq"].toDouble());
         run.linkDown();
         ASSERT_TRUE(run.finish(60)) << "pendant did not end, link up " << ms << " ms";
         EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit) << ms;
@@ -115,7 +120,12 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
             EXPECT_TRUE(!line.contains("[WARNING]") || line.contains("main-Alarm_Checker"))
                 << ms << ": " << line.toStdString();
         EXPECT_FALSE(log.contains("Socket Checker Error")) << ms;
-        EXPECT_EQ(vc.commandsSent(25).size(), 0) << ms;  // rel_permission
+        // No rel_permission once the link is down (the jog controller's set-up sends some
+        // before).
+        int released = 0;
+        for (const auto& e : vc.journal(QStringLiteral("command"), down))
+            released += e.toObject()["cmd"].toInt() == 25;
+        EXPECT_EQ(released, 0) << ms;
     }
 }
 

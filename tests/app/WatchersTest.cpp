@@ -131,27 +131,66 @@ TEST(AlarmChecker, FlagsAlarmsAndQueue) {
     EXPECT_FALSE(ms.ret_jnt_moving.load());
 }
 
-TEST(AlarmChecker, ReplyWithoutTwoResultsEndsIt) {
+// A failed or timed-out query is logged once and skipped: the next cycles still set the
+// alarm flags and clear the moving flags once the queue is seen empty.
+TEST(AlarmChecker, FailedQueriesAreSkippedAndTheWatcherGoesOn) {
+    MotionState& ms = motionState();
     for (const auto& reply : {Results::failure(), Results::bareFalse(), Results::none(),
                               Results(nlohmann::json::array({true}))}) {
         AlarmFixture f;
-        f.reply = reply;
-        Alarm_Checker c = f.checker();
+        f.poller.checkFlags[1] = 1;  // speed limit while moving
+        f.poller.svon = true;
+        ms.ret_moving = true;
+        ms.ret_jnt_moving = true;
+        int cycles = 0;
+        bool slowedWhileFailing = false;
+        Alarm_Checker* self = nullptr;
+        AlarmIo io;
+        io.syssts = [&] {
+            return ++cycles <= 3 ? reply : Results(nlohmann::json::array({true, 0}));
+        };
+        io.alarm = [&] { ++f.alarms; };
+        io.sleep = [&](double) {
+            if (cycles == 2)
+                slowedWhileFailing = !ms.ret_spdlimit.load();
+            if (cycles >= 5)
+                self->stop();
+        };
+        Alarm_Checker c(f.poller, io);
+        self = &c;
         LogCapture log;
         c.run();
-        EXPECT_FALSE(c.running());
-        EXPECT_TRUE(log.has("main-Alarm_Checker:")) << reply.json().dump();
+        const std::string what = reply.json().dump();
+        EXPECT_FALSE(c.running()) << what;
+        EXPECT_EQ(cycles, 5) << what;
+        EXPECT_TRUE(slowedWhileFailing) << what;
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) {
+                                    return l.rfind("main-Alarm_Checker:syssts", 0) == 0;
+                                }),
+                  1)
+            << what << ": " << log.text();
+        EXPECT_TRUE(log.has("cycles succeed again")) << what;
+        EXPECT_FALSE(ms.ret_moving.load()) << what << ": cleared once the queue is seen empty";
     }
-    // No command channel (the link watcher cleared it): ends the same way.
+    // No command channel (the link watcher cleared it): logged, and the watcher goes on.
     motionState().setRb(nullptr);
     RecordingView view;
     KORU poller(view, PollerIo{});
+    int sleeps = 0;
+    Alarm_Checker* self = nullptr;
     AlarmIo io;
-    io.sleep = [](double) {};
     io.alarm = [] {};
+    io.sleep = [&](double) {
+        if (++sleeps == 3)
+            self->stop();
+    };
     Alarm_Checker c(poller, io);
+    self = &c;
     LogCapture log;
     c.run();
+    EXPECT_EQ(sleeps, 3);
     EXPECT_TRUE(log.has("main-Alarm_Checker:no command channel"));
 }
 
