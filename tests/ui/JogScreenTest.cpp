@@ -77,14 +77,13 @@ class JogScreenTest : public ::testing::Test {
         return fake.count();
     }
 
-    // The witness: after `from` an abortm came, then the jog thread's own stop, and no
-    // segment after that abortm.
+    // The witness: after `from` an abortm came and the jog thread gave the permission back
+    // (its own stop), and no segment followed that abortm.
     void expectStopped(size_t from, const std::string& what) {
+        jog& j = w->jogScreen->controller();
         EXPECT_TRUE(pump([&] {
-            const auto ids = fake.ids(from);
-            const auto a = std::find(ids.begin(), ids.end(), kAbortm);
-            return a != ids.end() && std::search(a + 1, ids.end(), std::begin(kStopping),
-                                                 std::end(kStopping)) != ids.end();
+            return fake.countOf(kAbortm, from) >= 1 && j.permission_flag == 1 &&
+                   fake.countOf(kRel, from) >= 1;
         })) << what;
         const auto ids = fake.ids(from);
         const auto a = std::find(ids.begin(), ids.end(), kAbortm);
@@ -93,7 +92,6 @@ class JogScreenTest : public ::testing::Test {
         EXPECT_FALSE(w->jogScreen->controller().jogRunning()) << what;
     }
 
-    static constexpr int kStopping[] = {kAcq, kAbortm, kRel};
     FakeController fake;
     std::unique_ptr<MainWindow> w;
     QAbstractButton* button = nullptr;
