@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -101,8 +102,20 @@ class JogOnTheVirtualController : public ::testing::Test {
     // robot stands; returns the travel.
     double hold(const char* name, const char* group, int i, double by) {
         const double before = value(group, i);
+        // While the button is held the main thread must keep confirming the press: the
+        // controller's state is read on a thread of its own.
+        std::atomic<double> seen{before};
+        std::atomic<bool> stop{false};
+        std::thread sampler([&] {
+            while (!stop) {
+                seen = value(group, i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
         QTest::mousePress(button(name), Qt::LeftButton);
-        EXPECT_TRUE(pump([&] { return value(group, i) > before + by; })) << name;
+        EXPECT_TRUE(pump([&] { return seen > before + by; })) << name;
+        stop = true;
+        sampler.join();
         const qint64 atRelease = lastSeq();
         QTest::mouseRelease(button(name), Qt::LeftButton);
         // The release's abortm, then the jog thread's own stop (acq_permission, abortm,
