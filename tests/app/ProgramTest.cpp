@@ -114,10 +114,11 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
         EXPECT_FALSE(log.contains("robot permission released well.")) << ms;
         EXPECT_FALSE(log.contains("Exception : ")) << ms;
         EXPECT_TRUE(log.contains("pendant ends")) << ms;
-        // A normal end is no fault: a warning here would hide the real ones. (The alarm
-        // watcher's end when the link watcher retires the channel is the watcher's own.)
+        // A normal end is no fault: a warning here would hide the real ones. (The alarm and
+        // I/O watchers seeing the channel the link watcher retired are their own.)
         for (const QString& line : log.split('\n'))
-            EXPECT_TRUE(!line.contains("[WARNING]") || line.contains("main-Alarm_Checker"))
+            EXPECT_TRUE(!line.contains("[WARNING]") || line.contains("main-Alarm_Checker") ||
+                        line.contains("I/O watcher: no command channel"))
                 << ms << ": " << line.toStdString();
         EXPECT_FALSE(log.contains("Socket Checker Error")) << ms;
         // No rel_permission once the link is down (the jog controller's set-up sends some
