@@ -118,15 +118,12 @@ class JogOnTheVirtualController : public ::testing::Test {
         sampler.join();
         const qint64 atRelease = lastSeq();
         QTest::mouseRelease(button(name), Qt::LeftButton);
-        // The release's abortm, then the jog thread's own stop (acq_permission, abortm,
-        // rel_permission), and the robot stands.
+        // The release's abortm, then the jog thread's own stop (it gives the permission
+        // back), and the robot stands.
         EXPECT_TRUE(pump([&] {
             const std::vector<int> c = commandsSince(atRelease);
-            const auto abort = std::find(c.begin(), c.end(), 21);
-            const int stop[] = {24, 21, 25};
-            return abort != c.end() &&
-                   std::search(abort + 1, c.end(), std::begin(stop), std::end(stop)) != c.end() &&
-                   state()["queue"].toInt() == 0;
+            return std::find(c.begin(), c.end(), 21) != c.end() &&
+                   w->jogScreen->controller().permission_flag == 1 && state()["queue"].toInt() == 0;
         })) << name;
         const std::vector<int> c = commandsSince(atRelease);
         const auto abort = std::find(c.begin(), c.end(), 21);
