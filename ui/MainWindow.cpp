@@ -371,6 +371,7 @@ void MainWindow::wireScreens() {
     selection = new SelectionScreen(*this);
     targets = new TargetScreen(this);
     jogScreen = new JogScreen(this);  // JOG_init
+    selection->useOffsets(jogScreen->controller().tool_offset);
     io->IO_init();
     Main_init();
     setting = new SettingPage(this);  // Setting_init
