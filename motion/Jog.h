@@ -100,7 +100,7 @@ class jog {
     void rbmotion();
 
     // --- fields (Part names); the atomics are shared with the threads ---
-    double move_cp_spd = 40.0;
+    std::atomic<double> move_cp_spd{40.0};  // read by the path-check thread
     double move_pose_spd = 16.0;
     std::atomic<double> jnt_spd{2.0};
     std::atomic<double> jog_cp_spd{20.0};
@@ -124,7 +124,7 @@ class jog {
     JogStart start;  // curpos/curposx and curjnt/curjntx as the engine uses them
 
     std::atomic<int> moveto_mode{MOVETO_HND};
-    bool linear_move_without_aux = false;
+    std::atomic<bool> linear_move_without_aux{false};
     std::array<std::array<double, 6>, 9> tool_offset{};
     std::atomic<int> wait_flag{0};
     std::array<std::atomic<int>, 5> button_cnt{};

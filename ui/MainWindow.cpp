@@ -20,8 +20,10 @@
 
 #include "base/History.h"
 #include "base/Log.h"
+#include "controller/Robot.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
+#include "motion/MoveTo.h"
 #include "teach/tempTeachData.h"
 #include "teach/transfer/Teaching_data.h"
 #include "ui/Help.h"
@@ -369,9 +371,25 @@ void MainWindow::ToolBar_init() {
 void MainWindow::wireScreens() {
     Teaching_init();
     selection = new SelectionScreen(*this);
-    targets = new TargetScreen(this);
     jogScreen = new JogScreen(this);  // JOG_init
     selection->useOffsets(jogScreen->controller().tool_offset);
+    // The moves to targets share the jog controller's fields: its speeds, modes and
+    // Linear/PTP choice, and the flags by which a jog and a path check exclude each other.
+    {
+        jog& j = jogScreen->controller();
+        MoveLink link;
+        link.channel = [] { return motionState().rb(); };
+        link.thread_flag = &j.thread_flag;
+        link.wait_flag = &j.wait_flag;
+        link.button_cnt = &j.button_cnt;
+        link.move_cp_spd = [&j] { return j.move_cp_spd.load(); };
+        link.jnt_spd = [&j] { return j.jnt_spd.load(); };
+        link.mode = [&j] { return j.mode.load(); };
+        link.moveto_mode = [&j] { return j.moveto_mode.load(); };
+        link.linear_move_without_aux = [&j] { return j.linear_move_without_aux.load(); };
+        link.beforeMove = [](Robot& rb) { rb.asyncm(1); };
+        targets = new TargetScreen(this, &link);
+    }
     io->IO_init();
     Main_init();
     setting = new SettingPage(this);  // Setting_init

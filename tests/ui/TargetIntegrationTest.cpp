@@ -150,7 +150,7 @@ class TargetsOnTheVirtualController : public ::testing::Test {
     // 10 mm/s, so that a move is still on its way when the test looks.
     void slow() {
         find<QSlider>("tchPosSpd")->setValue(10);
-        ASSERT_EQ(fieldsOf(w->targets->targets().link).move_cp_spd.load(), 10.0);
+        ASSERT_EQ(w->targets->targets().link.move_cp_spd(), 10.0);
     }
     void showTab(const char* name) { w->ui.tchTabWidget->setCurrentWidget(find<QWidget>(name)); }
     // x of the linear moves (cpmove, id 7) since `seq`, in mm.
@@ -186,7 +186,7 @@ class TargetsOnTheVirtualController : public ::testing::Test {
         EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Target3"));
         EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("Linear"));
     }
-    int threadFlag() { return fieldsOf(w->targets->targets().link).thread_flag; }
+    int threadFlag() { return w->targets->targets().link.thread_flag->load(); }
 
     std::unique_ptr<test::VirtualController> vc;
     std::unique_ptr<MainWindow> w;
