@@ -27,6 +27,7 @@
 #include "tests/app/RecordingView.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/VirtualController.h"
+#include "tests/support/WaitFor.h"
 #include "ui/MainWindow.h"
 
 namespace pendant {
@@ -41,19 +42,7 @@ using test::LogCapture;
 using test::RecordingView;
 using test::VirtualController;
 
-// Waits, serving the event loop, until `done` holds; false when it never did.
-template <class F>
-bool waitFor(F done, int seconds = 20) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
+using test::waitFor;
 
 std::string field(const QString& statusLine, int i) {
     return statusLine.trimmed().split(',').value(i).toStdString();

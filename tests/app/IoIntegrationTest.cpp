@@ -25,6 +25,7 @@
 #include "io/IoState.h"
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
+#include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/IoScreen.h"
 #include "ui/MainWindow.h"
@@ -35,18 +36,7 @@ namespace {
 
 using test::VirtualController;
 
-template <class F>
-bool waitFor(F done, int seconds = 10) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
+using test::waitFor;
 
 // The pendant's I/O panel against a virtual controller: the main window with its state
 // poller and I/O watcher running.

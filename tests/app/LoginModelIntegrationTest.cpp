@@ -25,6 +25,7 @@
 #include "controller/host/FtpClient.h"
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
+#include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/LookState.h"
 #include "ui/MainWindow.h"
@@ -35,18 +36,7 @@ namespace {
 
 using test::VirtualController;
 
-template <class F>
-bool waitFor(F done, int seconds = 20) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test::waitFor;
 
 struct ModelCase {
     const char* model;

@@ -39,6 +39,7 @@
 #include "service/SoftwareUpdate.h"
 #include "tests/service/UpdateTestSupport.h"
 #include "tests/support/VirtualController.h"
+#include "tests/support/WaitFor.h"
 #include "ui/Help.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgBox.h"
@@ -49,18 +50,7 @@ namespace {
 
 using test::VirtualController;
 
-template <class F>
-bool waitFor(F done, int seconds = 20) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test::waitFor;
 
 // Answers every message box that opens: YES when it has one (or `no` says otherwise), else
 // OK; keeps their texts in order.

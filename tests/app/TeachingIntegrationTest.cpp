@@ -36,6 +36,7 @@
 #include "teach/TeachJson.h"
 #include "teach/transfer/Teaching_data.h"
 #include "tests/support/VirtualController.h"
+#include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/KeyPad.h"
 #include "ui/Keyboards.h"
@@ -49,18 +50,7 @@ double workingSetPosition(MainWindow& window, int entry);
 }  // namespace test
 namespace {
 
-template <class F>
-bool waitFor(F done, int seconds = 20) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test::waitFor;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
