@@ -20,7 +20,9 @@ import secrets
 import string
 import sys
 
-ALPHABET = string.ascii_letters + string.digits
+# Read off a screen and typed on a touch keyboard: no characters that pass for each other
+# (I, l, 1; O, o, 0).
+ALPHABET = "".join(c for c in string.ascii_letters + string.digits if c not in "Il1Oo0")
 PORTS = ("command", "ssh", "ftp", "control")
 # The demo's package installer: prints and installs nothing.
 STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "update-stand-in.sh")

@@ -135,6 +135,17 @@ def test_readme_examples_run_against_the_demo(demo):
     assert r.returncode == 0, r.stdout
 
 
+def test_the_demo_passwords_have_no_look_alike_characters(demo):
+    import configparser
+    cp = configparser.ConfigParser(interpolation=None)
+    cp.read(os.path.join(demo.run_dir, "pendant.ini"))
+    secrets = [v for section in ("login", "accounts") for k, v in cp.items(section)
+               if k == "id" or k.endswith("password")]
+    assert len(secrets) == 6 and all(secrets), secrets
+    for s in secrets:
+        assert not set(s) & set("Il1Oo0"), s
+
+
 def listening_sockets():
     """inode -> (address, port) of every listening TCP and bound UDP socket."""
     found = {}
