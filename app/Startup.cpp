@@ -307,8 +307,8 @@ int runPendant(int argc, char** argv) {
         return 2;
     }
     initLog("./Infolog");
-    if (!settings().fileWarning.empty())
-        LOG_WARNING("{}", settings().fileWarning);
+    for (const std::string& w : settings().warnings)
+        LOG_WARNING("{}", w);
 
     // 2, 3: the application, and the terminate window before anything can fail.
     QApplication app(argc, argv);

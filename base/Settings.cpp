@@ -4,10 +4,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
+#include <QSaveFile>
+#include <QString>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
+#include <set>
 
 namespace pendant {
 
@@ -15,47 +19,166 @@ namespace {
 
 Settings gSettings;
 
-[[noreturn]] void bad(const QString& key, const QString& value, const char* why) {
-    throw SettingsError("settings: bad value for " + key.toStdString() + ": \"" +
-                        value.toStdString() + "\" (" + why + ")");
+// How a key of the file is treated when it is absent or given twice.
+enum class Need {
+    Optional,  // the default serves; twice: a warning, the last value is taken
+    Required,  // where the pendant connects: absent or twice, the file is refused
+    Secret     // no default that works: absent, a warning
+};
+
+struct KeySpec {
+    const char* name;
+    Need need;
+};
+
+const KeySpec kKeys[] = {
+    {"controller/address", Need::Required},
+    {"controller/command_port", Need::Required},
+    {"controller/ssh_port", Need::Required},
+    {"controller/ftp_port", Need::Required},
+    {"controller/known_hosts", Need::Optional},
+    {"pendant/address", Need::Optional},
+    {"pendant/device_form", Need::Optional},
+    {"pendant/ping_program", Need::Optional},
+    {"accounts/user_name", Need::Optional},
+    {"accounts/user_password", Need::Secret},
+    {"accounts/root_name", Need::Optional},
+    {"accounts/root_password", Need::Secret},
+    {"login/id", Need::Secret},
+    {"login/user_password", Need::Secret},
+    {"login/engineer_password", Need::Secret},
+    {"login/expert_password", Need::Secret},
+    {"service/company", Need::Optional},
+    {"service/email", Need::Optional},
+    {"service/phone", Need::Optional},
+    {"service/site", Need::Optional},
+    {"timeouts/connect", Need::Optional},
+    {"timeouts/send", Need::Optional},
+    {"timeouts/reply", Need::Optional},
+    {"timeouts/ssh", Need::Optional},
+    {"timeouts/ftp", Need::Optional},
+    {"timeouts/link_first_line", Need::Optional},
+    {"timeouts/installer", Need::Optional},
+    {"update/installer", Need::Optional},
+};
+
+const KeySpec* findKey(const std::string& name) {
+    for (const KeySpec& k : kKeys)
+        if (name == k.name)
+            return &k;
+    return nullptr;
 }
 
-// QSettings turns an unquoted value holding commas into a list; a setting is always one text.
-QString text(const QSettings& ini, const QString& key, const std::string& def) {
-    const QVariant v = ini.value(key);
-    if (!v.isValid())
-        return QString::fromStdString(def);
-    if (v.type() == QVariant::StringList)
-        return v.toStringList().join(", ");
-    return v.toString();
+bool knownSection(const std::string& section) {
+    for (const KeySpec& k : kKeys)
+        if (std::string(k.name).compare(0, section.size() + 1, section + "/") == 0)
+            return true;
+    return false;
 }
 
-void readText(const QSettings& ini, const QString& key, std::string& out) {
-    out = text(ini, key, out).toStdString();
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
 }
 
-void readPort(const QSettings& ini, const QString& key, int& out) {
-    const QString v = text(ini, key, std::to_string(out)).trimmed();
+// " (did you mean controller/address?)" for a misspelt key, else empty.
+std::string suggestion(const std::string& name) {
+    const KeySpec* best = nullptr;
+    std::size_t bestDistance = 3;
+    for (const KeySpec& k : kKeys) {
+        const std::size_t d = editDistance(name, k.name);
+        if (d < bestDistance) {
+            best = &k;
+            bestDistance = d;
+        }
+    }
+    return best ? std::string(" (did you mean ") + best->name + "?)" : std::string();
+}
+
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string trimmed(const std::string& t) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && blank(t[b]))
+        ++b;
+    while (e > b && blank(t[e - 1]))
+        --e;
+    return t.substr(b, e - b);
+}
+
+std::string unquoted(const std::string& v) {
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"')
+        return v;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+        if (v[i] == '\\' && i + 2 < v.size() && (v[i + 1] == '"' || v[i + 1] == '\\'))
+            ++i;
+        out += v[i];
+    }
+    return out;
+}
+
+// The file's values by "section/key", each with the line it came from.
+struct Values {
+    struct Value {
+        std::string text;
+        int line;
+    };
+    std::map<std::string, Value> byKey;
+    const Value* find(const std::string& key) const {
+        auto it = byKey.find(key);
+        return it == byKey.end() ? nullptr : &it->second;
+    }
+};
+
+[[noreturn]] void bad(const std::string& key, const std::string& value, const char* why) {
+    throw SettingsError("settings: bad value for " + key + ": \"" + value + "\" (" + why + ")");
+}
+
+std::string text(const Values& v, const std::string& key, const std::string& def) {
+    const Values::Value* found = v.find(key);
+    return found ? found->text : def;
+}
+
+void readText(const Values& v, const std::string& key, std::string& out) {
+    out = text(v, key, out);
+}
+
+void readPort(const Values& v, const std::string& key, int& out) {
+    const std::string t = text(v, key, std::to_string(out));
     bool ok = false;
-    const int port = v.toInt(&ok, 10);
+    const int port = QString::fromStdString(t).toInt(&ok, 10);
     if (!ok || port < 1 || port > 65535)
-        bad(key, v, "a port number from 1 to 65535");
+        bad(key, t, "a port number from 1 to 65535");
     out = port;
 }
 
-void readHost(const QSettings& ini, const QString& key, std::string& out) {
-    const QString v = text(ini, key, out).trimmed();
-    if (!isValidHostOrAddress(v.toStdString()))
-        bad(key, v, "an IPv4 address or a host name");
-    out = v.toStdString();
+void readHost(const Values& v, const std::string& key, std::string& out) {
+    const std::string t = text(v, key, out);
+    if (!isValidHostOrAddress(t))
+        bad(key, t, "an IPv4 address or a host name");
+    out = t;
 }
 
-void readSeconds(const QSettings& ini, const QString& key, double& out) {
-    const QString v = text(ini, key, std::to_string(out)).trimmed();
+void readSeconds(const Values& v, const std::string& key, double& out) {
+    const std::string t = text(v, key, std::to_string(out));
     bool ok = false;
-    const double s = v.toDouble(&ok);
+    const double s = QString::fromStdString(t).toDouble(&ok);
     if (!ok || !(s > 0.0) || s > 3600.0)
-        bad(key, v, "seconds, more than 0 and at most 3600");
+        bad(key, t, "seconds, more than 0 and at most 3600");
     out = s;
 }
 
@@ -112,58 +235,169 @@ std::string Settings::checkFileMode(const std::string& path) {
     return {};
 }
 
+std::vector<IniEntry> readIni(const std::string& text, const std::string& fileName) {
+    std::vector<IniEntry> entries;
+    std::string section;
+    int sectionLine = 0;
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (int line = 1; at <= text.size(); ++line) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string raw = text.substr(at, end - at);
+        at = end + 1;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        const std::string t = trimmed(raw);
+        if (t.empty() || t[0] == ';' || t[0] == '#')
+            continue;
+        auto malformed = [&](const char* why) {
+            throw SettingsError("settings: " + fileName + " line " + std::to_string(line) + ": " +
+                                why + ": \"" + t.substr(0, 80) + "\"");
+        };
+        if (t.find('\0') != std::string::npos)
+            malformed("a NUL character");
+        if (t[0] == '[') {
+            if (t.back() != ']')
+                malformed("a section name without its closing ]");
+            section = trimmed(t.substr(1, t.size() - 2));
+            if (section.empty())
+                malformed("an empty section name");
+            sectionLine = line;
+            continue;
+        }
+        const std::size_t eq = t.find('=');
+        if (eq == std::string::npos)
+            malformed("neither [section], key=value nor a comment");
+        IniEntry e;
+        e.section = section;
+        e.key = trimmed(t.substr(0, eq));
+        e.value = unquoted(trimmed(t.substr(eq + 1)));
+        e.line = line;
+        e.sectionLine = sectionLine;
+        if (e.key.empty())
+            malformed("a value without a key");
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::string iniValueText(const std::string& value) {
+    if (value.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        throw SettingsError("settings: a value cannot hold a line end or a NUL character");
+    const bool quote =
+        !value.empty() && (blank(value.front()) || blank(value.back()) || value.front() == '"');
+    if (!quote)
+        return value;
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
 Settings Settings::load(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile())
         throw SettingsError("settings: file not found: " + path);
-    const std::string modeWarning = checkFileMode(path);
-    QSettings ini(file, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw SettingsError("settings: cannot read " + path + " (not an INI file)");
-
     Settings s;
-    readHost(ini, "controller/address", s.controllerAddress);
-    readPort(ini, "controller/command_port", s.commandPort);
-    readPort(ini, "controller/ssh_port", s.sshPort);
-    readPort(ini, "controller/ftp_port", s.ftpPort);
-    readText(ini, "controller/known_hosts", s.knownHosts);
+    const std::string modeWarning = checkFileMode(path);
+    if (!modeWarning.empty())
+        s.warnings.push_back(modeWarning);
+    std::string content;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw SettingsError("settings: cannot read " + path);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
-    readHost(ini, "pendant/address", s.pendantAddress);
-    const QString form = text(ini, "pendant/device_form", deviceFormName(s.deviceForm)).trimmed();
+    Values v;
+    std::set<std::string> unknownSections;
+    for (const IniEntry& e : readIni(content, path)) {
+        const std::string name = e.section + "/" + e.key;
+        const std::string where = "settings: " + path + " line " + std::to_string(e.line) + ": ";
+        const KeySpec* spec = findKey(name);
+        if (!spec) {
+            if (e.section.empty())
+                s.warnings.push_back(where + "key " + e.key +
+                                     " stands before any [section] and is not used");
+            else if (!knownSection(e.section)) {
+                if (unknownSections.insert(e.section).second)
+                    s.warnings.push_back("settings: " + path + " line " +
+                                         std::to_string(e.sectionLine) + ": unknown section [" +
+                                         e.section + "]; its keys are not used" + suggestion(name));
+            } else
+                s.warnings.push_back(where + "unknown key " + name + " is not used" +
+                                     suggestion(name));
+            continue;
+        }
+        if (const Values::Value* earlier = v.find(name)) {
+            const std::string lines =
+                "lines " + std::to_string(earlier->line) + " and " + std::to_string(e.line);
+            if (spec->need == Need::Required)
+                throw SettingsError("settings: " + path + ": " + name + " is given twice (" +
+                                    lines + "); keep the one that is meant");
+            s.warnings.push_back("settings: " + path + ": " + name + " is given twice (" + lines +
+                                 "); the last one is used");
+        }
+        v.byKey[name] = {e.value, e.line};
+    }
+    for (const KeySpec& k : kKeys) {
+        if (v.find(k.name))
+            continue;
+        if (k.need == Need::Required)
+            throw SettingsError("settings: " + path + ": " + k.name +
+                                " is missing; the pendant does not guess where the controller "
+                                "is");
+        if (k.need == Need::Secret)
+            s.warnings.push_back("settings: " + path + ": " + k.name +
+                                 " is missing; it is taken as empty");
+    }
+
+    readHost(v, "controller/address", s.controllerAddress);
+    readPort(v, "controller/command_port", s.commandPort);
+    readPort(v, "controller/ssh_port", s.sshPort);
+    readPort(v, "controller/ftp_port", s.ftpPort);
+    readText(v, "controller/known_hosts", s.knownHosts);
+
+    readHost(v, "pendant/address", s.pendantAddress);
+    const std::string form = text(v, "pendant/device_form", deviceFormName(s.deviceForm));
     if (form == "pendant")
         s.deviceForm = DeviceForm::Pendant;
     else if (form == "desktop")
         s.deviceForm = DeviceForm::Desktop;
     else
         bad("pendant/device_form", form, "pendant or desktop");
-    readText(ini, "pendant/ping_program", s.pingProgram);
+    readText(v, "pendant/ping_program", s.pingProgram);
 
-    readText(ini, "accounts/user_name", s.user.name);
-    readText(ini, "accounts/user_password", s.user.password);
-    readText(ini, "accounts/root_name", s.root.name);
-    readText(ini, "accounts/root_password", s.root.password);
+    readText(v, "accounts/user_name", s.user.name);
+    readText(v, "accounts/user_password", s.user.password);
+    readText(v, "accounts/root_name", s.root.name);
+    readText(v, "accounts/root_password", s.root.password);
 
-    readText(ini, "login/id", s.loginId);
-    readText(ini, "login/user_password", s.userPassword);
-    readText(ini, "login/engineer_password", s.engineerPassword);
-    readText(ini, "login/expert_password", s.expertPassword);
+    readText(v, "login/id", s.loginId);
+    readText(v, "login/user_password", s.userPassword);
+    readText(v, "login/engineer_password", s.engineerPassword);
+    readText(v, "login/expert_password", s.expertPassword);
 
-    readText(ini, "service/company", s.asCompany);
-    readText(ini, "service/email", s.asEmail);
-    readText(ini, "service/phone", s.asPhone);
-    readText(ini, "service/site", s.asSite);
+    readText(v, "service/company", s.asCompany);
+    readText(v, "service/email", s.asEmail);
+    readText(v, "service/phone", s.asPhone);
+    readText(v, "service/site", s.asSite);
 
-    readSeconds(ini, "timeouts/connect", s.timeouts.connect);
-    readSeconds(ini, "timeouts/send", s.timeouts.send);
-    readSeconds(ini, "timeouts/reply", s.timeouts.reply);
-    readSeconds(ini, "timeouts/ssh", s.timeouts.ssh);
-    readSeconds(ini, "timeouts/ftp", s.timeouts.ftp);
-    readSeconds(ini, "timeouts/link_first_line", s.timeouts.linkFirstLine);
-    readSeconds(ini, "timeouts/installer", s.timeouts.installer);
-    readText(ini, "update/installer", s.installer);
-    if (QString::fromStdString(s.installer).trimmed().isEmpty())
-        bad("update/installer", QString(), "a program and its arguments");
-    s.fileWarning = modeWarning;
+    readSeconds(v, "timeouts/connect", s.timeouts.connect);
+    readSeconds(v, "timeouts/send", s.timeouts.send);
+    readSeconds(v, "timeouts/reply", s.timeouts.reply);
+    readSeconds(v, "timeouts/ssh", s.timeouts.ssh);
+    readSeconds(v, "timeouts/ftp", s.timeouts.ftp);
+    readSeconds(v, "timeouts/link_first_line", s.timeouts.linkFirstLine);
+    readSeconds(v, "timeouts/installer", s.timeouts.installer);
+    readText(v, "update/installer", s.installer);
+    if (trimmed(s.installer).empty())
+        bad("update/installer", s.installer, "a program and its arguments");
     return s;
 }
 
@@ -174,51 +408,65 @@ Settings Settings::loadOrCreate(const std::string& path) {
 }
 
 void Settings::write(const Settings& s, const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    // The file holds passwords: it never exists with wider permissions than 0600.
-    const mode_t old = ::umask(077);
-    {
-        QSettings ini(file, QSettings::IniFormat);
-        ini.clear();
-        auto put = [&ini](const char* key, const std::string& v) {
-            ini.setValue(key, QString::fromStdString(v));
-        };
-        auto num = [&ini](const char* key, double v) { ini.setValue(key, QString::number(v)); };
-        put("controller/address", s.controllerAddress);
-        ini.setValue("controller/command_port", s.commandPort);
-        ini.setValue("controller/ssh_port", s.sshPort);
-        ini.setValue("controller/ftp_port", s.ftpPort);
-        put("controller/known_hosts", s.knownHosts);
-        put("pendant/address", s.pendantAddress);
-        put("pendant/device_form", deviceFormName(s.deviceForm));
-        put("pendant/ping_program", s.pingProgram);
-        put("accounts/user_name", s.user.name);
-        put("accounts/user_password", s.user.password);
-        put("accounts/root_name", s.root.name);
-        put("accounts/root_password", s.root.password);
-        put("login/id", s.loginId);
-        put("login/user_password", s.userPassword);
-        put("login/engineer_password", s.engineerPassword);
-        put("login/expert_password", s.expertPassword);
-        put("service/company", s.asCompany);
-        put("service/email", s.asEmail);
-        put("service/phone", s.asPhone);
-        put("service/site", s.asSite);
-        num("timeouts/connect", s.timeouts.connect);
-        num("timeouts/send", s.timeouts.send);
-        num("timeouts/reply", s.timeouts.reply);
-        num("timeouts/ssh", s.timeouts.ssh);
-        num("timeouts/ftp", s.timeouts.ftp);
-        num("timeouts/link_first_line", s.timeouts.linkFirstLine);
-        num("timeouts/installer", s.timeouts.installer);
-        put("update/installer", s.installer);
-        ini.sync();
-        if (ini.status() != QSettings::NoError) {
-            ::umask(old);
-            throw SettingsError("settings: cannot write " + path);
+    auto number = [](double v) { return QString::number(v).toStdString(); };
+    const std::pair<const char*, std::string> values[] = {
+        {"controller/address", s.controllerAddress},
+        {"controller/command_port", std::to_string(s.commandPort)},
+        {"controller/ssh_port", std::to_string(s.sshPort)},
+        {"controller/ftp_port", std::to_string(s.ftpPort)},
+        {"controller/known_hosts", s.knownHosts},
+        {"pendant/address", s.pendantAddress},
+        {"pendant/device_form", deviceFormName(s.deviceForm)},
+        {"pendant/ping_program", s.pingProgram},
+        {"accounts/user_name", s.user.name},
+        {"accounts/user_password", s.user.password},
+        {"accounts/root_name", s.root.name},
+        {"accounts/root_password", s.root.password},
+        {"login/id", s.loginId},
+        {"login/user_password", s.userPassword},
+        {"login/engineer_password", s.engineerPassword},
+        {"login/expert_password", s.expertPassword},
+        {"service/company", s.asCompany},
+        {"service/email", s.asEmail},
+        {"service/phone", s.asPhone},
+        {"service/site", s.asSite},
+        {"timeouts/connect", number(s.timeouts.connect)},
+        {"timeouts/send", number(s.timeouts.send)},
+        {"timeouts/reply", number(s.timeouts.reply)},
+        {"timeouts/ssh", number(s.timeouts.ssh)},
+        {"timeouts/ftp", number(s.timeouts.ftp)},
+        {"timeouts/link_first_line", number(s.timeouts.linkFirstLine)},
+        {"timeouts/installer", number(s.timeouts.installer)},
+        {"update/installer", s.installer},
+    };
+    std::string out =
+        "; Pendant settings. A value is everything after \"=\" as written; put it in double\n"
+        "; quotes only to keep blanks at its ends (inside them \\\" is a quote, \\\\ a "
+        "backslash).\n";
+    std::string section;
+    for (const auto& [key, value] : values) {
+        const std::string name = key;
+        const std::string sec = name.substr(0, name.find('/'));
+        if (sec != section) {
+            out += (section.empty() ? "" : "\n") + std::string("[") + sec + "]\n";
+            section = sec;
         }
+        out += name.substr(sec.size() + 1) + "=" + iniValueText(value) + "\n";
     }
+
+    // The file holds passwords: it never exists with wider permissions than 0600, and a
+    // reader never sees half of it.
+    const QString file = QString::fromStdString(path);
+    const mode_t old = ::umask(077);
+    QSaveFile f(file);
+    const bool ok =
+        f.open(QIODevice::WriteOnly) &&
+        f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) &&
+        f.commit();
     ::umask(old);
+    if (!ok)
+        throw SettingsError("settings: cannot write " + path + ": " +
+                            f.errorString().toStdString());
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pendant {
 
@@ -56,15 +57,18 @@ struct Settings {
 
     Timeouts timeouts;
 
-    // Set by load: what is wrong with the file's access mode short of refusing it, for the
-    // caller to log once the log is open.
-    std::string fileWarning;
+    // Set by load: what is wrong with the file short of refusing it (its access mode,
+    // unknown sections and keys, a key given twice, a secret left out), one line each, for
+    // the caller to log once the log is open.
+    std::vector<std::string> warnings;
 
     static DeviceForm defaultDeviceForm();
 
-    // Reads an INI file. Keys that are absent keep their defaults; a bad value throws
-    // SettingsError naming the key and the value. A file that group or others may write is
-    // refused (checkFileMode).
+    // Reads the settings file with the pendant's own INI rules (readIni): every value is
+    // taken exactly as written. Absent keys keep their defaults, but the controller's
+    // address and its three ports must be given, once each. A bad value throws SettingsError
+    // naming the key and the value; so do a malformed line and a file that group or others
+    // may write (checkFileMode). What is only doubtful goes to `warnings`.
     static Settings load(const std::string& path);
 
     // The file holds the passwords and decides where the pendant connects: throws
@@ -76,9 +80,30 @@ struct Settings {
     // an integrator finds every key to fill in.
     static Settings loadOrCreate(const std::string& path);
 
-    // Writes every key with the values of `s` (mode 0600, replacing the file).
+    // Writes every key with the values of `s` (mode 0600, replacing the file), quoted where
+    // iniValueText says; a value that cannot be written (a line end) throws SettingsError.
     static void write(const Settings& s, const std::string& path);
 };
+
+// One `key=value` line of a settings file.
+struct IniEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+    int line = 0;
+    int sectionLine = 0;  // of its "[section]", 0 before any
+};
+// The settings file's rules. Lines are "[section]", "key=value", comments starting with ";"
+// or "#", or blank; blanks around each are ignored and so are CR line ends. The value is
+// everything after the first "=", blanks at both ends removed, every other character (";",
+// ",", "\", "#", quotes, any UTF-8) taken as written. A value that begins and ends with a
+// double quote loses the quotes, and inside them \" stands for a quote and \\ for a
+// backslash (any other backslash stands for itself): the way to keep blanks at its ends.
+// Throws SettingsError naming the line for any other line.
+std::vector<IniEntry> readIni(const std::string& text, const std::string& fileName);
+// How write puts a value after "=": as it stands, or quoted when it has blanks at its ends
+// or begins with a double quote. Throws SettingsError for a line end or a NUL in it.
+std::string iniValueText(const std::string& value);
 
 class SettingsError : public std::runtime_error {
   public:

@@ -31,6 +31,16 @@ STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "update-stan
 PENDANT_KEYS = {"command": "command_port", "ssh": "ssh_port", "ftp": "ftp_port"}
 
 
+def ini_value(text):
+    """A value as the pendant reads it: as it stands, or in double quotes (with \\" and
+    \\\\ inside) when it has blanks at its ends or begins with a quote."""
+    if "\n" in text or "\r" in text:
+        sys.exit(f"dev-config: a settings value cannot hold a line end: {text!r}")
+    if text and (text[0] in ' \t"' or text[-1] in ' \t'):
+        return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return text
+
+
 def secret(n):
     return "".join(secrets.choice(ALPHABET) for _ in range(n))
 
@@ -76,7 +86,7 @@ address=127.0.0.1
 command_port=12345
 ssh_port=2222
 ftp_port=2121
-known_hosts={os.path.join(state, 'known_hosts')}
+known_hosts={ini_value(os.path.join(state, 'known_hosts'))}
 
 [pendant]
 address=127.0.0.1
@@ -96,7 +106,7 @@ engineer_password={secret(9)}
 expert_password={secret(6)}
 
 [update]
-installer={STAND_IN}
+installer={ini_value(STAND_IN)}
 """)
     print(f"dev-config: wrote {pendant_ini} and {sim_ini}")
 
@@ -119,7 +129,7 @@ def take_ready(out, pendant_ini, ready_file):
         cp.add_section("controller")
     for name, key in PENDANT_KEYS.items():
         cp.set("controller", key, str(int(ready[name])))
-    cp.set("controller", "known_hosts", ready["known_hosts"])
+    cp.set("controller", "known_hosts", ini_value(ready["known_hosts"]))
     write_ini(pendant_ini, cp)
     env = [f"PENDANT_{name.upper()}_PORT={int(ready[name])}" for name in PORTS]
     env.append(f"PENDANT_CONTROL=http://127.0.0.1:{int(ready['control'])}")
@@ -151,7 +161,7 @@ def main():
     if not cp.has_section("update"):
         # Never the system's package installer in a demo.
         cp.add_section("update")
-        cp.set("update", "installer", STAND_IN)
+        cp.set("update", "installer", ini_value(STAND_IN))
         write_ini(pendant_ini, cp)
     cp = read_ini(sim_ini)
     if not cp.has_section("ports"):

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <fstream>
+#include <iterator>
 
 #include "base/Settings.h"
 
@@ -22,9 +23,20 @@ std::string writeIni(const QTemporaryDir& dir, const std::string& text) {
 
 }  // namespace
 
-TEST(SettingsTest, EmptyFileGivesTheDefaults) {
+// Where the controller is: the keys a file must give.
+const char* const kPlace =
+    "[controller]\naddress=192.168.0.23\ncommand_port=12345\nssh_port=22\nftp_port=21\n";
+
+bool hasWarning(const Settings& s, const std::string& part) {
+    for (const std::string& w : s.warnings)
+        if (w.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(SettingsTest, AbsentKeysKeepTheirDefaults) {
     QTemporaryDir dir;
-    const Settings s = Settings::load(writeIni(dir, ""));
+    const Settings s = Settings::load(writeIni(dir, kPlace));
     EXPECT_EQ(s.controllerAddress, "192.168.0.23");
     EXPECT_EQ(s.pendantAddress, "192.168.0.123");
     EXPECT_EQ(s.commandPort, 12345);
@@ -40,6 +52,12 @@ TEST(SettingsTest, EmptyFileGivesTheDefaults) {
     EXPECT_FALSE(s.asCompany.empty());
     EXPECT_GT(s.timeouts.connect, 0.0);
     EXPECT_GE(s.timeouts.reply, s.timeouts.connect);
+    // Each secret left out is named once; nothing else is doubtful.
+    EXPECT_EQ(s.warnings.size(), 6u);
+    for (const char* key :
+         {"accounts/user_password", "accounts/root_password", "login/id", "login/user_password",
+          "login/engineer_password", "login/expert_password"})
+        EXPECT_TRUE(hasWarning(s, std::string(key) + " is missing")) << key;
 }
 
 TEST(SettingsTest, OverrideFileReplacesEveryKeyItNames) {
@@ -107,8 +125,14 @@ class SettingsBadValueTest : public ::testing::TestWithParam<BadValue> {};
 TEST_P(SettingsBadValueTest, StopsNamingKeyAndValue) {
     const BadValue& b = GetParam();
     QTemporaryDir dir;
-    const std::string path =
-        writeIni(dir, std::string("[") + b.section + "]\n" + b.key + "=" + b.value + "\n");
+    // The controller's keys first, the bad one in their place when it is one of them.
+    std::string text = kPlace;
+    const std::string line = std::string(b.key) + "=";
+    const auto at = text.find("\n" + line);
+    if (std::string(b.section) == "controller" && at != std::string::npos)
+        text.erase(at + 1, text.find('\n', at + 1) - at);
+    text += std::string("[") + b.section + "]\n" + line + b.value + "\n";
+    const std::string path = writeIni(dir, text);
     try {
         Settings::load(path);
         FAIL() << "accepted " << b.key << "=" << b.value;
@@ -152,11 +176,13 @@ TEST(SettingsTest, MissingFileIsCreatedWithTheDefaults) {
     const Settings s = Settings::loadOrCreate(path);
     EXPECT_EQ(s.controllerAddress, Settings{}.controllerAddress);
     EXPECT_TRUE(s.root.password.empty());
-    QSettings ini(QString::fromStdString(path), QSettings::IniFormat);
-    EXPECT_EQ(ini.value("controller/address").toString().toStdString(),
-              Settings{}.controllerAddress);
-    EXPECT_EQ(ini.value("controller/command_port").toInt(), 12345);
-    EXPECT_TRUE(ini.contains("accounts/root_password"));
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[controller]\naddress=" + Settings{}.controllerAddress + "\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("command_port=12345\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("root_password=\n"), std::string::npos) << text;
 }
 
 TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
@@ -184,7 +210,8 @@ TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
 
 TEST(SettingsTest, FileModeRefusesWritersAndWarnsOfReaders) {
     QTemporaryDir dir;
-    const std::string path = writeIni(dir, "[controller]\naddress=127.0.0.1\n");
+    const std::string path = writeIni(
+        dir, "[controller]\naddress=127.0.0.1\ncommand_port=12345\nssh_port=22\nftp_port=21\n");
     const std::string fix = "chmod 600 " + path;
     struct Case {
         mode_t mode;
@@ -201,13 +228,138 @@ TEST(SettingsTest, FileModeRefusesWritersAndWarnsOfReaders) {
             const Settings s = Settings::load(path);
             EXPECT_FALSE(c.refused) << std::oct << c.mode;
             EXPECT_EQ(s.controllerAddress, "127.0.0.1");
-            EXPECT_EQ(s.fileWarning.empty(), !c.warned) << std::oct << c.mode;
-            if (c.warned) {
-                EXPECT_NE(s.fileWarning.find(fix), std::string::npos) << s.fileWarning;
-            }
+            EXPECT_EQ(hasWarning(s, fix), c.warned) << std::oct << c.mode;
         } catch (const SettingsError& e) {
             EXPECT_TRUE(c.refused) << std::oct << c.mode << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(fix), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Every character of a value counts: QSettings' INI escaping turned ";" "," "\" and
+// non-ASCII text into something else, so a password that works on the controller failed.
+TEST(SettingsTest, ValuesAreTakenAsWritten) {
+    struct Case {
+        const char* written;  // after "root_password="
+        const char* read;
+    } cases[] = {
+        {"p;a,s\\s#w", "p;a,s\\s#w"},
+        {"a=b=c", "a=b=c"},
+        {"Ünï€-密码", "Ünï€-密码"},
+        {"  padded  ", "padded"},
+        {"\" padded \"", " padded "},
+        {"\"in \\\"quotes\\\" and \\\\\"", "in \"quotes\" and \\"},
+        {"\"a\\b\"", "a\\b"},
+        {"\"half", "\"half"},
+        {"end\"", "end\""},
+        {"\"\"", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const Settings s = Settings::load(writeIni(
+            dir, std::string(kPlace) + "[accounts]\r\nroot_password=" + c.written + "\r\n"));
+        EXPECT_EQ(s.root.password, c.read) << c.written;
+    }
+}
+
+TEST(SettingsTest, WrittenValuesReadBackExactly) {
+    const char* values[] = {"p;a=s\"s,w", " lead", "trail ",         "\"quoted\"", "back\\slash\\",
+                            "\\\"",       "Ünï€",  "#not a comment", ";nor this",  "[x]"};
+    for (const char* v : values) {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("out.ini").toStdString();
+        Settings s;
+        s.root.password = v;
+        s.asCompany = v;
+        Settings::write(s, path);
+        const Settings r = Settings::load(path);
+        EXPECT_EQ(r.root.password, v);
+        EXPECT_EQ(r.asCompany, v);
+        EXPECT_TRUE(r.warnings.empty()) << v << ": " << r.warnings.front();
+    }
+    Settings s;
+    s.root.password = "two\nlines";
+    QTemporaryDir dir;
+    EXPECT_THROW(Settings::write(s, dir.filePath("x.ini").toStdString()), SettingsError);
+}
+
+// A file the earlier QSettings writer made (every default, quoted where it quoted) reads
+// the same.
+TEST(SettingsTest, FilesOfTheEarlierWriterStillRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.ini");
+    const Settings d;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue("controller/address", QString::fromStdString(d.controllerAddress));
+        ini.setValue("controller/command_port", d.commandPort);
+        ini.setValue("controller/ssh_port", d.sshPort);
+        ini.setValue("controller/ftp_port", d.ftpPort);
+        ini.setValue("controller/known_hosts", "/home/pi/VP/exeFiles/known_hosts");
+        ini.setValue("accounts/root_password", "");
+        ini.setValue("service/company", QString::fromStdString(d.asCompany));
+        ini.setValue("timeouts/connect", QString::number(d.timeouts.connect));
+        ini.setValue("update/installer", QString::fromStdString(d.installer));
+    }
+    ::chmod(path.toLocal8Bit().constData(), 0600);
+    const Settings s = Settings::load(path.toStdString());
+    EXPECT_EQ(s.controllerAddress, d.controllerAddress);
+    EXPECT_EQ(s.commandPort, d.commandPort);
+    EXPECT_EQ(s.knownHosts, "/home/pi/VP/exeFiles/known_hosts");
+    EXPECT_EQ(s.asCompany, d.asCompany);  // holds a comma: QSettings quoted it
+    EXPECT_EQ(s.installer, d.installer);
+    EXPECT_FALSE(hasWarning(s, "unknown"));
+}
+
+// What a file may get wrong: refused where it decides where the pendant connects, else a
+// warning naming the key (and the key meant, for a misspelling).
+TEST(SettingsTest, UnknownTwiceAndMissingKeys) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* refusal;  // null: loads
+        const char* warning;  // null: no warning beyond the missing secrets
+    } cases[] = {
+        {"misspelt key", "[controller]\nadress=127.0.0.1\ncommand_port=1\nssh_port=2\nftp_port=3\n",
+         "controller/address is missing", nullptr},
+        {"missing port", "[controller]\naddress=127.0.0.1\nssh_port=2\nftp_port=3\n",
+         "controller/command_port is missing", nullptr},
+        {"port twice", std::string(kPlace) + "command_port=40001\n",
+         "controller/command_port is given twice (lines 3 and 6)", nullptr},
+        {"address twice", std::string(kPlace) + "[controller]\naddress=127.0.0.1\n",
+         "controller/address is given twice", nullptr},
+        {"other key twice", std::string(kPlace) + "[service]\nphone=1\nphone=2\n", nullptr,
+         "service/phone is given twice (lines 7 and 8); the last one is used"},
+        {"unknown key", std::string(kPlace) + "[pendant]\nadress=1.2.3.4\n", nullptr,
+         "line 7: unknown key pendant/adress is not used (did you mean pendant/address?)"},
+        {"unknown section", std::string(kPlace) + "[acounts]\nroot_password=x\nuser_password=y\n",
+         nullptr, "line 6: unknown section [acounts]; its keys are not used"},
+        {"key before any section", "stray=1\n" + std::string(kPlace), nullptr,
+         "line 1: key stray stands before any [section]"},
+        {"malformed line", std::string(kPlace) + "just words\n",
+         "line 6: neither [section], key=value nor a comment", nullptr},
+        {"open section", std::string(kPlace) + "[login\n", "line 6: a section name without",
+         nullptr},
+        {"no key", std::string(kPlace) + "=5\n", "line 6: a value without a key", nullptr},
+        {"comments and blanks", "; note\n# note\n\n  " + std::string(kPlace), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const std::string path = writeIni(dir, c.text);
+        try {
+            const Settings s = Settings::load(path);
+            EXPECT_EQ(c.refusal, nullptr) << "loaded";
+            if (c.warning) {
+                EXPECT_TRUE(hasWarning(s, c.warning)) << (s.warnings.empty() ? "" : s.warnings[0]);
+                EXPECT_TRUE(hasWarning(s, path)) << "the file is named";
+            } else {
+                EXPECT_EQ(s.warnings.size(), 6u);
+            }
+        } catch (const SettingsError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
         }
     }
 }

@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
                 return 0;
             } else if (o == "--config") {
                 s = Settings::load(value());
-                if (!s.fileWarning.empty())
-                    LOG_WARNING("{}", s.fileWarning);
+                for (const std::string& w : s.warnings)
+                    LOG_WARNING("{}", w);
             } else if (o == "--host") {
                 host = value();
                 if (!isValidHostOrAddress(*host))
