@@ -1,6 +1,7 @@
 #include "controller/host/FtpClient.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -81,6 +82,8 @@ struct FtpClient::Impl {
     CURLM* m = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
     std::string where;  // "host:port"
+    // The kept control connection's socket, as libcurl left it after the last operation.
+    curl_socket_t control = CURL_SOCKET_BAD;
 
     Impl() {
         globalInit();
@@ -96,6 +99,18 @@ struct FtpClient::Impl {
             curl_multi_cleanup(m);  // closes the kept connection (QUIT)
         h = nullptr;
         m = nullptr;
+        control = CURL_SOCKET_BAD;
+    }
+
+    // A server says nothing on an idle control connection unless it is closing it (a 421
+    // reply before the close, after its idle limit). libcurl would take such a connection
+    // for alive, send the next command on it and fail on the 421; a fresh login instead.
+    void dropIfClosedByServer() {
+        if (control == CURL_SOCKET_BAD)
+            return;
+        pollfd p{control, POLLIN, 0};
+        if (::poll(&p, 1, 0) != 0)
+            close();
     }
 
     CURLcode run() {
@@ -115,6 +130,9 @@ struct FtpClient::Impl {
         while (CURLMsg* msg = curl_multi_info_read(m, &queued))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == h)
                 rc = msg->data.result;
+        // Asked before the handle leaves the multi handle, whose cache holds the connection.
+        if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) != CURLE_OK)
+            control = CURL_SOCKET_BAD;
         curl_multi_remove_handle(m, h);
         return rc;
     }
@@ -122,6 +140,7 @@ struct FtpClient::Impl {
     // curl_easy_reset keeps the live connection, so every operation starts from clean
     // options on the same logged-in connection.
     void prepare(const FtpEndpoint& e, const std::string& url) {
+        dropIfClosedByServer();
         if (h == nullptr)
             h = curl_easy_init();
         if (m == nullptr)
@@ -177,6 +196,17 @@ struct FtpClient::Impl {
             throw;
         }
         curl_slist_free_all(list);
+    }
+
+    // An explicit CWD, although libcurl would change into the URL's folder itself: it skips
+    // the CWD when that folder is already current, and such a request sends no command at
+    // all, yet it still measures the server response time-out from the last command sent
+    // (the opening's retrieve, say), so after an idle pause longer than that time-out it
+    // fails at once. A command always sent also checks that the folder still exists. The
+    // URL names the same folder, so libcurl's idea of the current folder stays true.
+    void changeFolder(const FtpEndpoint& e, const std::string& dirUrl, const std::string& path,
+                      const std::string& what) {
+        commands(e, dirUrl, {"CWD " + path}, what);
     }
 };
 
@@ -242,9 +272,8 @@ void FtpClient::connect(const std::string& folder) {
     const std::string path = resolve(folder);
     if (unsafeName(path))
         throw HostError(Kind::Argument, "FTP: unusable folder name");
-    d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, true));
-    curl_easy_setopt(d_->h, CURLOPT_NOBODY, 1L);
-    d_->perform("login as " + endpoint_.account.name + " with working folder " + path);
+    d_->changeFolder(endpoint_, makeUrl(d_->h, endpoint_, path, true), path,
+                     "login as " + endpoint_.account.name + " with working folder " + path);
     folder_ = path;
 }
 
@@ -253,9 +282,8 @@ void FtpClient::setFolder(const std::string& folder) {
     const std::string path = resolve(folder);
     if (unsafeName(path))
         throw HostError(Kind::Argument, "FTP: unusable folder name");
-    d_->prepare(endpoint_, makeUrl(d_->h, endpoint_, path, true));
-    curl_easy_setopt(d_->h, CURLOPT_NOBODY, 1L);
-    d_->perform("change of working folder to " + path);
+    d_->changeFolder(endpoint_, makeUrl(d_->h, endpoint_, path, true), path,
+                     "change of working folder to " + path);
     folder_ = path;
 }
 

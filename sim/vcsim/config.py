@@ -21,7 +21,7 @@ DEFAULTS = {
         "saveparams_delay": "0.2",
     },
     "version": {"major": "1", "minor": "0", "patch": "0"},
-    "ftp": {"login_folder": "/home/m470usr"},
+    "ftp": {"login_folder": "/home/m470usr", "idle_timeout": "300"},
     "content": {"demo": "true", "tool_version": "1.0.4.5"},
 }
 
@@ -54,6 +54,8 @@ def load(path):
         for key in ("speed_scale", "max_joint_speed", "max_rot_speed", "saveparams_delay"):
             if cfg.getfloat("robot", key) < 0:
                 raise ConfigError(f"[robot] {key}: must not be negative")
+        if cfg.getfloat("ftp", "idle_timeout") <= 0:
+            raise ConfigError("[ftp] idle_timeout: must be positive")
         for key in ("queue_limit", "key_switch"):
             cfg.getint("robot", key)
         cfg.getboolean("robot", "servo")

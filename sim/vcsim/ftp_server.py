@@ -36,7 +36,8 @@ def make_handler(vc):
         abstracted_fs = Fs
         banner = "virtual controller FTP ready"
         permit_foreign_addresses = False
-        timeout = 120
+        # Like a real server: a connection idle this long is closed.
+        timeout = vc.cfg.getfloat("ftp", "idle_timeout")
 
         def on_login(self, username):
             self.fs.cwd = login_folder

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -201,6 +203,77 @@ TEST_F(TransferTest, PollerSharesTheFtpConnection) {
     EXPECT_EQ(fetched, 15);
     EXPECT_EQ(td->ftp().folder(), "/home/m470usr");
 }
+
+// The first, second and later stores after an opening on the kept FTP connection, whatever
+// the pause before them. Time-outs and pauses are scaled (PENDANT_IDLE_SCALE, 0.1 unless set;
+// 1 runs the real durations): at 0.1 the FTP time-out of 10 s is 1 s, so a pause of 1.5 s
+// stands for 15 s after the opening and 6 s for 60 s; the server's idle limit of 300 s
+// stays unscaled, except in the case where the server closes the idle connection.
+struct IdleCase {
+    const char* id;  // the test's name
+    const char* name;
+    std::vector<double> pauses;  // before each store, in units of the FTP time-out
+    double serverIdleLimit;      // in the same units; 0: the server's own (300 s)
+    int logins;                  // new logins the stores need
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+double idleScale() {
+    const char* s = std::getenv("PENDANT_IDLE_SCALE");
+    return s != nullptr && std::atof(s) > 0 ? std::atof(s) : 0.1;
+}
+
+class StoreAfterPause : public ::testing::TestWithParam<IdleCase> {};
+
+TEST_P(StoreAfterPause, StoresOnTheKeptConnection) {
+    const IdleCase& c = GetParam();
+    const double unit = 10 * idleScale();  // the FTP time-out
+    test::VirtualControllerConfig cfg;
+    if (c.serverIdleLimit > 0)
+        cfg["ftp"]["idle_timeout"] = QString::number(c.serverIdleLimit * unit);
+    test::VirtualController vc(cfg);
+    QTemporaryDir tmp;
+    Settings s = vc.settings();
+    s.timeouts.ftp = unit;
+    TransferOptions o;
+    o.localFolder = tmp.path().toStdString();
+    o.preprocessorWait = o.storeWait = std::chrono::milliseconds(0);
+    int second = 0;
+    o.clock = [&second] {
+        char text[32];
+        std::snprintf(text, sizeof text, "2026-12-18 15:40:%02d", second++ % 60);
+        return std::string(text);
+    };
+    Teaching_data td(s, o);
+    ASSERT_EQ(td.pre_processor("pick"), 3001);
+    td.Json_Store("pick");
+    const auto logins = [&vc] {
+        int n = 0;
+        for (const auto& e : vc.journal("ftp"))
+            n += e.toObject()["op"].toString() == "LOGIN";
+        return n;
+    };
+    const int before = logins();
+    for (std::size_t i = 0; i < c.pauses.size(); ++i) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(c.pauses[i] * unit));
+        std::string error;
+        EXPECT_TRUE(td.Json_Update("pick", error))
+            << c.name << ", store " << i + 1 << ": " << error;
+    }
+    EXPECT_EQ(logins() - before, c.logins) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, StoreAfterPause,
+    ::testing::Values(
+        IdleCase{"RightAfter", "right after the opening", {0, 0, 0}, 0, 0},
+        IdleCase{"After15s", "15 s after the opening and after the store", {1.5, 1.5, 0}, 0, 0},
+        IdleCase{"After60s", "60 s after the opening", {6, 0}, 0, 0},
+        IdleCase{"ServerClosed", "after the server closed the idle connection", {3, 0}, 2, 1}),
+    [](const ::testing::TestParamInfo<IdleCase>& p) { return std::string(p.param.id); });
 
 }  // namespace
 }  // namespace pendant
