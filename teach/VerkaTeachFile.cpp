@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -366,10 +367,17 @@ class RowReader {
     std::string where_;
 };
 
+// The value's fixed-point text with `decimals` places, or with as many more as it needs to
+// read back as the same value ("1.005" stays 1.005, not 1.00; 12.3 is 12.30).
 std::string fixed(double v, int decimals) {
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    for (int d = decimals; d <= 17; ++d) {
+        std::snprintf(buf, sizeof buf, "%.*f", d, v);
+        if (std::strtod(buf, nullptr) == v) {
+            return buf;
+        }
+    }
+    return formatReal(v);  // too small for 17 places: its shortest form
 }
 
 std::string multiText(std::int64_t multi) {

@@ -143,13 +143,6 @@ void tempTeachData::convertColumns(const std::string& fileName) {
         throw VTP_Error(std::string("Teaching file value does not fit: ") + e.what() +
                         "\n  file : " + fileName);
     }
-
-    const std::string now = localDateTime();
-    for (std::size_t r = 0; r < t.rowCount(); ++r) {
-        if (std::get<std::int32_t>(t.at("Replace", r)) != 0) {
-            t.set("DateTime", r, now);
-        }
-    }
 }
 
 void tempTeachData::setCurIndex(int row) {

@@ -8,8 +8,8 @@
 // Loading (construction) reads the file through the codec, adds the display-name column
 // "Position Name", gives the typed columns their types (missing values filled: "Array" -1,
 // the integers 0, "Description" empty; 32-bit columns keep the low 32 bits of larger
-// values) and stamps every record whose "Replace" is not 0 with the local date and time in
-// "DateTime" (text YYYY-MM-DD HH:MM:SS). It throws VTP_Error for every codec error, an
+// values). "DateTime" is left as the file has it: a record's date and time changes only when
+// that record is changed (replace, a viewer edit). It throws VTP_Error for every codec error, an
 // empty teach table ("Teaching file format is incorrect.\n  file : NAME"), a missing
 // required column and a value that does not fit its column.
 

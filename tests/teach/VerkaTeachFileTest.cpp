@@ -226,6 +226,26 @@ TEST(Codec, OldWriterTextForms) {
     EXPECT_EQ(doc["teachdata"][5]["name"], "pick");  // separated by other names: own entry
     EXPECT_EQ(doc["teachdata"][5]["index"], 6);
     EXPECT_EQ(doc["teachdata"][0]["data"][0]["comment"], "\xec\x8b\x9c\xec\x9e\x91");
+
+    // A value keeps the digits it needs, the layout's decimals at least, and reads back equal.
+    const struct {
+        const char* column;
+        double value;
+        const char* text;
+    } digits[] = {{"PosX", 1.005, "1.005"},       {"PosX", -0.125, "-0.125"},
+                  {"PosX", 350.0, "350.00"},      {"PosX", 0.1 + 0.2, "0.30000000000000004"},
+                  {"Jnt1", 12.3456, "12.3456"},   {"Jnt1", 90.0, "90.000"},
+                  {"VarFloat", 1.0005, "1.0005"}, {"PosX", 1e-20, "1e-20"}};
+    for (const auto& d : digits) {
+        const std::size_t row = std::string(d.column) == "PosX" ? 1 : d.column[0] == 'J' ? 4 : 5;
+        TeachFrames g = f;
+        g.teach.set(d.column, row, d.value);
+        const std::string text = encodeTeachText(g);
+        const Json out = parseTeachJson(text);
+        const std::size_t at = std::string(d.column) == "PosX" ? 1 : d.column[0] == 'J' ? 2 : 3;
+        EXPECT_EQ(out["teachdata"][at]["data"][0]["ax"][0], d.text) << d.value;
+        EXPECT_EQ(decodeTeachText(text, false).teach.at(d.column, row), Cell(d.value)) << d.value;
+    }
 }
 
 TEST(Codec, PositionNameAddedInMemoryIsWrittenAfterIdxAndReadBackInOrder) {

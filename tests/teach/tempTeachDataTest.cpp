@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <regex>
 #include <thread>
 
 #include "teach/tempTeachData.h"
@@ -44,11 +43,17 @@ TEST(WorkingSet, LoadsWithoutAuxiliaryAxes) {
     EXPECT_EQ(t.at("Pls6", 7), Cell(std::int64_t{6000000000}));
     EXPECT_EQ(t.at("PosX", 0), Cell(350.0));
     EXPECT_FALSE(t.hasColumn("PosRbcoord"));
-    // Replaced records are stamped with the local time on loading.
-    EXPECT_TRUE(
-        std::regex_match(text(t, "DateTime", 1), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
-    EXPECT_NE(text(t, "DateTime", 1), "2021-03-05 14:07:09");
+    // Loading changes no record's date and time, replaced or not; a load and save keeps them.
+    EXPECT_EQ(text(t, "Replace", 1), "1");
+    EXPECT_EQ(text(t, "DateTime", 1), "2021-03-05 14:07:09");
     EXPECT_EQ(text(t, "DateTime", 0), "");
+    {
+        Copy again("current_plain.json");
+        tempTeachData loaded(aux(false), again.path);
+        loaded.codec().writeDataFrame();
+        EXPECT_EQ(text(tempTeachData(aux(false), again.path).get_dataFrame(), "DateTime", 1),
+                  "2021-03-05 14:07:09");
+    }
     EXPECT_EQ(td.getCurIndex(), 0);
     EXPECT_EQ(td.getCurTD_PositionName(), "home");
     EXPECT_EQ(td.get_sVer(), "100");
