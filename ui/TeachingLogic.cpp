@@ -244,22 +244,17 @@ std::optional<Cell> TeachingLogic::viewerValue(int column, const QString& text, 
     return std::nullopt;
 }
 
-ViewerOutcome TeachingLogic::ViewerCellSaved(tempTeachData& td, int column,
-                                             const QString& displayName, const QString& text) {
+ViewerOutcome TeachingLogic::ViewerCellSaved(tempTeachData& td, int column, int record,
+                                             const QString& text) {
     ViewerOutcome out;
     const auto& labels = td.get_dispLabels();
     if (!editableColumn(column) || column < 0 || column >= int(labels.size()))
         return out;
     DataTable& table = td.get_dataFrame();
-    const std::string wanted = displayName.toStdString();
-    std::optional<std::size_t> row;
-    for (std::size_t r = 0; r < table.rowCount(); ++r)
-        if (cellText(table.at("Position Name", r)) == wanted) {
-            row = r;
-            break;
-        }
-    if (!row)
+    if (record < 0 || std::size_t(record) >= table.rowCount())
         return out;
+    const std::optional<std::size_t> row = std::size_t(record);
+    const std::string wanted = cellText(table.at("Position Name", *row));
     const std::optional<Cell> value = viewerValue(column, text, td.use_aux());
     if (!value) {
         view_.message(QStringLiteral("ERR!"),

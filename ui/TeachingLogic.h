@@ -120,9 +120,9 @@ class TeachingLogic {
     // The value a viewer edit of `column` stores, from the text the entry left in the cell;
     // nullopt when the text does not fit the column.
     static std::optional<Cell> viewerValue(int column, const QString& text, bool useAux);
-    // ViewerCellSaved: the record is the first whose "Position Name" is `displayName`.
-    ViewerOutcome ViewerCellSaved(tempTeachData& td, int column, const QString& displayName,
-                                  const QString& text);
+    // ViewerCellSaved: `record` is the working-set row of the edited viewer row (records of
+    // one display name are told apart by it).
+    ViewerOutcome ViewerCellSaved(tempTeachData& td, int column, int record, const QString& text);
 
     // Stores the local copy of the open file, offering the operator to store again after a
     // failure. False when it is not on the controller in the end.

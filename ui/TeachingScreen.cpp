@@ -39,6 +39,9 @@ namespace pendant {
 
 namespace {
 
+// The viewer row's record (working-set row number), kept on the row's first cell.
+constexpr int kRecordRole = Qt::UserRole + 1;
+
 const char* const kPositions[] = {"PosX", "PosY", "PosZ", "PosRz", "PosRy", "PosRx"};
 const char* const kPositionFields[] = {"X", "Y", "Z", "Rz", "Ry", "Rx"};
 
@@ -797,6 +800,8 @@ void TeachingScreen::PosList() {
             }
             if (centre[std::size_t(c)])
                 item->setTextAlignment(Qt::AlignCenter);
+            if (c == 0)
+                item->setData(kRecordRole, r);  // the record behind the row, in any order
             t->setItem(r, c, item);
         }
     }
@@ -856,11 +861,14 @@ void TeachingScreen::ViewerCellSaved(int, int) {
         return;
     QTableWidgetItem* cell = selected.first();
     const int column = cell->column();
-    QTableWidgetItem* nameItem = t->item(cell->row(), 1);
-    if (!nameItem)
+    QTableWidgetItem* first = t->item(cell->row(), 0);
+    if (!first)
         return;
-    const QString name = nameItem->text();
-    const ViewerOutcome o = logic_.ViewerCellSaved(*td, column, name, cell->text());
+    bool known = false;
+    const int record = first->data(kRecordRole).toInt(&known);
+    if (!known)
+        return;
+    const ViewerOutcome o = logic_.ViewerCellSaved(*td, column, record, cell->text());
     if (!o.saved)
         return;
     const QSignalBlocker quiet(t);

@@ -256,40 +256,46 @@ TEST_F(TeachingLogicTest, ReplaceWritesStoresAndReportsAFailedStore) {
 TEST_F(TeachingLogicTest, ViewerSaveRules) {
     struct Case {
         int column;
-        const char* name;  // display name of the edited row
+        int row;  // the edited record: home 0, pick [0] 1, pick [2] 3, jnt 4
         const char* text;
         const char* member;  // empty: nothing saved
         Json value;
+        const char* fileText = nullptr;  // the controller's file, when not the fixture
     };
+    // Two records of one display name ("jnt"): an edit of the second changes the second.
+    std::string twoJnt = slurp(fixturePath("current_plain.json"));
+    twoJnt.replace(twoJnt.find("\"count\""), 7, "\"jnt\"");
     const Case cases[] = {
-        {5, "pick [2]", "1.23456", "PosX", 1.235},
-        {5, "pick [2]", "102.000", "PosX", 102.0},  // unchanged: saved again, new stamp
-        {10, "jnt", "-0.0004", "PosRx", -0.0},
-        {13, "jnt", "45.5", "Jnt1", 45.5},
-        {12, "home", "0x00F010", "PosMulti", 0xF010},
-        {12, "home", "f010", "PosMulti", 0xF010},
-        {11, "home", "3", "PosPosture", 3},
-        {2, "home", "\xec\x83\x88 \xec\x9c\x84\xec\xb9\x98", "Description",
+        {5, 3, "1.23456", "PosX", 1.235},
+        {5, 3, "102.000", "PosX", 102.0},  // unchanged: saved again, new stamp
+        {10, 4, "-0.0004", "PosRx", -0.0},
+        {13, 4, "45.5", "Jnt1", 45.5},
+        {12, 0, "0x00F010", "PosMulti", 0xF010},
+        {12, 0, "f010", "PosMulti", 0xF010},
+        {11, 0, "3", "PosPosture", 3},
+        {2, 0, "\xec\x83\x88 \xec\x9c\x84\xec\xb9\x98", "Description",
          "\xec\x83\x88 \xec\x9c\x84\xec\xb9\x98"},
-        {2, "home", "\xed\x99\x88 \xec\x9c\x84\xec\xb9\x98", "", nullptr},  // unchanged text
-        {2, "pick [1]", "", "", nullptr},  // unchanged (empty) description
-        {5, "pick [2]", "abc", "", nullptr},
-        {12, "home", "0xZZ", "", nullptr},
-        {3, "home", "Joint", "", nullptr},
-        {4, "home", "2020-01-01 00:00:00", "", nullptr},
-        {5, "nobody", "1.0", "", nullptr},
+        {2, 0, "\xed\x99\x88 \xec\x9c\x84\xec\xb9\x98", "", nullptr},  // unchanged text
+        {2, 1, "", "", nullptr},  // unchanged (empty) description
+        {5, 3, "abc", "", nullptr},
+        {12, 0, "0xZZ", "", nullptr},
+        {3, 0, "Joint", "", nullptr},
+        {4, 0, "2020-01-01 00:00:00", "", nullptr},
+        {5, 99, "1.0", "", nullptr},
+        {5, 5, "7.5", "PosX", 7.5, twoJnt.c_str()},
+        {5, 4, "8.5", "PosX", 8.5, twoJnt.c_str()},
     };
-    const Json original = parseTeachJson(slurp(fixturePath("current_plain.json")));
     for (const Case& c : cases) {
-        controller["pick"] = slurp(fixturePath("current_plain.json"));
+        controller["pick"] = c.fileText ? c.fileText : slurp(fixturePath("current_plain.json"));
+        const Json original = parseTeachJson(controller["pick"]);
         auto td = logic->openProgram("pick").td;
         ASSERT_TRUE(td);
         stores.clear();
         const std::string before = slurp(dir.file("pick"));
         const ViewerOutcome o =
-            logic->ViewerCellSaved(*td, c.column, c.name, QString::fromUtf8(c.text));
+            logic->ViewerCellSaved(*td, c.column, c.row, QString::fromUtf8(c.text));
         const std::string what =
-            std::string(c.name) + " col " + std::to_string(c.column) + " " + c.text;
+            "row " + std::to_string(c.row) + " col " + std::to_string(c.column) + " " + c.text;
         EXPECT_EQ(o.saved, *c.member != 0) << what;
         if (!o.saved) {
             EXPECT_EQ(slurp(dir.file("pick")), before) << what;
@@ -306,7 +312,7 @@ TEST_F(TeachingLogicTest, ViewerSaveRules) {
             std::string display = was["PositionName"].get<std::string>();
             if (was.contains("Array") && was["Array"].is_number() && was["Array"] != -1)
                 display += " [" + std::to_string(was["Array"].get<long long>()) + "]";
-            const bool edited = display == c.name;
+            const bool edited = int(r) == c.row;
             for (const auto& [key, value] : was.items()) {
                 if (edited && key == c.member) {
                     EXPECT_EQ(now[key], c.value) << what;
@@ -315,8 +321,6 @@ TEST_F(TeachingLogicTest, ViewerSaveRules) {
                     }
                 } else if (edited && key == "DateTime") {
                     EXPECT_EQ(now[key], "2026-12-18 20:10:00") << what;
-                } else if (key == "DateTime" && was["Replace"] != 0) {
-                    // Stamped on loading (records marked replaced).
                 } else if (value.is_number_float() && std::isnan(value.get<double>())) {
                     // Missing; a typed column holds its fill value since loading.
                     if (key == "Array") {
