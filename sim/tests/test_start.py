@@ -43,8 +43,8 @@ def test_ready_file_and_clean_stop(tmp_path):
         assert line.startswith("READY ")
         announced = json.loads(line[6:])
         assert json.loads(ready.read_text()) == announced
-        assert set(announced) == {"command", "ssh", "ftp", "control", "known_hosts"}
-        assert os.path.isabs(announced["known_hosts"])
+        assert set(announced) == {"command", "ssh", "ftp", "control", "known_hosts", "ping"}
+        assert os.path.isabs(announced["known_hosts"]) and os.path.isabs(announced["ping"])
         proc.send_signal(signal.SIGTERM)
         assert proc.wait(10) == 0
         assert not ready.exists()

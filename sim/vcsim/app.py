@@ -9,6 +9,7 @@ import sys
 
 from . import config as config_mod
 from . import content
+from . import link
 from .command_server import CommandServer
 from .control import ControlServer
 from .faults import Faults
@@ -44,13 +45,24 @@ class VirtualController:
     def drop(self, options):
         channel = options.get("channel") if isinstance(options, dict) else None
         if channel == "command":
-            self.loop.call_soon_threadsafe(self.commands.close_all)
+            # Done when it returns: the owner's motion is already stopped.
+            asyncio.run_coroutine_threadsafe(self.commands.drop_all(), self.loop).result(10)
         elif channel == "ssh":
             self.ssh.drop_all()
         elif channel == "ftp":
             self.ftp.drop_all()
         else:
             raise ValueError("channel must be command, ssh or ftp")
+
+    def clear_faults(self):
+        self.faults.clear()
+        asyncio.run_coroutine_threadsafe(self._end_stall(), self.loop).result(10)
+
+    async def _end_stall(self):
+        self.commands.end_stall()
+
+    def ping(self):
+        return link.ping(self.faults, self.journal)
 
     async def run(self, ready_file=None):
         self.loop = asyncio.get_running_loop()
@@ -70,7 +82,8 @@ class VirtualController:
                     e = e.args[0]
                 raise OSError(e.errno, f"{name} port {port}: {e.strerror or e}") from None
         known = write_known_hosts(self.fs.root, self.ssh.key, self.ports["ssh"])
-        ready = dict(self.ports, known_hosts=known)
+        ping = link.write_ping_program(self.fs.root, self.ports["control"])
+        ready = dict(self.ports, known_hosts=known, ping=ping)
         text = json.dumps(ready)
         if ready_file:
             tmp = ready_file + ".tmp"

@@ -81,6 +81,7 @@ class VirtualControllerProcess:
         self.proc = None
         self.ports = None
         self.known_hosts = None
+        self.ping_program = None
 
     def start(self, timeout=10.0):
         self.proc = subprocess.Popen(
@@ -103,6 +104,7 @@ class VirtualControllerProcess:
                         ready = json.loads(line[6:])
                         self.ports = {k: ready[k] for k in ("command", "ssh", "ftp", "control")}
                         self.known_hosts = ready["known_hosts"]
+                        self.ping_program = ready["ping"]
                         return self
             if self.proc.poll() is not None:
                 break

@@ -6,6 +6,7 @@
   GET  /journal?since=N&channel=C   what was received; POST /journal/clear
   GET  /status_line           the position script's line as it would print now
   POST /drop         {"channel": "command" | "ssh" | "ftp"}   close those connections now
+  POST /ping                  one ping of the pendant's link watch: {"answered": bool}
 """
 
 import json
@@ -282,7 +283,7 @@ class ControlServer:
                         f = vc.faults.add(body)
                         return self._send(200, {"ok": True, "fault": f})
                     if url.path == "/faults/clear":
-                        vc.faults.clear()
+                        vc.clear_faults()
                         return self._send(200, {"ok": True})
                     if url.path == "/journal/clear":
                         vc.journal.clear()
@@ -290,6 +291,8 @@ class ControlServer:
                     if url.path == "/drop":
                         vc.drop(body)
                         return self._send(200, {"ok": True})
+                    if url.path == "/ping":
+                        return self._send(200, {"answered": vc.ping()})
                     return self._send(404, {"error": f"no such path {url.path}"})
                 except (ValueError, FaultError, FieldError) as e:
                     return self._send(400, {"error": str(e)})

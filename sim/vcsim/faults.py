@@ -16,6 +16,7 @@ KINDS = {
     "close": ("command", {}),
     "split": ("command", {"gap": 0.05}),
     "garbage": ("command", {"text": "}{not json"}),
+    "stall": ("command", {"seconds": 1.0}),
     # SSH
     "ssh_drop": ("ssh", {"command": None}),
     "ssh_fail": ("ssh", {"command": None, "exit": 1, "stderr": "simulated failure",
@@ -25,6 +26,8 @@ KINDS = {
     "ssh_auth": ("ssh", {}),
     # FTP
     "ftp_fail": ("ftp", {"op": None, "path": None}),
+    # the pendant's link watch
+    "link_down": ("link", {}),
 }
 
 
@@ -71,7 +74,8 @@ class Faults:
                 if f.get("cmd") is not None and cmd is not None and f["cmd"] != cmd:
                     continue
                 if f.get("cmd") is not None and cmd is None and f["name"] in (
-                        "refuse", "wrong_id", "silent", "delay", "close", "split", "garbage"):
+                        "refuse", "wrong_id", "silent", "delay", "close", "split", "garbage",
+                        "stall"):
                     continue
                 if f.get("command") is not None and (command is None or
                                                       not command.startswith(f["command"])):

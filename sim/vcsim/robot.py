@@ -367,8 +367,15 @@ class Controller:
             self.permission_owner = None
 
     def drop_owner(self, owner):
-        if self.permission_owner == owner:
-            self.permission_owner = None
+        """The connection `owner` is gone. When it held the permission, the robot stops where
+        it is (as `abortm`) and the permission is free: the number of motions that were
+        queued, the running one included. None when it did not hold it."""
+        if self.permission_owner != owner:
+            return None
+        queued = self.queue_length()
+        self.abort()
+        self.permission_owner = None
+        return queued
 
     # ---- servo, e-stop and system state ---------------------------------------------------
 
