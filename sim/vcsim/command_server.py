@@ -281,6 +281,10 @@ class CommandServer:
             return
         raise _Gone
 
+    async def _drain(self, conn):
+        if not conn.gone.is_set():  # a peer that has gone is not waited for
+            await conn.writer.drain()
+
     # ---- stall: nothing runs on the command server until it ends -----------------------
 
     def _stall(self, seconds, conn):
@@ -352,7 +356,7 @@ class CommandServer:
             if other is None:
                 other = reply_cmd % 71 + 1
             writer.write(reply_bytes(other, results))
-            await writer.drain()
+            await self._drain(conn)
             if not fault["then_right"]:
                 return True
             await self._sleep(conn, float(fault["gap"]))
@@ -360,14 +364,14 @@ class CommandServer:
             self.journal.update(entry, fault="split")
             half = len(out) // 2
             writer.write(out[:half])
-            await writer.drain()
+            await self._drain(conn)
             await self._sleep(conn, float(fault["gap"]))
             out = out[half:]
         elif fault and fault["name"] == "garbage":
             self.journal.update(entry, fault="garbage")
             out = str(fault["text"]).encode("utf-8")
         writer.write(out)
-        await writer.drain()
+        await self._drain(conn)
         return True
 
     async def _execute(self, conn, cmd, params):

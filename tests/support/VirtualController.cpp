@@ -112,6 +112,7 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     ftpPort_ = ready["ftp"].toInt();
     controlPort_ = ready["control"].toInt();
     knownHosts_ = ready["known_hosts"].toString();
+    pingProgram_ = ready["ping"].toString();
 
     settings_.controllerAddress = "127.0.0.1";
     settings_.pendantAddress = "127.0.0.1";

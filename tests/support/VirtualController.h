@@ -37,6 +37,9 @@ class VirtualController {
     int ftpPort() const { return ftpPort_; }
     int controlPort() const { return controlPort_; }
     QString knownHostsPath() const { return knownHosts_; }
+    // The link watch's stand-in ping program (ping's arguments; exits 1 for a ping lost to
+    // the "link_down" fault): set it as the pendant's ping program to play a link loss.
+    QString pingProgram() const { return pingProgram_; }
     QString stateDir() const { return stateDir_; }
     // Absolute path of a controller file inside the state folder ("/home/m470usr/pick").
     QString controllerPath(const QString& absolutePath) const;
@@ -73,6 +76,7 @@ class VirtualController {
     QTemporaryDir dir_;
     QString stateDir_;
     QString knownHosts_;
+    QString pingProgram_;
     std::unique_ptr<QProcess> process_;
     int commandPort_ = 0;
     int sshPort_ = 0;

@@ -69,6 +69,19 @@ TEST(VirtualController, InjectedRefusalAndStateFields) {
     EXPECT_THROW(vc.set({{"no_such_field", 1}}), VirtualControllerError);
 }
 
+// A lost link is played by the stand-in ping program, run as the link watch runs its ping.
+TEST(VirtualController, PingProgramFailsWhileTheLinkIsDown) {
+    VirtualController vc;
+    const QStringList args{"-c", "1", "-w", "1", "127.0.0.1"};
+    EXPECT_EQ(QProcess::execute(vc.pingProgram(), args), 0);
+    vc.injectFault("link_down", {{"count", 1}});
+    EXPECT_EQ(QProcess::execute(vc.pingProgram(), args), 1);
+    EXPECT_EQ(QProcess::execute(vc.pingProgram(), args), 0);
+    const QJsonArray pings = vc.journal("link");
+    ASSERT_EQ(pings.size(), 3);
+    EXPECT_FALSE(pings.at(1).toObject()["answered"].toBool());
+}
+
 // The pendant checks the host key with libssh against the file the controller writes.
 TEST(VirtualController, KnownHostsFileIsAcceptedByLibssh) {
     VirtualController vc;
