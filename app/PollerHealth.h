@@ -2,23 +2,25 @@
 
 // How the state poller lives through failed cycles: the first failure marks the live values
 // not current, the next good cycle marks them current again, and the log gets each fault
-// without being flooded while one lasts.
+// without being flooded while one lasts (FaultLog).
 
 #include <string>
+
+#include "base/FaultLog.h"
 
 namespace pendant {
 
 class PollerHealth {
   public:
     // Seconds between two log lines of the same fault while it lasts.
-    static constexpr double kRepeatLogSeconds = 10.0;
+    static constexpr double kRepeatLogSeconds = FaultLog::kRepeatSeconds;
 
     struct Failure {
         bool markNotCurrent = false;  // first failure since the last good cycle
         bool log = false;
         long long repeats = 0;  // the same fault unlogged since its last line
     };
-    // A cycle failed with `what` at `now` (seconds, any steady origin).
+    // A cycle failed with the fault `what` at `now` (seconds, any steady origin).
     Failure failed(const std::string& what, double now);
     // A cycle succeeded; true when the values were marked not current.
     bool succeeded();
@@ -26,9 +28,7 @@ class PollerHealth {
 
   private:
     bool current_ = true;
-    std::string last_;
-    double lastLogged_ = 0;
-    long long repeats_ = 0;
+    FaultLog log_;
 };
 
 }  // namespace pendant

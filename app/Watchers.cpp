@@ -15,6 +15,7 @@
 
 #include "app/IcmpEcho.h"
 #include "app/Koru.h"
+#include "base/FaultLog.h"
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "base/Worker.h"
@@ -114,19 +115,15 @@ void Alarm_Checker::run() {
     running_ = true;
     // A failed cycle (a refused or timed-out queue query, no channel) is logged and skipped:
     // the alarm flags must go on slowing the jog and the moving flags be cleared. A fault
-    // that lasts is logged once, and its end once.
-    std::string failing;
+    // that lasts is logged once, then at a slow repeat, and its end once.
+    FaultLog faults;
     while (!stop_) {
         try {
             cycle();
-            if (!failing.empty()) {
+            if (faults.succeeded())
                 LOG_INFO("main-Alarm_Checker: cycles succeed again");
-                failing.clear();
-            }
         } catch (const std::exception& e) {
-            if (failing != e.what())
-                LOG_WARNING("main-Alarm_Checker:{}", e.what());
-            failing = e.what();
+            faults.warn(e.what(), std::string("main-Alarm_Checker:") + e.what());
         }
         io_.sleep(0.1);
     }
@@ -275,12 +272,14 @@ void IO_Checker::start() {
 void IO_Checker::run() {
     running_ = true;
     long long failedInARow = 0;
+    FaultLog faults;
     while (!stop_) {
         try {
             cycle();
             if (failedInARow > 0)
                 LOG_INFO("I/O watcher: reading again after {} failed cycles", failedInARow);
             failedInARow = 0;
+            faults.succeeded();
         } catch (const NoCommandChannel& e) {
             // The link watcher retired the channel: the program is on its way out, which is
             // no fault of the I/O reads.
@@ -290,9 +289,8 @@ void IO_Checker::run() {
             view_->statesCurrent(false);
         } catch (const std::exception& e) {
             ++failures_;
-            // Once when the reads start failing, then once a minute while they go on.
-            if (failedInARow++ % 60 == 0)
-                LOG_WARNING("I/O watcher: {}", e.what());
+            ++failedInARow;
+            faults.warn(e.what(), std::string("I/O watcher: ") + e.what());
             view_->statesCurrent(false);
         }
         ++cycles_;

@@ -49,10 +49,11 @@ bool Robot::open() {
             try {
                 conn_.open(host_, port_, timeouts_.connect, timeouts_.send, timeouts_.reply);
             } catch (const ConnectionError& e) {
-                LOG_WARNING("Robot open: {}", e.what());
+                connectLog_.warn(e.what(), std::string("Robot open: ") + e.what());
                 wanted_ = false;
                 return false;
             }
+            connectLog_.succeeded();
             ++session_;
         }
         wanted_ = true;
@@ -131,9 +132,10 @@ void Robot::ensureConnected() {
     try {
         conn_.open(host_, port_, timeouts_.connect, timeouts_.send, timeouts_.reply);
     } catch (const ConnectionError& e) {
-        LOG_WARNING("Robot reconnect: {}", e.what());
+        connectLog_.warn(e.what(), std::string("Robot reconnect: ") + e.what());
         throw;
     }
+    connectLog_.succeeded();
     ++session_;
     LOG_INFO("Robot reconnected to {}:{}", host_, port_);
 }

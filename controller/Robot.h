@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FaultLog.h"
 #include "base/Settings.h"
 #include "controller/Catalogue.h"
 #include "controller/Connection.h"
@@ -370,6 +371,8 @@ class Robot {
     Connection conn_;
     ReplyFramer framer_;
     bool wanted_ = false;  // open() succeeded and close() was not called: reconnect on demand
+    // Failed connection attempts: the watchers ask every 0.1 s while a controller is away.
+    FaultLog connectLog_;
 };
 
 }  // namespace pendant

@@ -278,6 +278,37 @@ TEST_F(IntegrationTest, AlarmWatcherAgainstTheController) {
     poller.disconnect();
 }
 
+// The controller gone while the alarm watcher asks every cycle: the refused reconnects are
+// logged once (then at a slow repeat with a count), not once per cycle.
+TEST_F(IntegrationTest, ALostChannelIsLoggedOnceNotEveryCycle) {
+    RecordingView view;
+    KORU poller(view, PollerIo{});
+    int cycles = 0;
+    Alarm_Checker* self = nullptr;
+    AlarmIo io;
+    io.alarm = [] {};
+    io.sleep = [&](double) {
+        if (++cycles == 50)
+            self->stop();
+    };
+    Alarm_Checker alarm(poller, io);
+    self = &alarm;
+    vc->stop();
+    LogCapture log;
+    alarm.run();
+    EXPECT_EQ(cycles, 50);
+    const auto lines = log.lines();
+    auto count = [&](const char* part) {
+        return std::count_if(lines.begin(), lines.end(), [part](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_GE(count("Robot reconnect: "), 1) << log.text();
+    EXPECT_LE(count("Robot reconnect: "), 2) << log.text();
+    EXPECT_LE(count("main-Alarm_Checker:"), 2) << log.text();
+    EXPECT_LE(lines.size(), 4u) << log.text();
+}
+
 TEST_F(IntegrationTest, LinkWatcherArmsTheScriptAndEndsOnAFailedPing) {
     int pings = 0;
     bool lost = false;
