@@ -127,27 +127,27 @@ void KORU::run() {
             }
         } catch (const HostError& e) {
             const auto kind = e.kind();
-            cycleFailed(e.what(), kind == HostError::Kind::Dropped ||
-                                      kind == HostError::Kind::Timeout ||
-                                      kind == HostError::Kind::Connect);
+            cycleFailed(e.what(),
+                        kind == HostError::Kind::Dropped || kind == HostError::Kind::Timeout ||
+                            kind == HostError::Kind::Connect,
+                        e.what());
+        } catch (const StatusLineError& e) {
+            // One fault however the line's other fields change meanwhile.
+            cycleFailed(e.what(), false, e.fault());
         } catch (const std::exception& e) {
-            cycleFailed(e.what(), false);
+            cycleFailed(e.what(), false, e.what());
         }
     }
     running_ = false;
 }
 
-void KORU::cycleFailed(const std::string& what, bool reconnect) {
+void KORU::cycleFailed(const std::string& what, bool reconnect, const std::string& fault) {
     if (stopping_)
         return;  // the exit path closed the session under the cycle
     reconnect_ = reconnect_ || reconnect || (ssh_ && !ssh_->isConnected());
-    const double now =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    const PollerHealth::Failure f = health_.failed(what, now);
+    const PollerHealth::Failure f = health_.failed(fault, FaultLog::steadyNow());
     if (f.log)
-        LOG_WARNING("Socket Checker Error\n{}{}", what,
-                    f.repeats > 0 ? " (" + std::to_string(f.repeats) + " more times since)"
-                                  : std::string());
+        LOG_WARNING("Socket Checker Error\n{}{}", what, FaultLog::repeatsText(f.repeats));
     if (f.markNotCurrent)
         view_.dataCurrent(false);
     pause(0.5);
@@ -179,8 +179,8 @@ void KORU::cycle() {
     try {
         s = parseStatusLine(line);
     } catch (const StatusLineError& e) {
-        throw StatusLineError(std::string(e.what()) + "; the line: \"" + line.substr(0, 1024) +
-                              "\"");
+        throw StatusLineError(
+            std::string(e.what()) + "; the line: \"" + line.substr(0, 1024) + "\"", e.fault());
     }
     // A version without a number fails the version check instead of ending the poller.
     const std::string versionText = mcsVersionText(s.mcsVersion);
@@ -316,8 +316,21 @@ void KORU::cycle() {
                 break;
         }
     }
-    if (logic_.statusChanged(status))
-        showStatus(status, errorCode);
+    switch (logic_.statusChanged(status, errorCode)) {
+        case StatusChange::Status:
+            showStatus(status, errorCode);
+            break;
+        case StatusChange::Code: {
+            // A new error in the same status: its text, not the sequence again.
+            const std::string text = statusText(status, errorCode);
+            const StatusShow show = statusShow(status, text);
+            view_.controllerStatus(show.text, show.resetEnabled);
+            LOG_WARNING("{}", statusLogText(status, text));
+            break;
+        }
+        case StatusChange::None:
+            break;
+    }
 
     // 16: key-switch transitions.
     switch (logic_.keySwitch(mode)) {
@@ -357,7 +370,13 @@ void KORU::cycle() {
 }
 
 void KORU::showStatus(int status, int code) {
-    const StatusShow show = statusShow(status, statusText(status, code));
+    const std::string text = statusText(status, code);
+    const StatusShow show = statusShow(status, text);
+    // Each change once, so a log reader sees when the controller needed what.
+    if (status == 3 || status == 10 || status == 11)
+        LOG_WARNING("{}", statusLogText(status, text));
+    else
+        LOG_INFO("{}", statusLogText(status, text));
     view_.controllerStatus(show.text, show.resetEnabled);
     if (show.action == StatusShow::Action::CriticalError) {
         view_.actionHome();

@@ -81,7 +81,8 @@ class KORU {
     void pause(double seconds);
     std::string exec(const std::string& command);
     std::string readStatusLine();
-    void cycleFailed(const std::string& what, bool reconnect);
+    // `fault` tells one fault from another for the log (PollerHealth).
+    void cycleFailed(const std::string& what, bool reconnect, const std::string& fault);
 
     PollerView& view_;
     PollerIo io_;

@@ -1,5 +1,7 @@
 #include "app/PollerLogic.h"
 
+#include <string>
+
 namespace pendant {
 
 StatusShow statusShow(int systemStatus, const std::string& statusText) {
@@ -72,10 +74,23 @@ FirstCycleMode PollerLogic::firstCycleMode(int mode, int systemStatus) {
     return FirstCycleMode::None;
 }
 
-bool PollerLogic::statusChanged(int systemStatus) {
-    const bool changed = lastStatus_ && *lastStatus_ != systemStatus;
+std::string statusLogText(int systemStatus, const std::string& statusText) {
+    std::string text = statusText;
+    for (auto at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, ": ");
+    return "controller system status " + std::to_string(systemStatus) + " (" +
+           (text.empty() ? std::string("no text") : text) + ")";
+}
+
+StatusChange PollerLogic::statusChanged(int systemStatus, int errorCode) {
+    StatusChange c = StatusChange::None;
+    if (lastStatus_ && *lastStatus_ != systemStatus)
+        c = StatusChange::Status;
+    else if (lastStatus_ && systemStatus >= 10 && systemStatus <= 13 && errorCode != lastCode_)
+        c = StatusChange::Code;
     lastStatus_ = systemStatus;
-    return changed;
+    lastCode_ = errorCode;
+    return c;
 }
 
 KeyTransition PollerLogic::keySwitch(int mode) {

@@ -22,6 +22,13 @@ struct StatusShow {
 // status 2 shows "AUTO" instead.
 StatusShow statusShow(int systemStatus, const std::string& statusText);
 
+// The log line of a status shown: "controller system status 10 (E01: <message>)".
+std::string statusLogText(int systemStatus, const std::string& statusText);
+
+// What changed in the controller status since the last cycle: the status itself, or, in the
+// statuses that show an error code (10 to 13), only the code.
+enum class StatusChange { None, Status, Code };
+
 enum class KeyTransition { None, ToAuto, ToTeach };
 // What the emergency stop asks of the status label this cycle.
 enum class EstopShow {
@@ -44,9 +51,9 @@ class PollerLogic {
     bool statusMessageExpired(bool flagStsmsg);
     // First cycle only: what the key-switch mode asks for with the system status.
     static FirstCycleMode firstCycleMode(int mode, int systemStatus);
-    // True when the system status differs from the last one; the first call only
-    // remembers it (the first cycle shows the status anyway).
-    bool statusChanged(int systemStatus);
+    // Compares with the last cycle's status and error code; the first call only remembers
+    // them (the first cycle shows the status anyway).
+    StatusChange statusChanged(int systemStatus, int errorCode);
     KeyTransition keySwitch(int mode);
     // Counts cycles; true on every 11th, when the pendant figures are shown.
     bool figuresDue();
@@ -63,6 +70,7 @@ class PollerLogic {
     bool estopShown_ = false;
     int expiry_ = 0;
     std::optional<int> lastStatus_;
+    int lastCode_ = 0;
     std::optional<int> lastMode_;
     int figures_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/StatusLine.h"
 
-#include <cerrno>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,33 +20,71 @@ std::string trimmed(std::string_view f) {
     return std::string(f.substr(b, e - b));
 }
 
-[[noreturn]] void bad(int index, std::string_view field, const char* kind) {
-    throw StatusLineError("status line field " + std::to_string(index) + " is not " + kind +
-                          ": \"" + std::string(field.substr(0, 64)) + "\"");
+[[noreturn]] void bad(int index, std::string_view field, const std::string& kind) {
+    const std::string fault = "status line field " + std::to_string(index) + " is not " + kind;
+    throw StatusLineError(fault + ": \"" + std::string(field.substr(0, 64)) + "\"", fault);
+}
+
+// Digits with an optional sign, point and exponent: what strtod would take beyond that
+// ("nan", "inf", "0x1p3") is no reading.
+bool decimalText(const std::string& t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i)
+        ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        const std::size_t start = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i;
+        if (i == start)
+            return false;
+    }
+    return i == t.size();
 }
 
 double real(const std::vector<std::string_view>& f, int i) {
     const std::string t = trimmed(f[i]);
-    if (t.empty())
-        bad(i, f[i], "a number");
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || errno == ERANGE)
-        bad(i, f[i], "a number");
+    if (!decimalText(t))
+        bad(i, f[i], "a decimal number");
+    // from_chars, not strtod: the reading must not depend on the process's locale.
+    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    const auto r = std::from_chars(first, t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v) ||
+        std::fabs(v) > kStatusLineMaxReal)
+        bad(i, f[i], "a number within +-1000000");
     return v;
 }
 
-long long integer(const std::vector<std::string_view>& f, int i) {
+constexpr long long kInt32Min = -2147483648LL, kInt32Max = 2147483647LL;
+constexpr long long kUint32Max = 4294967295LL;
+
+long long integer(const std::vector<std::string_view>& f, int i, long long lo = kInt32Min,
+                  long long hi = kInt32Max) {
     const std::string t = trimmed(f[i]);
-    if (t.empty())
+    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    long long v = 0;
+    const auto r = std::from_chars(first, t.data() + t.size(), v, 10);
+    if (t.empty() || (first != t.data() && (first == t.data() + t.size() || *first == '-')) ||
+        r.ec == std::errc::invalid_argument || r.ptr != t.data() + t.size())
         bad(i, f[i], "an integer");
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(t.c_str(), &end, 10);
-    if (end != t.c_str() + t.size() || errno == ERANGE)
-        bad(i, f[i], "an integer");
+    if (r.ec != std::errc() || v < lo || v > hi)
+        bad(i, f[i], "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
     return v;
+}
+
+long long word32(const std::vector<std::string_view>& f, int i) {
+    return integer(f, i, kInt32Min, kUint32Max);
 }
 
 }  // namespace
@@ -74,19 +113,19 @@ StatusLine parseStatusLine(std::string_view line) {
         s.joints[i] = real(f, 8 + i);
     for (int i = 0; i < 3; ++i)
         s.checkFlags[i] = integer(f, 14 + i);
-    s.servoWord = integer(f, 17);
-    s.statusWord = integer(f, 18);
-    s.armIo = integer(f, 19);
+    s.servoWord = integer(f, 17, 0, 3);
+    s.statusWord = integer(f, 18, 0, 0xFFFF);
+    s.armIo = word32(f, 19);
     s.model = std::string(f[20]);
     s.serial = std::string(f[21]);
     s.mcsVersion = std::string(f[22]);
     s.mcsBuild = std::string(f[23]);
     for (int i = 0; i < 5; ++i)
-        s.registers[i] = integer(f, 24 + i);
-    s.digitalIo = integer(f, 29);
+        s.registers[i] = integer(f, 24 + i, 0, 255);
+    s.digitalIo = word32(f, 29);
     s.teachModeFile = std::string(f[30]);
-    s.externalIn = integer(f, 31);
-    s.externalOut = integer(f, 32);
+    s.externalIn = word32(f, 31);
+    s.externalOut = word32(f, 32);
     for (int i = 0; i < 8; ++i)
         s.assignedOutputs[i] = integer(f, 33 + i);
     s.joints[6] = real(f, 41);
@@ -94,7 +133,7 @@ StatusLine parseStatusLine(std::string_view line) {
     for (int i = 0; i < 4; ++i)
         s.aux[i] = real(f, 43 + i);
     s.coordinate = integer(f, 47);
-    s.numAxes = integer(f, 48);
+    s.numAxes = integer(f, 48, 0, 8);
     return s;
 }
 

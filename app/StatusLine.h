@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "controller/ModelTable.h"
 #include "motion/MotionState.h"
@@ -18,8 +19,20 @@ inline constexpr int kStatusLineFields = 49;
 
 class StatusLineError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // `fault` names the fault without the value that caused it ("field 3: not a number"),
+    // so that a fault that lasts with changing values is one fault.
+    StatusLineError(const std::string& what, std::string fault)
+        : std::runtime_error(what), fault_(std::move(fault)) {}
+    explicit StatusLineError(const std::string& what) : StatusLineError(what, what) {}
+    const std::string& fault() const { return fault_; }
+
+  private:
+    std::string fault_;
 };
+
+// The largest magnitude a real of the status line may have: a million mm or degrees is
+// no position of any robot the pendant serves.
+inline constexpr double kStatusLineMaxReal = 1e6;
 
 struct StatusLine {
     std::array<double, 6> pose{};  // X, Y, Z (mm), RZ, RY, RX (degrees)
@@ -47,7 +60,11 @@ struct StatusLine {
 };
 
 // Splits at commas (a trailing line end is dropped) and converts each field. Throws
-// StatusLineError naming the field for too few fields or a field that is not a number.
+// StatusLineError naming the field for too few fields, a field that is not a decimal number
+// (reals: no "nan", "inf" or hexadecimal form) or a number outside its field's range: reals
+// within kStatusLineMaxReal; the servo word 0 to 3, the status word 0 to 0xFFFF, the
+// registers 0 to 255 (8-bit images), the I/O words 32 bits (signed or not), the axis count
+// 0 to 8, every other integer a signed 32-bit value.
 StatusLine parseStatusLine(std::string_view line);
 
 struct McsVersion {

@@ -388,7 +388,7 @@ TEST_F(KoruTest, GoodCycleAfterAFaultShowsLiveValuesAgain) {
     };
     LogCapture log;
     k.run();
-    EXPECT_TRUE(log.has("status line field 5 is not a number")) << log.text();
+    EXPECT_TRUE(log.has("status line field 5 is not a decimal number")) << log.text();
     EXPECT_TRUE(log.has("the line: \"")) << log.text();  // the line itself is logged
     EXPECT_TRUE(log.has("controller data current again")) << log.text();
     const auto events = view.all();
@@ -406,7 +406,48 @@ TEST_F(KoruTest, EndingThroughDisconnectLogsNoWarning) {
     };
     LogCapture log;
     k.run();
-    EXPECT_EQ(log.text(), "");
+    EXPECT_FALSE(log.has("Socket Checker Error")) << log.text();
+}
+
+// An impossible reading that lasts while the rest of the line moves on is one fault: one
+// log line, the display marked not current once, no value of the line shown.
+TEST_F(KoruTest, ALastingImpossibleValueIsLoggedOnce) {
+    KORU& k = poller();
+    host.line.set(9, "nan");
+    int pauses = 0;
+    host.onSleep = [&](double) {
+        host.line.set(0, std::to_string(100 + ++pauses) + ".5");  // the robot moves
+        if (pauses == 40)
+            k.disconnect();
+    };
+    LogCapture log;
+    k.run();
+    EXPECT_EQ(occurrences(log.text(), "status line field 9 is not a decimal number"), 1)
+        << log.text();
+    EXPECT_EQ(count("current:false"), 1);
+    EXPECT_EQ(view.labelText("Tch_Cur_J2"), "<none>");
+    EXPECT_EQ(view.labelText("Tch_Cur_X"), "<none>");
+}
+
+// Each change of the controller's status is logged once with its number and text, and so
+// is each new error code within an error status.
+TEST_F(KoruTest, EveryStatusChangeIsLoggedOnce) {
+    const int steps[][2] = {{2, 0}, {2, 0}, {3, 0}, {3, 0}, {10, 1}, {10, 1}, {10, 5}, {4, 5}};
+    LogCapture log;
+    for (const auto& st : steps) {
+        host.line.set(18, std::to_string(st[0] << 4 | st[1] << 8));
+        poller().cycle();
+    }
+    for (const char* line :
+         {"controller system status 2 (RDY)", "controller system status 3 (INC)",
+          "controller system status 10 (E01: \"init.py\" not found.)",
+          "controller system status 10 (E05: Robot program was in an unexecutable mode.)",
+          "controller system status 4 (TCH)"})
+        EXPECT_EQ(occurrences(log.text(), line), 1) << line << "\n" << log.text();
+    // The new code is shown too, without running the status's actions again.
+    EXPECT_EQ(count("controller:" + statusText(10, 5) + "|reset"), 1);
+    EXPECT_EQ(count("controller:TCH"), 1);
+    EXPECT_EQ(count("encoderReset"), 1);
 }
 
 TEST(KoruPrograms, UpdateFile) {

@@ -81,11 +81,25 @@ TEST(PollerLogic, StatusShowTable) {
 
 TEST(PollerLogic, StatusShownOnChangeOnly) {
     PollerLogic p;
-    EXPECT_FALSE(p.statusChanged(2));  // first cycle: shown by the first-cycle rule
-    EXPECT_FALSE(p.statusChanged(2));
-    EXPECT_TRUE(p.statusChanged(10));
-    EXPECT_FALSE(p.statusChanged(10));
-    EXPECT_TRUE(p.statusChanged(2));
+    using C = StatusChange;
+    struct Step {
+        int status, code;
+        StatusChange change;
+    } steps[] = {
+        {2, 0, C::None},  // first cycle: shown by the first-cycle rule
+        {2, 0, C::None},   {10, 1, C::Status}, {10, 1, C::None},
+        {10, 5, C::Code},  {11, 5, C::Status}, {11, 7, C::Code},
+        {4, 7, C::Status}, {4, 9, C::None},    {2, 0, C::Status},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(p.statusChanged(s.status, s.code), s.change) << s.status << "/" << s.code;
+}
+
+TEST(PollerLogic, StatusLogText) {
+    EXPECT_EQ(statusLogText(3, "INC"), "controller system status 3 (INC)");
+    EXPECT_EQ(statusLogText(10, "E53\nUsed size under /home/m470usr exceeds limit"),
+              "controller system status 10 (E53: Used size under /home/m470usr exceeds limit)");
+    EXPECT_EQ(statusLogText(8, ""), "controller system status 8 (no text)");
 }
 
 TEST(PollerLogic, KeySwitchTransitions) {

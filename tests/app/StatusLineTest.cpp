@@ -73,6 +73,44 @@ TEST(StatusLine, BadLinesAreErrors) {
     EXPECT_DOUBLE_EQ(parseStatusLine(wide.line()).pose[0], 1.25);
 }
 
+// A value that is no finite number in its field's range is no reading: the whole line is
+// refused, naming the field, instead of "nan" or a 309-digit number shown as the position.
+TEST(StatusLine, ImpossibleValuesAreRefusedNamingTheField) {
+    struct Case {
+        int field;
+        const char* value;
+        bool taken;
+    } cases[] = {
+        {0, "nan", false},          {1, "-inf", false},       {2, "INF", false},
+        {3, "1e308", false},        {4, "0x1p3", false},      {5, "1000000.5", false},
+        {8, "NaN", false},          {13, "+infinity", false}, {41, "-1e7", false},
+        {46, "1e-400", false},      {0, "1e6", true},         {1, "-999999.999", true},
+        {2, "+1.5e2", true},        {3, ".5", true},          {4, "5.", true},
+        {17, "4", false},           {17, "-1", false},        {17, "3", true},
+        {18, "-1", false},          {18, "65536", false},     {18, "65535", true},
+        {24, "256", false},         {28, "-1", false},        {25, "255", true},
+        {19, "4294967296", false},  {29, "4294967295", true}, {32, "-2147483648", true},
+        {32, "-2147483649", false}, {48, "-1", false},        {48, "4294967296", false},
+        {48, "9", false},           {48, "8", true},          {48, "0", true},
+        {6, "3000000000", false},   {7, "-2147483648", true}, {14, "+-1", false},
+        {33, "+", false},           {47, "+4", true},
+    };
+    for (const Case& c : cases) {
+        const std::string line = StatusLineSample().set(c.field, c.value).line();
+        try {
+            parseStatusLine(line);
+            EXPECT_TRUE(c.taken) << c.field << "=" << c.value << " taken";
+        } catch (const StatusLineError& e) {
+            EXPECT_FALSE(c.taken) << c.field << "=" << c.value << ": " << e.what();
+            const std::string named = "field " + std::to_string(c.field) + " ";
+            EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+            // The fault is named without the value, so a lasting one is logged once.
+            EXPECT_NE(e.fault().find(named), std::string::npos) << e.fault();
+            EXPECT_EQ(e.fault().find(c.value), std::string::npos) << e.fault();
+        }
+    }
+}
+
 TEST(StatusLine, StatusWord) {
     struct Case {
         const char* field;

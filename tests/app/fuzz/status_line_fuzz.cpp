@@ -1,5 +1,6 @@
 // libFuzzer target: any byte string fed to the status line parser and the rules that
 // follow it either gives a StatusLineError or values within their ranges.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         if (s.errorCode() < 0 || s.errorCode() > 255)
             std::abort();
+        auto reading = [](double v) {
+            return std::isfinite(v) && std::fabs(v) <= pendant::kStatusLineMaxReal;
+        };
+        for (double v : s.pose)
+            if (!reading(v))
+                std::abort();
+        for (double v : s.joints)
+            if (!reading(v))
+                std::abort();
+        for (double v : s.aux)
+            if (!reading(v))
+                std::abort();
+        if (s.servoWord < 0 || s.servoWord > 3 || s.statusWord < 0 || s.statusWord > 0xFFFF ||
+            s.numAxes < 0 || s.numAxes > 8)
+            std::abort();
+        for (long long r : s.registers)
+            if (r < 0 || r > 255)
+                std::abort();
         const std::string code = pendant::modelCode(s.model);
         if (code.size() > 5)
             std::abort();
