@@ -156,9 +156,15 @@ void loadOffsets(const DataTable& dfTool, ToolOffsets& offsets) {
     }
 }
 
-void storeOffsets(const ToolOffsets& offsets, DataTable& dfTool) {
+void storeOffsets(const ToolOffsets& offsets, DataTable& dfTool, int tool) {
     for (const char* c : kOffsetColumns)
         dfTool.addColumn(c);
+    while (tool > 0 && dfTool.rowCount() < std::min(std::size_t(tool), kToolRows)) {
+        const std::size_t r = dfTool.appendRow();
+        dfTool.set(dfTool.addColumn("idx"), r, Cell(std::int64_t(r + 1)));
+        dfTool.set(dfTool.addColumn("RobotNo"), r, Cell(std::int64_t{1}));
+        dfTool.set(dfTool.addColumn("Description"), r, Cell(std::string()));
+    }
     for (std::size_t r = 0; r < dfTool.rowCount() && r < kToolRows; ++r)
         for (std::size_t i = 0; i < 6; ++i)
             dfTool.set(kOffsetColumns[i], r, Cell(offsets[r + 1][i]));
@@ -265,7 +271,7 @@ ToolOk ToolLogic::TchToolSetOK_clicked(const std::array<QString, 6>& fields, int
         return out;
     try {
         DataTable table = td->get_dfTool();
-        storeOffsets(*offsets_, table);
+        storeOffsets(*offsets_, table, n);
         const long last = long(std::min(table.rowCount(), kToolRows)) - 1;
         LOG_INFO("row={},dfTool={}", last, tableText(table));
         td->set_dfTool(std::move(table));

@@ -63,7 +63,9 @@ std::optional<std::array<double, 6>> parseOffsets(const std::array<QString, 6>& 
 // without a row keep their values. A row whose values do not read as numbers is skipped.
 void loadOffsets(const DataTable& dfTool, ToolOffsets& offsets);
 // Row r := tool r + 1, for every row of the table (at most eight).
-void storeOffsets(const ToolOffsets& offsets, DataTable& dfTool);
+// `tool` (1 to 8) is the tool just set: when the table has no row for it, rows are added up
+// to it ("idx" its number, "RobotNo" 1, an empty "Description"), so that it is saved.
+void storeOffsets(const ToolOffsets& offsets, DataTable& dfTool, int tool = 0);
 // "No Tool" or "Tool n".
 QString toolFieldText(int n);
 

@@ -233,16 +233,32 @@ TEST_F(ToolDialogTest, OpenShowsTheFileValuesAndOkSendsSavesAndStores) {
     EXPECT_EQ(stores, (Lines{"pick"}));
 }
 
-TEST_F(ToolDialogTest, AToolWithoutARowIsSentButNotWritten) {
+// The file has rows for tools 1 to 3: tool 5 gets rows (4 and 5), so it is saved too.
+TEST_F(ToolDialogTest, AToolWithoutARowGetsOneAndIsSaved) {
     const json before = fileTools();
     ASSERT_EQ(before.size(), 3u);
     offsets[5] = {1, 1, 1, 0, 0, 0};
     const ToolOpen o = logic->Teach_Tool_Set_Open(5, 0);
     EXPECT_EQ(o.fields[0], "1.0");  // the value tool 5 had
-    const ToolOk ok = logic->TchToolSetOK_clicked({"5", "0", "0", "0", "0", "0"}, 0);
-    EXPECT_TRUE(ok.close);
+    const ToolOk ok = logic->TchToolSetOK_clicked({"5", "0", "0", "0", "0", "2.5"}, 0);
+    EXPECT_TRUE(ok.close && ok.saved && ok.stored);
     EXPECT_EQ(take().size(), 5u);
-    EXPECT_EQ(fileTools(), before);
+    const json tools = fileTools();
+    ASSERT_EQ(tools.size(), 5u);
+    for (std::size_t r = 0; r < 3; ++r)
+        EXPECT_EQ(tools[r], before[r]) << r;
+    EXPECT_EQ(tools[3]["idx"], 4);
+    EXPECT_EQ(tools[3]["OfsX"], 0.0);
+    EXPECT_EQ(tools[4]["idx"], 5);
+    EXPECT_EQ(tools[4]["OfsX"], 5.0);
+    EXPECT_EQ(tools[4]["OfsRx"], 2.5);
+    EXPECT_EQ(tools[4]["RobotNo"], 1);
+    EXPECT_EQ(tools[4]["Description"], "");
+    EXPECT_EQ(tools[4].size(), before[0].size()) << tools[4].dump();
+    // Read back, tool 5 has its offsets.
+    ToolOffsets again{};
+    loadOffsets(tempTeachData(test::aux(false), dir.file("pick")).get_dfTool(), again);
+    EXPECT_EQ(again[5], (std::array<double, 6>{5, 0, 0, 0, 0, 2.5}));
 }
 
 TEST_F(ToolDialogTest, RefusalsKeepTheToolInForceAndStoreNothing) {
