@@ -224,8 +224,8 @@ void MainWindow::Teaching_init() {
         tio.listHome = [t] { return t->ssh().exec("ls").out; };
         tio.preProcessor = [t](const std::string& name) { return t->pre_processor(name); };
         tio.fetch = [t](const std::string& file) { return t->Json_Store(file); };
-        tio.store = [t](const std::string& file, std::string& error) {
-            return t->Json_Update(file, error);
+        tio.store = [t](const std::string& file, std::string& error, std::string& backup) {
+            return t->Json_Update(file, error, backup);
         };
     } else {
         const auto none = [] { return std::runtime_error("no connection to the controller"); };

@@ -160,16 +160,19 @@ OpenOutcome TeachingLogic::open(const QString& name, bool defaultTree) {
     return out;
 }
 
-bool TeachingLogic::storeOpenFile() {
+bool TeachingLogic::storeOpenFile(std::string* backup) {
     if (openFile_.isEmpty()) {
         view_.errorBox(QStringLiteral("ERR!"),
                        QStringLiteral("No teach file is open.\nThe change stays on the pendant."));
         return false;
     }
     for (;;) {
-        std::string error;
-        if (io_.store && io_.store(openFile_.toStdString(), error))
+        std::string error, backupName;
+        if (io_.store && io_.store(openFile_.toStdString(), error, backupName)) {
+            if (backup)
+                *backup = backupName;
             return true;
+        }
         if (!io_.store)
             error = "no connection to the controller";
         LOG_WARNING("{} not stored on the controller: {}", openFile_.toStdString(), error);
@@ -203,7 +206,15 @@ ReplaceOutcome TeachingLogic::Replace_select(tempTeachData& td, std::optional<in
     QString name = positionName;
     if (name.endsWith(QLatin1Char('*')))
         name.chop(1);
-    out.stored = storeOpenFile();
+    std::string backup;
+    out.stored = storeOpenFile(&backup);
+    if (out.stored)
+        out.message =
+            QStringLiteral("%1 stored in %2\n%3")
+                .arg(name, openFile_,
+                     backup.empty()
+                         ? QStringLiteral("(no earlier file to back up)")
+                         : QStringLiteral("backup: %1").arg(QString::fromStdString(backup)));
     LOG_INFO("Teach Replace: {}", name.toStdString());
     view_.history(
         QStringLiteral("replace [%1] %2 %3")

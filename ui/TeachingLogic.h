@@ -44,8 +44,9 @@ class TeachingView {
 struct TeachingIo {
     std::function<std::string()> listHome;  // "ls" output of the controller's home folder
     std::function<int(const std::string&)> preProcessor;
-    std::function<Json(const std::string&)> fetch;                      // Json_Store
-    std::function<bool(const std::string&, std::string& error)> store;  // Json_Update
+    std::function<Json(const std::string&)> fetch;  // Json_Store
+    // Json_Update: false with `error` on failure; `backup` names the previous file's backup.
+    std::function<bool(const std::string&, std::string& error, std::string& backup)> store;
     // A working set on a local file (throws when it cannot be built).
     std::function<std::shared_ptr<tempTeachData>(const std::string& file)> openWorkingSet;
     std::function<std::string()> clock;  // pendant clock, "YYYY-MM-DD HH:MM:SS"
@@ -68,6 +69,7 @@ struct ReplaceOutcome {
     bool replaced = false;  // the record holds the current position, the local copy written
     bool stored = false;    // and the controller has it
     int toolNo = 0;
+    QString message;  // once stored, for the teaching page: the point, the file, the backup
 };
 
 // What a viewer edit did.
@@ -125,8 +127,9 @@ class TeachingLogic {
     ViewerOutcome ViewerCellSaved(tempTeachData& td, int column, int record, const QString& text);
 
     // Stores the local copy of the open file, offering the operator to store again after a
-    // failure. False when it is not on the controller in the end.
-    bool storeOpenFile();
+    // failure. False when it is not on the controller in the end; `backup` gets the name of
+    // the previous file's backup.
+    bool storeOpenFile(std::string* backup = nullptr);
 
   private:
     OpenOutcome open(const QString& name, bool defaultTree);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +102,7 @@ struct TeachingScreen::Widgets {
     QLineEdit* jnt[9];  // Tch_Target_J1..J8 at 1..8
     QLineEdit* aux[5];  // Tch_Target_Aux1..4 at 1..4
     QCheckBox* Tch_UseCC;
+    QLabel* tchStoreResultLbl;  // made here: the last Replace stored, and its backup
     QTableWidget* tchFileTblWgt_View;
     QPushButton* viewerEditBtn;
     QStackedWidget* viewBox;
@@ -170,6 +172,14 @@ TeachingScreen::TeachingScreen(MainWindow& window, TeachingIo io)
     for (int i = 1; i <= 4; ++i)
         u.aux[i] = child<QLineEdit>(t, QStringLiteral("Tch_Target_Aux%1").arg(i));
     u.Tch_UseCC = child<QCheckBox>(t, "Tch_UseCC");
+    // In the free space between the tool field and the Replace button.
+    u.tchStoreResultLbl = new QLabel(u.tchReplacePage);
+    u.tchStoreResultLbl->setObjectName(QStringLiteral("tchStoreResultLbl"));
+    u.tchStoreResultLbl->setGeometry(250, 356, 144, 112);
+    u.tchStoreResultLbl->setWordWrap(true);
+    u.tchStoreResultLbl->setAlignment(Qt::AlignCenter);
+    u.tchStoreResultLbl->setStyleSheet(
+        QStringLiteral("QLabel { font: 12px \"esamanru\"; color: #203864; }"));
     QWidget* v = w_.ui.viewerPage;
     u.tchFileTblWgt_View = child<QTableWidget>(v, "tchFileTblWgt_View");
     u.viewerEditBtn = child<QPushButton>(v, "viewerEditBtn");
@@ -528,6 +538,7 @@ void TeachingScreen::selectTool(int toolNo) {
 
 void TeachingScreen::Teach_PositionNameDoubleClicked() {
     Widgets& u = *u_;
+    u.tchStoreResultLbl->clear();
     try {
         QTableWidget* t = u.tchFileTblWgt;
         row = t->currentRow();
@@ -677,6 +688,7 @@ void TeachingScreen::Replace_select() {
         logic_.Replace_select(*td, source, u_->tool->text(), u_->tchFilePosName->text());
     if (!o.replaced)
         return;
+    u_->tchStoreResultLbl->setText(o.message);
     updateTeachTargetWidget();
     Teach_Set_TargetPosition();
     QString name = u_->tchFilePosName->text();

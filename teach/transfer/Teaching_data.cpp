@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -47,6 +48,33 @@ std::string backupStamp(const std::string& c) {
         throw TransferError("the pendant clock gave \"" + c + "\", not YYYY-MM-DD HH:MM:SS");
     return c.substr(0, 4) + c.substr(5, 2) + c.substr(8, 2) + "_" + c.substr(11, 2) +
            c.substr(14, 2) + c.substr(17, 2);
+}
+
+std::string freeBackupName(const std::vector<std::string>& taken, const std::string& file,
+                           const std::string& stamp) {
+    std::tm t{};
+    const bool ok =
+        stamp.size() == 15 && isDigits(stamp, 0, 8) && stamp[8] == '_' && isDigits(stamp, 9, 6);
+    if (!ok)
+        throw TransferError("\"" + stamp + "\" is not a backup stamp YYYYMMDD_HHMMSS");
+    t.tm_year = std::stoi(stamp.substr(0, 4)) - 1900;
+    t.tm_mon = std::stoi(stamp.substr(4, 2)) - 1;
+    t.tm_mday = std::stoi(stamp.substr(6, 2));
+    t.tm_hour = std::stoi(stamp.substr(9, 2));
+    t.tm_min = std::stoi(stamp.substr(11, 2));
+    t.tm_sec = std::stoi(stamp.substr(13, 2));
+    // Calendar arithmetic in UTC: no daylight-saving hour is skipped or doubled.
+    std::time_t when = ::timegm(&t);
+    std::string name = file + "_" + stamp;
+    while (std::find(taken.begin(), taken.end(), name) != taken.end()) {
+        ++when;
+        std::tm next{};
+        ::gmtime_r(&when, &next);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &next);
+        name = file + "_" + text;
+    }
+    return name;
 }
 
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names,
@@ -145,6 +173,13 @@ bool Teaching_data::Json_Update(const std::string& file) {
 }
 
 bool Teaching_data::Json_Update(const std::string& file, std::string& error) {
+    std::string backupName;
+    return Json_Update(file, error, backupName);
+}
+
+bool Teaching_data::Json_Update(const std::string& file, std::string& error,
+                                std::string& backupName) {
+    backupName.clear();
     std::string step = "checking the name";
     try {
         checkFileName(file);
@@ -157,8 +192,8 @@ bool Teaching_data::Json_Update(const std::string& file, std::string& error) {
         step = "setting the working folder";
         ftp_.setFolder(home_ + "/");
         step = "reading the pendant clock";
-        const std::string backup =
-            std::string(kBackupFolder) + "/" + file + "_" + backupStamp(options_.clock());
+        const std::string stamp = backupStamp(options_.clock());
+        std::string backup;
 
         LOG_INFO("TeachingData {}", file);
         step = "storing the new copy";
@@ -177,15 +212,21 @@ bool Teaching_data::Json_Update(const std::string& file, std::string& error) {
             step = "listing the home folder";
             const std::vector<std::string> home = ftp_.listNames();
             hasCurrent = std::find(home.begin(), home.end(), file) != home.end();
+            std::vector<std::string> taken;
             if (std::find(home.begin(), home.end(), kBackupFolder) == home.end()) {
                 step = "making the backup folder";
                 ftp_.makeFolder(kBackupFolder);
+            } else if (hasCurrent) {
+                step = "listing the backup folder";
+                taken = ftp_.listNames(backupDir);
             }
             if (hasCurrent) {
+                backupName = freeBackupName(taken, file, stamp);
+                backup = std::string(kBackupFolder) + "/" + backupName;
                 step = "moving the current file to its backup";
                 ftp_.rename(file, backup);
             }
-        } catch (const HostError&) {
+        } catch (...) {
             dropTemp();
             throw;
         }
@@ -218,6 +259,7 @@ bool Teaching_data::Json_Update(const std::string& file, std::string& error) {
         }
         return true;
     } catch (const std::exception& e) {
+        backupName.clear();
         error = "failed while " + step + ": " + e.what();
         LOG_WARNING("Teaching data update of " + file + " " + error);
         return false;

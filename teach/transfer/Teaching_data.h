@@ -28,6 +28,12 @@ std::string localClockText();
 // "2021-03-05 14:07:09" gives "20210305_140709"; any other form throws TransferError.
 std::string backupStamp(const std::string& clockText);
 
+// The backup name of `file` for the stamp "YYYYMMDD_HHMMSS" that no name in `taken` has: the
+// stamp itself, or the first later second that is free, so two stores within one second keep
+// two backups (in the order they were made).
+std::string freeBackupName(const std::vector<std::string>& taken, const std::string& file,
+                           const std::string& stamp);
+
 // The backups of `file` in a listing of the backup folder (names file_YYYYMMDD_HHMMSS)
 // that must go so that at most `keep` remain, oldest first. Backups of other files, also
 // of files whose names contain `file`, are never among them.
@@ -79,6 +85,9 @@ class Teaching_data {
     bool Json_Update(const std::string& file);
     // The same; on failure `error` says at which step and why.
     bool Json_Update(const std::string& file, std::string& error);
+    // The same; on success `backup` is the name the previous file has in the backup folder
+    // (empty when the controller had none).
+    bool Json_Update(const std::string& file, std::string& error, std::string& backup);
 
     // The kept FTP connection, shared with the state poller (each operation takes the
     // client's lock).

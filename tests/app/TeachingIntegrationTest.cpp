@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -220,6 +221,9 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
     child<QPushButton>(t, "tchPosReplaceBtn")->click();
     EXPECT_TRUE(yes.done());
     EXPECT_EQ(posName->text(), "P_PICK [2]");
+    shot(w, nullptr, "teaching-replaced");
+    EXPECT_EQ(child<QLabel>(t, "tchStoreResultLbl")->text(),
+              "P_PICK [2] stored in pick\nbackup: pick_20261218_210000");
     EXPECT_EQ(x->text(), QString::asprintf("%0.3f", now[0]));
 
     // Read back over FTP: the record holds the new position, the backup exists, every other

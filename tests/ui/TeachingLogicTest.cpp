@@ -75,8 +75,9 @@ class TeachingLogicTest : public ::testing::Test {
             test::spit(dir.file(n), controller.at(n));
             return parseTeachJson(controller.at(n));
         };
-        io.store = [this](const std::string& n, std::string& error) {
+        io.store = [this](const std::string& n, std::string& error, std::string& backup) {
             stores.push_back(n);
+            backup = n + "_20261218_201000";
             if (!storeResults.empty()) {
                 const bool ok = storeResults.front();
                 storeResults.erase(storeResults.begin());
@@ -213,6 +214,7 @@ TEST_F(TeachingLogicTest, ReplaceWritesStoresAndReportsAFailedStore) {
     EXPECT_EQ(o.toolNo, 3);
     EXPECT_EQ(stores, std::vector<std::string>{"pick"});
     EXPECT_EQ(view.shown.back(), "history|2026-12-18 20:10:00|replace [pick] pick [1] Success");
+    EXPECT_EQ(o.message, "pick [1] stored in pick\nbackup: pick_20261218_201000");
     const Json written = parseTeachJson(slurp(dir.file("pick")));
     const Json& r = written["teach_data"][2];
     EXPECT_EQ(r["PosX"], 1.5);
@@ -243,6 +245,7 @@ TEST_F(TeachingLogicTest, ReplaceWritesStoresAndReportsAFailedStore) {
     EXPECT_TRUE(o.replaced);
     EXPECT_FALSE(o.stored);
     EXPECT_EQ(view.shown.back(), "history|2026-12-18 20:10:00|replace [pick] pick [1] Fail");
+    EXPECT_EQ(o.message, "") << "no success to report";
     EXPECT_EQ(parseTeachJson(slurp(dir.file("pick")))["teach_data"][2]["PosX"], -7.25)
         << "the local copy keeps the change";
     // A second Replace stores again.

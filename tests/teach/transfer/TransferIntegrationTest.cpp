@@ -170,10 +170,33 @@ TEST_F(TransferTest, FailedUpdateNeverLeavesControllerWithoutCurrentFile) {
     EXPECT_EQ(readFile(home("pick")), readFile(td->localPath("pick")));
 }
 
+// Stores within one second (the pendant clock says the same second each time) keep a backup
+// each: the later ones take the next free seconds.
+TEST_F(TransferTest, StoresWithinOneSecondKeepTheirOwnBackups) {
+    fs::remove_all(backups());
+    td->Json_Store("pick");
+    std::vector<std::string> contents = {readFile(home("pick"))}, names;
+    for (int i = 0; i < 3; ++i) {
+        writeFile(td->localPath("pick"),
+                  "{\"version\": \"100\", \"n\": " + std::to_string(i) + "}");
+        std::string error, backup;
+        EXPECT_TRUE(td->Json_Update("pick", error, backup)) << error;
+        names.push_back(backup);
+        contents.push_back(readFile(home("pick")));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"pick_20261218_154007", "pick_20261218_154008",
+                                               "pick_20261218_154009"}));
+    EXPECT_EQ(backupNames(), names);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(readFile(backups() + "/" + names[i]), contents[i]) << names[i];
+}
+
 TEST_F(TransferTest, UpdateOfFileNotYetOnController) {
     writeFile(td->localPath("fresh"), "{\"version\": \"100\"}");
     const auto before = backupNames();
-    EXPECT_TRUE(td->Json_Update("fresh"));
+    std::string error, backup = "x";
+    EXPECT_TRUE(td->Json_Update("fresh", error, backup));
+    EXPECT_EQ(backup, "") << "nothing to back up";
     EXPECT_EQ(readFile(home("fresh")), "{\"version\": \"100\"}");
     EXPECT_EQ(backupNames(), before);
     EXPECT_FALSE(td->Json_Update("missing_local_copy"));

@@ -35,6 +35,23 @@ TEST(BackupRotation, DeletesOnlyTheOldestOfThatFile) {
     EXPECT_TRUE(backupsToDelete(names, "pick2", 50).empty());
 }
 
+TEST(BackupName, NextFreeSecondWhenTaken) {
+    const std::vector<std::string> taken = {"pick_20210305_140709", "pick_20210305_140710",
+                                            "other_20210305_140711", "pick_20211231_235959"};
+    const struct {
+        const char* stamp;
+        const char* name;
+    } cases[] = {{"20210305_140708", "pick_20210305_140708"},
+                 {"20210305_140709", "pick_20210305_140711"},  // 09 and 10 taken
+                 {"20211231_235959", "pick_20220101_000000"},  // over the year's end
+                 {"20240228_235959", "pick_20240228_235959"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(freeBackupName(taken, "pick", c.stamp), c.name) << c.stamp;
+    EXPECT_EQ(freeBackupName({"pick_20240228_235959"}, "pick", "20240228_235959"),
+              "pick_20240229_000000");
+    EXPECT_THROW(freeBackupName({}, "pick", "2021-03-05"), TransferError);
+}
+
 TEST(PreprocessorCode, FirstFieldOfFirstLine) {
     const std::pair<const char*, int> good[] = {
         {"3001,pick\n", 3001}, {"3002\n", 3002},    {"\t3004\t,x,y\r\n", 3004},
