@@ -154,7 +154,6 @@ void VersionUpdate::version_update() {
     } catch (const HostError& e) {
         LOG_WARNING(e.what());
     }
-    ssh_.upload(paths_.versionFile, kControllerVersionFile);
     if (overwrite)
         copy(paths_.libDir, "libm470shm.so", "/opt/m470/lib/");
     for (const char* f :
@@ -165,6 +164,9 @@ void VersionUpdate::version_update() {
     copy(paths_.sitePackagesDir, "verkateach.py", "/usr/lib/python2.7/site-packages/");
     copy(paths_.toolsDir, "mode_checker.py", "/opt/m470/tools/");
     copy(paths_.initDir, "S99-mode_checker", "/etc/init.d/");
+    // Last: a copy that fails on the way leaves the controller's old version, so the next
+    // start-up installs again instead of trusting tools that are not all there.
+    ssh_.upload(paths_.versionFile, kControllerVersionFile);
 
     ssh_.exec("dos2unix /opt/m470/tools/TP_version");
     ssh_.exec("chmod 755 /opt/m470/lib/libm470shm.so");

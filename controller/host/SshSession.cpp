@@ -98,7 +98,8 @@ SshEndpoint SshEndpoint::root(const Settings& s) {
 
 struct SshSession::Impl {
     ssh_session s = nullptr;
-    std::string where;  // "account@host:port" for messages
+    std::string where;    // "account@host:port" for messages
+    std::string copyErr;  // what the controller said on standard error during an SCP copy
 
     ~Impl() { close(); }
 
@@ -240,11 +241,14 @@ struct SshSession::Impl {
             if (n > 0) {
                 p += n;
                 len -= static_cast<std::size_t>(n);
-            } else if (ssh_channel_is_eof(c) || ssh_channel_is_closed(c)) {
-                const std::string e = stderrText(c);
-                fail(Kind::Remote, what + ": the controller ended the copy" +
-                                       (e.empty() ? std::string() : ": " + e));
+                continue;
             }
+            // libssh reports neither the end nor the close while standard error holds unread
+            // bytes (a server without scp says so there and exits): read them first.
+            copyErr += stderrText(c);
+            if (ssh_channel_is_eof(c) || ssh_channel_is_closed(c))
+                fail(Kind::Remote, what + ": the controller ended the copy" +
+                                       (copyErr.empty() ? std::string() : ": " + copyErr));
         }
     }
 
@@ -462,6 +466,7 @@ void SshSession::upload(const std::string& localPath, const std::string& remoteP
     if (!in)
         throw HostError(Kind::Local, what + ": cannot read the local file");
 
+    d_->copyErr.clear();
     d_->guarded([&] {
         const Deadline dl(endpoint_.commandTimeout);
         d_->limit(dl);
@@ -502,6 +507,7 @@ void SshSession::download(const std::string& remotePath, const std::string& loca
         remotePath.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
         throw HostError(Kind::Argument, what + ": not a usable file path");
 
+    d_->copyErr.clear();
     d_->guarded([&] {
         const Deadline dl(endpoint_.commandTimeout);
         d_->limit(dl);

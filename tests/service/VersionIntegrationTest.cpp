@@ -101,8 +101,7 @@ TEST_F(VersionTest, InstallationCopiesLibrariesOnlyForOlderControllerSoftware) {
                               "/etc/init.d/S99-mode_checker", "/opt/m470/tools/mode_checker.py"})
             EXPECT_TRUE(test::exists(controller(f))) << f;
 
-        std::vector<std::string> expected = {"cat /opt/m470/version",
-                                             "scp -p -t '/opt/m470/tools/TP_version'"};
+        std::vector<std::string> expected = {"cat /opt/m470/version"};
         if (c.libraries)
             expected.push_back("scp -p -t '/opt/m470/lib/libm470shm.so'");
         for (const char* f :
@@ -113,6 +112,7 @@ TEST_F(VersionTest, InstallationCopiesLibrariesOnlyForOlderControllerSoftware) {
         expected.push_back("scp -p -t '/usr/lib/python2.7/site-packages/verkateach.py'");
         expected.push_back("scp -p -t '/opt/m470/tools/mode_checker.py'");
         expected.push_back("scp -p -t '/etc/init.d/S99-mode_checker'");
+        expected.push_back("scp -p -t '/opt/m470/tools/TP_version'");  // after every tool
         expected.push_back("dos2unix /opt/m470/tools/TP_version");
         expected.push_back("chmod 755 /opt/m470/lib/libm470shm.so");
         for (const char* f :
@@ -125,6 +125,32 @@ TEST_F(VersionTest, InstallationCopiesLibrariesOnlyForOlderControllerSoftware) {
             expected.push_back(std::string("dos2unix ") + f);
         }
         EXPECT_EQ(test::sshCommands(vc), expected) << c.version;
+    }
+}
+
+// A tool that cannot be copied ends the installation with the controller's version file as it
+// was, so the next start-up sees the difference and installs again.
+TEST_F(VersionTest, FailedCopyLeavesTheOldVersion) {
+    writeFile(controller("/opt/m470/tools/TP_version"), "1.0.4.4");
+    for (const char* failing : {"scp -p -t '/opt/m470/tools/read_position.py'",
+                                "scp -p -t '/etc/init.d/S99-mode_checker'"}) {
+        VersionUpdate vu(vc.settings(), paths);
+        ASSERT_FALSE(vu.version_check().match);
+        vc.injectFault("ssh_fail", {{"command", failing}, {"stderr", "scp: disk full"}});
+        try {
+            vu.version_update();
+            ADD_FAILURE() << failing;
+        } catch (const HostError& e) {
+            // At once, with the controller's words (not after the SSH time-out).
+            EXPECT_NE(std::string(e.what()).find("ended the copy: scp: disk full"),
+                      std::string::npos)
+                << e.what();
+        }
+        vu.disconnect();
+        EXPECT_EQ(readFile(controller("/opt/m470/tools/TP_version")), "1.0.4.4") << failing;
+        VersionUpdate again(vc.settings(), paths);
+        EXPECT_FALSE(again.version_check().match) << failing;
+        again.disconnect();
     }
 }
 
