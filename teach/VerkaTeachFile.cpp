@@ -1,9 +1,11 @@
 #include "teach/VerkaTeachFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -24,6 +26,7 @@ const char* const kJoints[] = {"Jnt1", "Jnt2", "Jnt3", "Jnt4", "Jnt5", "Jnt6", "
 const char* const kOffsetColumns[] = {"Description", "OfsRx", "OfsRy",   "OfsRz", "OfsX",
                                       "OfsY",        "OfsZ",  "RobotNo", "idx"};
 const char* const kOffsetValues[] = {"OfsX", "OfsY", "OfsZ", "OfsRz", "OfsRy", "OfsRx"};
+const char* const kDisplayName = "Position Name";
 
 // ---- reading -------------------------------------------------------------------------
 
@@ -164,7 +167,20 @@ DataTable tableFromRecords(const Json& doc, const char* name) {
             names.insert(item.key());
         }
     }
-    DataTable table(std::vector<std::string>(names.begin(), names.end()), records.size());
+    std::vector<std::string> columns(names.begin(), names.end());
+    // The display name is the column the pendant adds after reading and writes last. Where a
+    // file has it last, it stays last, so a file the pendant wrote reads back in the order it
+    // was written and an unchanged one is saved byte for byte again.
+    for (const Json& rec : records) {
+        if (rec.contains(kDisplayName)) {
+            if (rec.size() > 1 && std::prev(rec.end()).key() == kDisplayName) {
+                columns.erase(std::find(columns.begin(), columns.end(), kDisplayName));
+                columns.push_back(kDisplayName);
+            }
+            break;
+        }
+    }
+    DataTable table(columns, records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
         for (const auto& item : records[r].items()) {
             table.set(item.key(), r, cellFromJson(item.value(), [&] {

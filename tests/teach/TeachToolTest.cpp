@@ -100,6 +100,17 @@ TEST(TeachTool, RoundtripAndResave) {
     const TeachFrames f = decodeTeachText(slurp(resaved), false);
     EXPECT_EQ(cellText(f.teach.at("Position Name", 1)), "pick [0]");
     EXPECT_EQ(cellText(f.teach.at("RobotNo", 3)), "0");
+    // What the pendant wrote comes back byte for byte, through either verb, aux or not.
+    for (const char* aux : {"", "--aux "}) {
+        const std::string first = dir.file(std::string("first") + aux), again = first + ".again";
+        const char* in = *aux ? "current_aux.json" : "current_plain.json";
+        ASSERT_EQ(run(std::string("resave ") + aux + q(fixturePath(in)) + " " + q(first)).status,
+                  0);
+        for (const char* verb : {"resave ", "roundtrip "}) {
+            ASSERT_EQ(run(verb + std::string(aux) + q(first) + " " + q(again)).status, 0);
+            EXPECT_EQ(slurp(again), slurp(first)) << verb << aux;
+        }
+    }
     EXPECT_EQ(run("resave " + q(fixturePath("absent")) + " " + q(resaved)).status, 1);
     // The controller side reads what the pendant writes with Python's json module.
     const std::string python =

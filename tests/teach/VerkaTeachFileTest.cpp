@@ -248,7 +248,7 @@ TEST(Codec, OldWriterTextForms) {
     }
 }
 
-TEST(Codec, PositionNameAddedInMemoryIsWrittenAfterIdxAndReadBackInOrder) {
+TEST(Codec, PositionNameAddedInMemoryIsWrittenAfterIdxAndStaysThere) {
     TeachFrames f = decodeTeachText(slurp(fixturePath("current_plain.json")), false);
     const std::size_t c = f.teach.addColumn("Position Name");
     f.teach.set(c, 0, std::string("home"));
@@ -261,8 +261,21 @@ TEST(Codec, PositionNameAddedInMemoryIsWrittenAfterIdxAndReadBackInOrder) {
     EXPECT_EQ((++it).key(), "Position Name");
     EXPECT_TRUE(std::isnan(doc["teach_data"][1]["Position Name"].get<double>()));
 
+    // Read back, it stays last, so the file is written again byte for byte.
     const TeachFrames back = decodeTeachText(text, false);
-    const auto& cols = back.teach.columns();
+    EXPECT_EQ(back.teach.columns().back(), "Position Name");
+    EXPECT_EQ(encodeTeachText(back), text);
+
+    // Where a file has it elsewhere, it takes its place in code-point order, as every other
+    // member.
+    std::string sorted = text;
+    const std::string member = ",\n            \"Position Name\": \"home\"";
+    ASSERT_NE(sorted.find(member), std::string::npos);
+    sorted.erase(sorted.find(member), member.size());
+    sorted.replace(sorted.find("\"PositionName\": \"home\""), 0,
+                   "\"Position Name\": \"home\",\n            ");
+    const TeachFrames inside = decodeTeachText(sorted, false);
+    const auto& cols = inside.teach.columns();
     const auto pos = std::find(cols.begin(), cols.end(), "Position Name");
     ASSERT_NE(pos, cols.end());
     EXPECT_EQ(*(pos - 1), "PosZ");
