@@ -1,7 +1,12 @@
 #include "base/History.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QMetaObject>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "base/Log.h"
 
@@ -58,12 +63,45 @@ void History::clear_historyFile() {
         QMetaObject::invokeMethod(box, "clear", Qt::AutoConnection);
 }
 
-void History::writeNum(int number) {
-    QFile f(folder_ + "/historyNum.txt");
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(QByteArray::number(number) + "\n");
-    else
-        LOG_WARNING("history: cannot write {}", f.fileName().toStdString());
+namespace {
+
+// `text` fully into `path` + ".new", flushed to the disk; false, with `error`, when it is not
+// all there (a full disk), and then no ".new" is left.
+bool writeBeside(const QString& path, const QByteArray& text, QString& error) {
+    QFile f(path + ".new");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = f.errorString();
+        return false;
+    }
+    const bool ok = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
+    if (!ok)
+        error = f.errorString();
+    f.close();
+    if (!ok)
+        QFile::remove(f.fileName());
+    return ok;
+}
+
+// Puts the ".new" files in place; renames need no room on the disk.
+bool putInPlace(const QStringList& paths, QString& error) {
+    for (const QString& p : paths)
+        if (std::rename((p + ".new").toLocal8Bit().constData(), p.toLocal8Bit().constData()) != 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// The number file is replaced whole or not at all: a full disk leaves the old one.
+bool History::writeNum(int number) {
+    const QString path = folder_ + "/historyNum.txt";
+    QString error;
+    if (writeBeside(path, QByteArray::number(number) + "\n", error) && putInPlace({path}, error))
+        return true;
+    LOG_WARNING("history: {} not written: {}", path.toStdString(), error.toStdString());
+    return false;
 }
 
 int History::checkHistoryNumLocked() {
@@ -88,16 +126,36 @@ int History::check_historyNum() {
 void History::save_historyFile(const QString& entry, const QString& time) {
     const QByteArray line = (time + " " + controllerData() + "\t" + entry + "\n").toUtf8();
     std::lock_guard<std::mutex> lock(mutex_);
-    int number = checkHistoryNumLocked();
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    const int number = checkHistoryNumLocked();
+    QString error;
     if (countLines(fileName(number)) >= kMaxLines) {
-        number = number % 3 + 1;
-        writeNum(number);
-        mode = QIODevice::WriteOnly | QIODevice::Truncate;
+        // The next file starts over with this entry and the number moves to it, both or
+        // neither: a full disk leaves every file as it was.
+        const int next = number % 3 + 1;
+        const QString file = fileName(next), num = folder_ + "/historyNum.txt";
+        if (writeBeside(file, line, error)) {
+            if (writeBeside(num, QByteArray::number(next) + "\n", error) &&
+                putInPlace({file, num}, error))
+                return;
+            QFile::remove(file + ".new");
+        }
+        LOG_WARNING("history: entry \"{}\" not saved, {} not started: {}", entry.toStdString(),
+                    file.toStdString(), error.toStdString());
+        return;
     }
+    // An append that does not fit is taken back, so no torn line stays behind.
     QFile f(fileName(number));
-    if (!f.open(mode) || f.write(line) != line.size())
-        LOG_WARNING("history: cannot write {}", f.fileName().toStdString());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const qint64 size = f.size();
+        if (f.write(line) == line.size() && f.flush())
+            return;
+        error = f.errorString();
+        f.resize(size);
+    } else {
+        error = f.errorString();
+    }
+    LOG_WARNING("history: entry \"{}\" not saved in {}: {}", entry.toStdString(),
+                f.fileName().toStdString(), error.toStdString());
 }
 
 void History::setControllerData(const QString& serial) {

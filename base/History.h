@@ -24,6 +24,8 @@ class History {
     // Box line: time, a blank, the entry.
     void set_historyFile(const QString& entry, const QString& time);
     // File line: time, a blank, the serial number, a tab, the entry. Serialised across threads.
+    // Checked and whole: an entry that cannot be written (a full disk) is logged as a warning
+    // and leaves every history file as it was.
     void save_historyFile(const QString& entry, const QString& time);
     // The current file number, 1 to 3; repairs "historyNum.txt".
     int check_historyNum();
@@ -38,7 +40,7 @@ class History {
 
   private:
     int checkHistoryNumLocked();
-    void writeNum(int number);
+    bool writeNum(int number);
 
     QPointer<QObject> box_;
     QString folder_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,12 +8,14 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
+#include <csignal>
 #include <map>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "base/History.h"
+#include "tests/support/LogCapture.h"
 
 using pendant::History;
 
@@ -129,6 +132,74 @@ TEST_F(HistoryTest, LastLineWithoutLineEndCounts) {
     History h(nullptr, dir.path());
     h.save_historyFile("next", kTime);
     EXPECT_EQ(lines(path("historyNum.txt")), QStringList{"2"});
+}
+
+// No file may grow while it lives: writes fail as on a full disk (EFBIG instead of ENOSPC).
+class FullDisk {
+  public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+// A full disk at login: nothing is emptied, the entry that did not fit is logged, and the
+// history goes on once there is room again.
+TEST_F(HistoryTest, FullDiskKeepsTheOldHistoryAndSaysSo) {
+    struct Case {
+        const char* name;
+        int current;      // historyNum.txt
+        int lines;        // in the current file
+        const char* num;  // historyNum.txt's text, when not the number
+    } cases[] = {{"append", 2, 10, nullptr},
+                 {"rotation", 2, 10000, nullptr},
+                 {"number file repaired", 1, 10, "x\n"},
+                 {"number file missing", 1, 10, ""}};
+    for (const Case& c : cases) {
+        QTemporaryDir d;
+        const auto file = [&d](int n) {
+            return d.filePath(n == 1 ? QString("history.txt") : QString("history%1.txt").arg(n));
+        };
+        for (int n = 1; n <= 3; ++n)
+            writeLines(file(n), n == c.current ? c.lines : 3, QString("f%1").arg(n));
+        if (!c.num || *c.num)
+            writeText(d.filePath("historyNum.txt"),
+                      c.num ? QByteArray(c.num) : QByteArray::number(c.current) + "\n");
+        const auto files = [&d] {
+            std::map<std::string, std::string> out;  // name -> content
+            for (const QString& n : QDir(d.path()).entryList(QDir::Files)) {
+                QFile f(d.filePath(n));
+                f.open(QIODevice::ReadOnly);
+                out[n.toStdString()] = f.readAll().toStdString();
+            }
+            return out;
+        };
+        const auto before = files();
+        History h(nullptr, d.path());
+        pendant::test::LogCapture log;
+        {
+            FullDisk full;
+            h.save_historyFile("login USER oper", kTime);
+        }
+        EXPECT_EQ(files(), before) << c.name;
+        EXPECT_TRUE(log.has("history:")) << c.name << ": " << log.text();
+        EXPECT_TRUE(log.has("not ")) << c.name;
+
+        h.save_historyFile("after", kTime);
+        const int now = h.check_historyNum();
+        EXPECT_EQ(lines(file(now)).last(), "2024-01-05 10:03:07 \tafter") << c.name;
+    }
 }
 
 TEST_F(HistoryTest, ConcurrentSavesAreNeitherLostNorTorn) {
