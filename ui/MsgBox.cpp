@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -28,11 +29,17 @@ void holdGeometry(QMessageBox& box, const QRect& g) {
 class CallBox : public QMessageBox {
   public:
     explicit CallBox(QWidget* parent) : QMessageBox(parent) {}
+    MsgBox::TitleBand title;
 
   protected:
     void showEvent(QShowEvent* event) override {
+        title.show(*this);
         QMessageBox::showEvent(event);
         holdGeometry(*this, MsgBox::kCallGeometry);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        title.place(*this);
     }
     bool event(QEvent* event) override {
         const bool done = QMessageBox::event(event);
@@ -58,6 +65,30 @@ void prepareCallBox(QMessageBox& box, const QString& title, const QString& text)
 
 }  // namespace
 
+void MsgBox::TitleBand::show(QMessageBox& box) {
+    QLayout* layout = box.layout();
+    if (!label) {
+        label = new QLabel(&box);
+        label->setObjectName(QLatin1String(kTitleLabel));
+        label->setAlignment(Qt::AlignCenter);
+        if (layout)
+            base = layout->contentsMargins();
+    }
+    const QString title = box.windowTitle();
+    label->setText(title);
+    label->setVisible(!title.isEmpty());
+    const int band = title.isEmpty() ? 0 : label->sizeHint().height();
+    if (layout)
+        layout->setContentsMargins(base.left(), base.top() + band, base.right(), base.bottom());
+    place(box);
+}
+
+void MsgBox::TitleBand::place(QMessageBox& box) {
+    if (label && label->isVisible())
+        label->setGeometry(base.left(), base.top(), box.width() - base.left() - base.right(),
+                           label->sizeHint().height());
+}
+
 MsgBox::MsgBox(QWidget* parent) : QMessageBox(parent) {
     setWindowFlags(kFlags);
     setGeometry(kSharedGeometry);
@@ -72,6 +103,8 @@ QString MsgBox::styleSheetFor(int minHeight) {
                "QMessageBox { background-color: #D6D6D6; font: bold 15pt \"esamanru\";"
                " min-width: 640px; min-height: %1px; }"
                "QMessageBox QLabel { background-color: transparent; min-height: 100px; }"
+               "QMessageBox QLabel#msgBoxTitleLbl { min-height: 0px; color: #203864;"
+               " font: bold 17pt \"esamanru\"; }"
                "QMessageBox QPushButton { background-color: #3672DF; color: white;"
                " font: bold 24pt \"esamanru\"; border-radius: 5px; border: 3px solid #2E5599;"
                " width: 200px; min-height: 50px; }"
@@ -83,8 +116,14 @@ QString MsgBox::styleSheetFor(int minHeight) {
 }
 
 void MsgBox::showEvent(QShowEvent* event) {
+    title_.show(*this);
     QMessageBox::showEvent(event);
     holdGeometry(*this, kSharedGeometry);
+}
+
+void MsgBox::resizeEvent(QResizeEvent* event) {
+    QMessageBox::resizeEvent(event);
+    title_.place(*this);
 }
 
 bool MsgBox::event(QEvent* event) {
@@ -95,12 +134,24 @@ bool MsgBox::event(QEvent* event) {
 }
 
 void MsgBox::Popup_MsgBox_show(const QString& title, const QString& text) {
-    setWindowTitle(title);
-    setText(text);
-    if (running_)
+    const Message m(title, text);
+    if (running_) {
+        if (m != shown_ && !queue_.contains(m))
+            queue_.append(m);
         return;
+    }
+    // Each message opens the box anew, a window of its own showing at that moment.
     running_ = true;
-    exec();
+    for (Message next = m;;) {
+        shown_ = next;
+        setWindowTitle(next.first);
+        setText(next.second);
+        exec();
+        if (queue_.isEmpty())
+            break;
+        next = queue_.takeFirst();
+    }
+    shown_ = Message();
     running_ = false;
 }
 

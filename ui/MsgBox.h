@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
 #include <QMessageBox>
+#include <QPair>
 #include <QRect>
 #include <QString>
 
 #include "ui/TriggerSignal.h"
 
+class QLabel;
+
 namespace pendant {
 
 // Every pop-up of the pendant. One instance, the shared box, belongs to the main window;
 // workers reach it through `popup_msgbox_show`. Each pop-up runs modally with a nested event
-// loop, so the operations may be called on the main thread only.
+// loop, so the operations may be called on the main thread only. The boxes are frameless, so
+// each shows its title above its text.
 class MsgBox : public QMessageBox {
     Q_OBJECT
   public:
@@ -31,9 +37,24 @@ class MsgBox : public QMessageBox {
     static constexpr Qt::WindowFlags kFlags =
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
+    // Messages waiting for the shared box, in order.
+    int pending() const { return queue_.size(); }
+
+    // The title line above the text, shown when the title is not empty.
+    static constexpr const char* kTitleLabel = "msgBoxTitleLbl";
+
+    // The title line of a box of these kinds (shown above the text; hidden when empty).
+    struct TitleBand {
+        QLabel* label = nullptr;
+        QMargins base;  // the layout's own margins, before the band
+        void show(QMessageBox& box);
+        void place(QMessageBox& box);
+    };
+
   public slots:
     // Sets the shared box's title and text and runs it. While it is already running, the
-    // open box takes the new title and text and no second box opens.
+    // message waits and opens the box again once the operator closed the one shown, so none
+    // is lost; one equal to the message shown or to one waiting is not queued twice.
     void Popup_MsgBox_show(const QString& title, const QString& text);
     // A box of its own for this call, with one "&OK" button.
     void Popup_MsgBox(const QString& title, const QString& text);
@@ -43,10 +64,15 @@ class MsgBox : public QMessageBox {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
+    using Message = QPair<QString, QString>;
     bool running_ = false;
+    Message shown_;
+    QList<Message> queue_;
+    TitleBand title_;
 };
 
 }  // namespace pendant

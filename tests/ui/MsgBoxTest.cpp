@@ -35,12 +35,15 @@ class LayoutRequests : public QObject {
 
 TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
     struct Case {
+        const char* title;
         const char* text;
-        bool fits;  // fits the fixed geometry; a longer text grows the box about its centre
+        bool fits;  // fits the fixed geometry; a title or a longer text grows it about its centre
     };
     const Case cases[] = {
-        {"Doesn't support this Robot type", true},
-        {"The teach file could not be stored on the controller because the controller refused "
+        {"", "Doesn't support this Robot type", true},
+        {"Version Error!", "Doesn't support this Robot type", false},
+        {"Version Error!",
+         "The teach file could not be stored on the controller because the controller refused "
          "the transfer of the file and its dated backup copy",
          false},
     };
@@ -52,8 +55,8 @@ TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
         EXPECT_EQ(box.windowFlags() & MsgBox::kFlags, MsgBox::kFlags);
         LayoutRequests requests;
         box.installEventFilter(&requests);
-        QString title, text;
-        QRect geometry;
+        QString title, text, titleShown;
+        QRect geometry, titleAt, textAt;
         int requestsSettled = -1;
         bool centred = false;
         int passes = 0;
@@ -70,18 +73,30 @@ TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
             geometry = modal->geometry();
             auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             centred = label && (label->alignment() & Qt::AlignHCenter);
+            if (label)
+                textAt = label->geometry();
+            if (auto* t = modal->findChild<QLabel*>(MsgBox::kTitleLabel); t && t->isVisible()) {
+                titleShown = t->text();
+                titleAt = t->geometry();
+            }
             QTest::keyClick(modal, Qt::Key_Return);
             return true;
         });
-        box.Popup_MsgBox_show("Version Error!", c.text);
+        box.Popup_MsgBox_show(c.title, c.text);
         EXPECT_EQ(driver.acted(), 1);
         EXPECT_FALSE(driver.gaveUp());
-        EXPECT_EQ(title, "Version Error!");
+        EXPECT_EQ(title, c.title);
         EXPECT_EQ(text, c.text);
+        // A frameless box has no title bar: the title stands above the text.
+        EXPECT_EQ(titleShown, c.title);
+        if (!titleShown.isEmpty()) {
+            EXPECT_LE(titleAt.bottom(), textAt.top());
+            EXPECT_GT(titleAt.width(), textAt.width() / 2);
+        }
         if (c.fits) {
             EXPECT_EQ(geometry, MsgBox::kSharedGeometry);
         } else {
-            // Qt wraps a long text, so the box grows in height.
+            // The title's line, and the lines Qt wraps a long text into, grow it in height.
             EXPECT_GE(geometry.width(), MsgBox::kSharedGeometry.width());
             EXPECT_GT(geometry.height(), MsgBox::kSharedGeometry.height());
             const QPoint off = geometry.center() - MsgBox::kSharedGeometry.center();
@@ -93,11 +108,14 @@ TEST_F(MsgBoxTest, SharedBoxLookAndPlace) {
     }
 }
 
-// A worker raising two pop-ups while the box is open: one box, showing the second message,
-// closed by one OK.
-TEST_F(MsgBoxTest, WorkerPopupsReplaceTheOpenBox) {
+// Pop-ups raised while the shared box is open wait their turn: each opens the box again once
+// the one before is closed, in the order raised, so none is lost; the same message twice
+// is shown once.
+TEST_F(MsgBoxTest, PopupsWaitTheirTurn) {
     MsgBox box;
     std::thread worker([&box] {
+        box.popup_msgbox_show.run("Version Error!", "Doesn't support this Robot type");
+        box.popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
         box.popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
         box.popup_msgbox_show.run("Message", "Please check your ID or password.");
         box.popup_msgbox_show.run("only", 1);  // wrong shape: no box
@@ -105,21 +123,40 @@ TEST_F(MsgBoxTest, WorkerPopupsReplaceTheOpenBox) {
     worker.join();
     EXPECT_FALSE(box.isVisible());
 
-    QString title;
-    ModalDriver driver([&](QWidget* modal) {
-        if (static_cast<QMessageBox*>(modal)->text() != "Please check your ID or password.")
+    QStringList seen;
+    int shows = 0;
+    class Shows : public QObject {
+      public:
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                ++*n;
             return false;
-        title = modal->windowTitle();
-        QAbstractButton* ok = static_cast<QMessageBox*>(modal)->buttons().value(0);
-        if (ok)
+        }
+    } filter;
+    filter.n = &shows;
+    box.installEventFilter(&filter);
+    ModalDriver driver([&](QWidget* modal) {
+        auto* m = static_cast<QMessageBox*>(modal);
+        auto* title = m->findChild<QLabel*>(MsgBox::kTitleLabel);
+        if (!m->isVisible() || !title || title->text() != m->windowTitle())
+            return false;
+        // The title stands in the box: a frameless window has no title bar.
+        if (!title->isVisible() ||
+            title->geometry().bottom() > m->findChild<QLabel*>("qt_msgbox_label")->geometry().top())
+            return false;
+        seen << m->windowTitle() + "|" + m->text();
+        if (QAbstractButton* ok = m->buttons().value(0))
             ok->click();
-        return true;
+        return seen.size() == 3;
     });
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
     EXPECT_TRUE(driver.done());
-    EXPECT_EQ(driver.acted(), 1);
-    EXPECT_EQ(title, "Message");
+    EXPECT_EQ(seen, (QStringList{"Version Error!|Doesn't support this Robot type",
+                                 "Key Switch|Turn to AUTO Mode",
+                                 "Message|Please check your ID or password."}));
+    EXPECT_EQ(shows, 3) << "each message opens the box anew";
+    EXPECT_EQ(box.pending(), 0);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
