@@ -82,10 +82,20 @@ void WindowView::labels(const LabelTexts& texts) {
     });
 }
 
+namespace {
+
+// The status label's text when nothing else is to be shown: a lasting state's note (a
+// refused model or version), else nothing.
+QString restingStatus(MainWindow& w) {
+    return w.modelIdent ? w.modelIdent->statusNote() : QString();
+}
+
+}  // namespace
+
 void WindowView::statusMessage(const std::string& text) {
     post([t = QString::fromStdString(text)](MainWindow& w) {
         if (w.statusLbl)
-            w.statusLbl->setText(t);
+            w.statusLbl->setText(t.isEmpty() ? restingStatus(w) : t);
     });
 }
 
@@ -264,7 +274,7 @@ void WindowView::dataCurrent(bool current) {
             if (!current)
                 w.statusLbl->setText(text);
             else if (w.statusLbl->text() == text)
-                w.statusLbl->clear();
+                w.statusLbl->setText(restingStatus(w));
         }
     });
 }

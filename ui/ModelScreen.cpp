@@ -90,14 +90,16 @@ void ModelScreen::check_Version(const QString& code, const QString& versionText)
     look.login_check = 1;
     look.versionFailed = true;
     LOG_WARNING("{}", o.history.toStdString());
-    if (window_->MsgBox)
-        window_->MsgBox->popup_msgbox_show.run(o.title, o.text);
+    // The label and the history first: the pop-up holds this slot until it is closed.
+    statusNote_ = o.title + "\n" + o.text;
     if (window_->statusLbl)
-        window_->statusLbl->setText(o.title + "\n" + o.text);
+        window_->statusLbl->setText(statusNote_);
     if (history_) {
         history_->set_historyFile(o.history, time);
         history_->save_historyFile(o.history, time);
     }
+    if (window_->MsgBox)
+        window_->MsgBox->popup_msgbox_show.run(o.title, o.text);
 }
 
 }  // namespace pendant

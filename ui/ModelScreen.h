@@ -30,6 +30,9 @@ class ModelScreen : public QObject {
     const std::optional<ModelIdentity>& identity() const { return identity_; }
     const std::optional<std::vector<double>>& encreset_position() const { return encreset_; }
     VersionResult versionResult() const { return versionResult_; }
+    // What the status label keeps showing after a failed version check (the state lasts for
+    // the run), for the poller's clearing of the label to fall back on; empty after a pass.
+    const QString& statusNote() const { return statusNote_; }
 
   public slots:
     void set_manipSerial(const QString& serial);
@@ -46,6 +49,7 @@ class ModelScreen : public QObject {
     std::optional<ModelIdentity> identity_;
     std::optional<std::vector<double>> encreset_;
     VersionResult versionResult_ = VersionResult::Pass;
+    QString statusNote_;
 };
 
 }  // namespace pendant

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -13,7 +14,9 @@
 #include "base/Settings.h"
 #include "motion/MotionState.h"
 #include "teach/tempTeachData.h"
+#include "tests/ui/GuiTest.h"
 #include "ui/MainWindow.h"
+#include "ui/ModelScreen.h"
 
 namespace pendant {
 namespace {
@@ -87,6 +90,37 @@ TEST_F(WindowViewTest, ValuesNotCurrentAreGreyedUntilTheNextGoodCycle) {
     });
     EXPECT_EQ(x->styleSheet().count("QLabel:disabled"), 1);
     EXPECT_EQ(window->statusLbl->text(), "Emergency Stop");
+}
+
+// A refused model: the status label shows why while the box is open, and keeps showing it
+// when the poller clears the label (the refusal lasts for the run).
+TEST_F(WindowViewTest, ARefusedModelStaysOnTheStatusLabel) {
+    ASSERT_TRUE(window->modelIdent);
+    const QString why = "Version Error!\nDoesn't support this Robot type";
+    QString whileOpen, boxTitle;
+    test::ModalDriver driver([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        whileOpen = window->statusLbl->text();
+        boxTitle = box->windowTitle() + "|" + box->text();
+        box->done(0);
+        return true;
+    });
+    window->modelIdent->check_Version("XYZ", "v150");
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(boxTitle, "Version Error!|Doesn't support this Robot type");
+    EXPECT_EQ(whileOpen, why);
+    fromWorker([this] {
+        view->statusMessage("Emergency Stop");
+        view->statusMessage("");  // the poller's expiry
+    });
+    EXPECT_EQ(window->statusLbl->text(), why);
+    fromWorker([this] {
+        view->dataCurrent(false);
+        view->dataCurrent(true);
+    });
+    EXPECT_EQ(window->statusLbl->text(), why);
 }
 
 TEST_F(WindowViewTest, CriticalErrorShowsTheErrorPage) {
