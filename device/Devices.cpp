@@ -36,12 +36,15 @@ class DesktopDevices : public Devices {
         return clockText(t);
     }
     void robotClockSet() override {
-        if (!shell_)
-            throw DeviceError("no SSH connection to the controller for its clock");
-        auto shell = shell_();
         const std::time_t now = std::time(nullptr);
         std::tm t{};
         localtime_r(&now, &t);
+        robotClockSetTo(t);
+    }
+    void robotClockSetTo(const std::tm& t) override {
+        if (!shell_)
+            throw DeviceError("no SSH connection to the controller for its clock");
+        auto shell = shell_();
         const std::string date = robotDateText(t, true), time = robotTimeText(t, true);
         LOG_INFO("Window [{}-{}]", date, time);
         setControllerClock(*shell, date, time);
@@ -139,6 +142,16 @@ std::string RTC1307_TimeRead() {
 }
 void RobotRTC_Set() {
     devices().robotClockSet();
+}
+void RobotRTC_SetTo(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    devices().robotClockSetTo(t);
 }
 PendantFigures TP_information() {
     return devices().information();

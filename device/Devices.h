@@ -62,6 +62,9 @@ class Devices {
     virtual void rtcWrite(int year, int month, int day, int hour, int minute, int second) = 0;
     virtual std::string rtcRead() = 0;
     virtual void robotClockSet() = 0;
+    // Sets the controller's clock to `t` (its date and time fields), in this form's command
+    // texts; robotClockSet is this with the pendant's own clock.
+    virtual void robotClockSetTo(const std::tm& t) = 0;
     virtual PendantFigures information() = 0;
     // What the pins were last set to (also when the board's pins are missing).
     virtual bool servoLampOn() const = 0;
@@ -91,6 +94,8 @@ void Device_Toggle();
 void RTC1307_TimeWrite(int year, int month, int day, int hour, int minute, int second);
 std::string RTC1307_TimeRead();
 void RobotRTC_Set();
+// The controller's clock to the given date and time (the settings page's fields).
+void RobotRTC_SetTo(int year, int month, int day, int hour, int minute, int second);
 PendantFigures TP_information();
 
 // Texts of the clock commands.

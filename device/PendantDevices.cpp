@@ -273,14 +273,18 @@ void PendantDevices::rtcWrite(int year, int month, int day, int hour, int minute
 }
 
 void PendantDevices::robotClockSet() {
-    if (!shell_)
-        throw DeviceError("no SSH connection to the controller for its clock");
-    auto shell = shell_();
     std::tm t{};
     {
         std::lock_guard<std::mutex> lock(clockMutex_);
         t = clockOrSystem();
     }
+    robotClockSetTo(t);
+}
+
+void PendantDevices::robotClockSetTo(const std::tm& t) {
+    if (!shell_)
+        throw DeviceError("no SSH connection to the controller for its clock");
+    auto shell = shell_();
     const std::string date = robotDateText(t, false), time = robotTimeText(t, false);
     LOG_INFO("Linux [{}-{}]", date, time);
     setControllerClock(*shell, date, time);

@@ -33,6 +33,7 @@ class PendantDevices : public Devices {
     void rtcWrite(int year, int month, int day, int hour, int minute, int second) override;
     std::string rtcRead() override;
     void robotClockSet() override;
+    void robotClockSetTo(const std::tm& t) override;
     PendantFigures information() override;
     bool servoLampOn() const override { return lamp_.load(); }
     bool vibrationIsOn() const override { return motor_.load(); }

@@ -75,8 +75,7 @@ QString clockDisplayText(DeviceForm form, const std::string& clockText) {
            t.mid(11);
 }
 
-ClockOutcome setClock(const ClockFields& f, bool yes,
-                      const std::function<void(int, int, int, int, int, int)>& writeClocks) {
+ClockOutcome setClock(const ClockFields& f, bool yes, const ClockWriters& write) {
     const QString dateTimeError = QStringLiteral("Date/Time error!");
     const int result = checkClock(f);
     if (result != 1)
@@ -86,15 +85,36 @@ ClockOutcome setClock(const ClockFields& f, bool yes,
     LOG_INFO("year:{},month:{},day:{},hour:{},minute:{},second:{}", f[0].toStdString(),
              f[1].toStdString(), f[2].toStdString(), f[3].toStdString(), f[4].toStdString(),
              f[5].toStdString());
+    const int v[6] = {f[0].toInt(), f[1].toInt(), f[2].toInt(),
+                      f[3].toInt(), f[4].toInt(), f[5].toInt()};
+    auto failed = [&](const char* which, const std::exception& e) {
+        LOG_WARNING("time set: {}: {}", which, e.what());
+        return ClockOutcome{true, dateTimeError,
+                            QStringLiteral("%1 could not be set:\n%2")
+                                .arg(QLatin1String(which), QString::fromUtf8(e.what()))};
+    };
+    if (write.pendant) {
+        try {
+            write.pendant(v[0], v[1], v[2], v[3], v[4], v[5]);
+        } catch (const std::exception& e) {
+            return failed("The pendant clock", e);
+        }
+    }
     try {
-        writeClocks(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt(),
-                    f[5].toInt());
+        if (!write.controller)
+            throw std::runtime_error("no connection to the controller");
+        write.controller(v[0], v[1], v[2], v[3], v[4], v[5]);
     } catch (const std::exception& e) {
-        LOG_WARNING("time set: {}", e.what());
-        return {true, dateTimeError, clockErrorText(0)};
+        ClockOutcome o = failed("The controller's clock", e);
+        if (write.pendant)
+            o.text = QStringLiteral("The pendant clock is set.\n") + o.text;
+        return o;
     }
     LOG_INFO("time ok");
-    return {true, QStringLiteral("Time Set"), QStringLiteral("Time Setup Ok")};
+    QString text = QStringLiteral("Time Setup Ok");
+    if (!write.pendant)
+        text += QStringLiteral("\n(the controller's clock; this computer keeps its own)");
+    return {true, QStringLiteral("Time Set"), text};
 }
 
 bool writeWhole(const QString& path, const QString& text) {

@@ -29,15 +29,18 @@ ClockFields clockFieldsFrom(const QString& displayText);
 // form shows it as it is, the desktop form as "2024.01.05   09:03:07".
 QString clockDisplayText(DeviceForm form, const std::string& clockText);
 
-// What dateTimeEditBtn does once the question was answered. `writeClocks` sets the pendant
-// clock and then the controller's from it, and throws on any failure (SSH included).
+// What dateTimeEditBtn does once the question was answered: both clocks to what the fields
+// show. Each writer throws on failure (SSH included), which the box then names.
+struct ClockWriters {
+    using Write = std::function<void(int y, int mo, int d, int h, int mi, int s)>;
+    Write pendant;     // the pendant's clock chip; empty where the form has none (desktop)
+    Write controller;  // the controller's clock
+};
 struct ClockOutcome {
     bool shown = false;  // false: nothing to pop up (No with good fields)
     QString title, text;
 };
-ClockOutcome setClock(
-    const ClockFields& fields, bool yes,
-    const std::function<void(int y, int mo, int d, int h, int mi, int s)>& writeClocks);
+ClockOutcome setClock(const ClockFields& fields, bool yes, const ClockWriters& write);
 
 // Writes `text` to `path` through a temporary file in the same folder and a rename, so the
 // file holds either the old or the new text whole. False (and a warning) on failure.

@@ -183,9 +183,12 @@ QStringList SettingPage::asInfoInForce() const {
 }
 
 void SettingPage::wireAsInfo() {
+    // The editors start from what is in force, so a save changes only what was edited.
     const QStringList lines = loadAsInfo(asInfoFile, defaultAsInfo(settings()));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         inForce_[i]->setText(lines[i]);
+        editor_[i]->setText(lines[i]);
+    }
     using forms::child;
     const QString title = QStringLiteral("A/S Info");
     connect(
@@ -249,10 +252,12 @@ void SettingPage::dateTimeEditBtn_clicked() {
         f[i] = clock_[i]->text();
     const bool yes =
         ask(QStringLiteral("Time set"), QStringLiteral("Do you want to set the time?"));
-    const ClockOutcome o = setClock(f, yes, [](int y, int mo, int d, int h, int mi, int s) {
-        RTC1307_TimeWrite(y, mo, d, h, mi, s);
-        RobotRTC_Set();
-    });
+    // Both clocks take what the fields show; a desktop has no pendant clock to set.
+    ClockWriters write;
+    if (devices().form() == DeviceForm::Pendant)
+        write.pendant = RTC1307_TimeWrite;
+    write.controller = RobotRTC_SetTo;
+    const ClockOutcome o = setClock(f, yes, write);
     if (o.shown)
         window_->MsgBox->Popup_MsgBox(o.title, o.text);
 }

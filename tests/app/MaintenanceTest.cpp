@@ -262,6 +262,25 @@ TEST_F(MaintenanceTest, SettingsPageFieldsAndFiles) {
     EXPECT_EQ(memo.readAll(), "\n");
 }
 
+// Editing one field of the service information and saving keeps the other three.
+TEST_F(MaintenanceTest, AsInfoSaveKeepsWhatWasNotEdited) {
+    {
+        QFile f("asInfo.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Old Co.\nold@example.com\n+1 555\nold.example.com\n");
+    }
+    open(false);
+    find<QLineEdit>(window, "companyEditor")->setText("New Co.");
+    BoxAnswers yes;
+    find<QPushButton>(window, "asInfoEditBtn")->click();
+    EXPECT_EQ(yes.texts.value(0), "A/S Info set|Do you want to set Info?");
+    QFile f("asInfo.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "New Co.\nold@example.com\n+1 555\nold.example.com\n");
+    EXPECT_EQ(find<QLineEdit>(window, "emailEdit")->text(), "old@example.com");
+    EXPECT_EQ(find<QLineEdit>(window, "companyEdit")->text(), "New Co.");
+}
+
 TEST_F(MaintenanceTest, TemporaryModeButtonsHiddenInThePendantForm) {
     Settings s;
     s.deviceForm = DeviceForm::Pendant;
@@ -272,10 +291,11 @@ TEST_F(MaintenanceTest, TemporaryModeButtonsHiddenInThePendantForm) {
     EXPECT_TRUE(window->ui.tempAutoModeBtn->isHidden());
 }
 
-TEST_F(MaintenanceTest, ClockIsSetOnTheController) {
+// Set Time gives the controller what the fields show (the desktop form has no pendant clock
+// of its own to set, and says so), and names why when it cannot.
+TEST_F(MaintenanceTest, ClockIsSetOnTheControllerToTheFields) {
     setControllerShellFactory([] { return std::make_unique<RootShell>(); });
     open(true);
-    const QString today = QDate::currentDate().toString("yyyy.MM.dd");
     const char* names[] = {"yearEdit", "monthEdit",  "dayEdit",
                            "hourEdit", "minuteEdit", "secondEdit"};
     const char* values[] = {"2024", "2", "5", "9", "3", "7"};
@@ -283,19 +303,19 @@ TEST_F(MaintenanceTest, ClockIsSetOnTheController) {
         find<QLineEdit>(window, names[i])->setText(values[i]);
     BoxAnswers yes;
     find<QPushButton>(window, "dateTimeEditBtn")->click();
-    EXPECT_EQ(yes.texts.value(1), "Time Set|Time Setup Ok");
-    // The desktop form sets the controller from the computer's clock.
-    bool sent = false;
-    for (const QString& c : sshCommands())
-        sent = sent || c.startsWith("date -s" + today + "-");
-    EXPECT_TRUE(sent) << sshCommands().join("; ").toStdString();
+    EXPECT_EQ(yes.texts.value(1),
+              "Time Set|Time Setup Ok\n(the controller's clock; this computer keeps its own)");
+    EXPECT_TRUE(sshCommands().contains("date -s2024.02.05-09:03:07"))
+        << sshCommands().join("; ").toStdString();
     EXPECT_TRUE(sshCommands().contains("/sbin/hwclock -w"));
 
-    // The controller unreachable: the Part's message, nothing reported as set.
+    // The controller unreachable: said plainly, nothing reported as set.
     vc->stop();
     yes.texts.clear();
     find<QPushButton>(window, "dateTimeEditBtn")->click();
-    EXPECT_EQ(yes.texts.value(1), "Date/Time error!|Please check the Date/Time!");
+    EXPECT_TRUE(yes.texts.value(1).startsWith(
+        "Date/Time error!|The controller's clock could not be set:\n"))
+        << yes.texts.join(" / ").toStdString();
 }
 
 TEST_F(MaintenanceTest, ControllerErrorIsReset) {

@@ -222,5 +222,27 @@ TEST(DesktopForm, ClockOnlyAndZeroFigures) {
         std::regex_match(d->rtcRead(), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
 }
 
+// The controller's clock set to a given date and time, in each form's command text.
+TEST(BothForms, ControllerClockSetToAGivenTime) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 1;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 3;
+    t.tm_sec = 7;
+    TempDir dir;
+    for (const auto& [form, command] :
+         {std::pair{DeviceForm::Pendant, "date -s2024.2.5-9:3:7"},
+          std::pair{DeviceForm::Desktop, "date -s2024.02.05-09:03:07"}}) {
+        std::vector<std::string> commands;
+        auto d = makeDevices(form, missingBoard(dir),
+                             [&] { return std::make_unique<FakeShell>(&commands); });
+        d->robotClockSetTo(t);
+        ASSERT_EQ(commands.size(), 3u);
+        EXPECT_EQ(commands[0], command);
+    }
+}
+
 }  // namespace
 }  // namespace pendant

@@ -62,30 +62,94 @@ TEST(ClockCheck, Table) {
 }
 
 TEST(ClockCheck, SetClockAsksFirstAndReportsFailures) {
-    std::vector<std::vector<int>> written;
-    auto write = [&](int y, int mo, int d, int h, int mi, int s) {
-        written.push_back({y, mo, d, h, mi, s});
+    std::vector<std::string> written;
+    auto writer = [&](const char* which) {
+        return [&written, which](int y, int mo, int d, int h, int mi, int s) {
+            written.push_back(QStringLiteral("%1 %2.%3.%4 %5:%6:%7")
+                                  .arg(which)
+                                  .arg(y)
+                                  .arg(mo)
+                                  .arg(d)
+                                  .arg(h)
+                                  .arg(mi)
+                                  .arg(s)
+                                  .toStdString());
+        };
     };
-    // Yes with good fields: both clocks, then the OK box.
-    ClockOutcome o = setClock(fields("2024", "2", "5", "9", "3", "7"), true, write);
-    EXPECT_EQ(o.text, "Time Setup Ok");
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0], (std::vector<int>{2024, 2, 5, 9, 3, 7}));
-    // No with good fields: nothing.
-    o = setClock(fields("2024", "2", "5", "9", "3", "7"), false, write);
-    EXPECT_FALSE(o.shown);
-    // A bad field shows its message whatever the answer, and nothing is written.
-    o = setClock(fields("2024", "13", "5", "9", "3", "7"), false, write);
-    EXPECT_EQ(o.title, "Date/Time error!");
-    EXPECT_EQ(o.text, "Please check the Month!");
-    o = setClock(fields("2024", "2", "5", "9", "", "7"), true, write);
-    EXPECT_EQ(o.text, "Please check the Date/Time!");
-    EXPECT_EQ(written.size(), 1u);
-    // A failing controller connection is not reported as success.
-    o = setClock(fields("2024", "2", "5", "9", "3", "7"), true,
-                 [](int, int, int, int, int, int) { throw std::runtime_error("ssh refused"); });
-    EXPECT_EQ(o.title, "Date/Time error!");
-    EXPECT_EQ(o.text, "Please check the Date/Time!");
+    auto refuse = [](const char* why) {
+        return [why](int, int, int, int, int, int) { throw std::runtime_error(why); };
+    };
+    const ClockWriters both{writer("pendant"), writer("controller")};
+    const ClockWriters desktop{{}, writer("controller")};
+    const ClockFields good = fields("2024", "2", "5", "9", "3", "7");
+    struct Case {
+        const char* what;
+        ClockFields fields;
+        bool yes;
+        ClockWriters write;
+        bool shown;
+        const char* title;
+        const char* text;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"yes: both clocks take the fields",
+         good,
+         true,
+         both,
+         true,
+         "Time Set",
+         "Time Setup Ok",
+         {"pendant 2024.2.5 9:3:7", "controller 2024.2.5 9:3:7"}},
+        {"desktop: the controller takes the fields, and the box says the computer's clock stays",
+         good,
+         true,
+         desktop,
+         true,
+         "Time Set",
+         "Time Setup Ok\n(the controller's clock; this computer keeps its own)",
+         {"controller 2024.2.5 9:3:7"}},
+        {"no: nothing", good, false, both, false, "", "", {}},
+        {"a bad field whatever the answer",
+         fields("2024", "13", "5", "9", "3", "7"),
+         false,
+         both,
+         true,
+         "Date/Time error!",
+         "Please check the Month!",
+         {}},
+        {"a field that is no number",
+         fields("2024", "2", "5", "9", "", "7"),
+         true,
+         both,
+         true,
+         "Date/Time error!",
+         "Please check the Date/Time!",
+         {}},
+        {"the controller refuses: named, not reported as set",
+         good,
+         true,
+         {writer("pendant"), refuse("ssh refused")},
+         true,
+         "Date/Time error!",
+         "The pendant clock is set.\nThe controller's clock could not be set:\nssh refused",
+         {"pendant 2024.2.5 9:3:7"}},
+        {"no clock chip: named, the controller left alone",
+         good,
+         true,
+         {refuse("clock /dev/rtc0: No such file or directory"), writer("controller")},
+         true,
+         "Date/Time error!",
+         "The pendant clock could not be set:\nclock /dev/rtc0: No such file or directory",
+         {}},
+    };
+    for (const Case& c : cases) {
+        written.clear();
+        const ClockOutcome o = setClock(c.fields, c.yes, c.write);
+        EXPECT_EQ(o.shown, c.shown) << c.what;
+        EXPECT_EQ(o.title, c.title) << c.what;
+        EXPECT_EQ(o.text, c.text) << c.what;
+        EXPECT_EQ(written, c.written) << c.what;
+    }
 }
 
 TEST(ClockCheck, FieldsFromTheDisplayAndTheDisplayText) {
