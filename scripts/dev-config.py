@@ -8,8 +8,8 @@
   dev-config.py OUTDIR --ready FILE
       Copies the ports the virtual controller took (its READY line, as written to its ready
       file) into pendant.ini, and writes OUTDIR/demo.env for shells and scripts:
-      PENDANT_COMMAND_PORT, PENDANT_SSH_PORT, PENDANT_FTP_PORT, PENDANT_CONTROL_PORT and
-      PENDANT_CONTROL (the control interface's URL)."""
+      PENDANT_RUN (OUTDIR itself), PENDANT_COMMAND_PORT, PENDANT_SSH_PORT, PENDANT_FTP_PORT,
+      PENDANT_CONTROL_PORT and PENDANT_CONTROL (the control interface's URL)."""
 
 import argparse
 import configparser
@@ -17,6 +17,7 @@ import io
 import json
 import os
 import secrets
+import shlex
 import string
 import sys
 
@@ -131,7 +132,8 @@ def take_ready(out, pendant_ini, ready_file):
         cp.set("controller", key, str(int(ready[name])))
     cp.set("controller", "known_hosts", ini_value(ready["known_hosts"]))
     write_ini(pendant_ini, cp)
-    env = [f"PENDANT_{name.upper()}_PORT={int(ready[name])}" for name in PORTS]
+    env = [f"PENDANT_RUN={shlex.quote(out)}"]
+    env += [f"PENDANT_{name.upper()}_PORT={int(ready[name])}" for name in PORTS]
     env.append(f"PENDANT_CONTROL=http://127.0.0.1:{int(ready['control'])}")
     with open(os.path.join(out, "demo.env"), "w") as f:
         f.write("\n".join(env) + "\n")

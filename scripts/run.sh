@@ -2,7 +2,8 @@
 # The demo: installs what is missing, builds the pendant, starts the virtual controller on
 # 127.0.0.1 and runs the pendant against it in the desktop form. With a display the pendant
 # opens a window; without one (or with --browser) it runs on a virtual display that a
-# browser shows through noVNC. Everything listens on 127.0.0.1 only. Ctrl-C ends it all.
+# browser shows through noVNC. Everything listens on 127.0.0.1 only. Ctrl-C ends it all, in
+# order: the pendant, the viewer, the display, the virtual controller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,8 @@ usage: scripts/run.sh [OPTION...] [-- PENDANT-ARG...]
   --control-port N
   --web-port N         the browser page's port (default: a free one)
   --run-dir DIR        settings, logs and state (default build/default/run)
+  --jobs N             compilers at once (default: $CMAKE_BUILD_PARALLEL_LEVEL, else
+                       one per core)
   --no-build           use the build as it is (no setup, no build)
 EOF
 }
@@ -25,6 +28,7 @@ mode=
 build=1
 run=build/default/run
 web_port=0
+jobs=
 ports=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -37,6 +41,9 @@ while [ $# -gt 0 ]; do
       [[ ${2:-} =~ ^[0-9]+$ ]] && [ "$2" -le 65535 ] || { echo "run.sh: not a port: ${2:-}" >&2; exit 2; }
       web_port=$2; shift ;;
     --run-dir) [ $# -ge 2 ] || { usage >&2; exit 2; }; run=$2; shift ;;
+    --jobs)
+      [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: --jobs needs a number: ${2:-}" >&2; exit 2; }
+      jobs=$2; shift ;;
     --no-build) build=0 ;;
     -h|--help) usage; exit 0 ;;
     --) shift; break ;;
@@ -46,10 +53,52 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$mode" ] || { if [ -n "${DISPLAY:-}" ]; then mode=window; else mode=browser; fi; }
 
+say() { echo "run.sh: $*"; }
+
 if [ "$build" = 1 ]; then
+  say "checking the Debian packages (scripts/setup.sh)"
   ./scripts/setup.sh
-  cmake --preset default
-  cmake --build --preset default -j"$(nproc)"
+  mkdir -p build/default
+  log=build/default/run.sh-build.log
+  say "configuring build/default (cmake --preset default)"
+  if ! cmake --preset default > "$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+  fi
+  jobs_arg=()
+  if [ -n "$jobs" ]; then
+    jobs_arg=(-j "$jobs")
+    how="$jobs jobs"
+  elif [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+    how="$CMAKE_BUILD_PARALLEL_LEVEL jobs (CMAKE_BUILD_PARALLEL_LEVEL)"
+  else
+    jobs_arg=(-j "$(nproc)")
+    how="$(nproc) jobs, one per core (--jobs N for fewer)"
+  fi
+  say "building the pendant, its staged tree and pendant-cmd with $how; the full output goes to $log"
+  # The build's own output goes to the log; the terminal gets a line per tenth done.
+  progress() {
+    local line shown=0 p
+    while IFS= read -r line; do
+      printf '%s\n' "$line" >> "$log"
+      if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+        p=$((BASH_REMATCH[1] / 10 * 10))
+        if [ "$p" -gt "$shown" ]; then
+          shown=$p
+          say "building: $p %"
+        fi
+      fi
+    done
+  }
+  started=$SECONDS
+  : > "$log"
+  if ! cmake --build --preset default --target pendant_demo "${jobs_arg[@]}" 2>&1 | progress; then
+    # What is not a progress line is what went wrong.
+    grep -v '^\[ *[0-9]*%\]' "$log" | tail -n 60 >&2
+    echo "run.sh: the build failed; its whole output is in $log" >&2
+    exit 1
+  fi
+  say "built in $((SECONDS - started)) s"
 fi
 
 novnc=/usr/share/novnc
@@ -63,9 +112,25 @@ fi
 mkdir -p "$run"
 run=$(cd "$run" && pwd)
 work=$PWD/build/default/stage/exeFiles
+[ -x "$work/pendant" ] || { echo "run.sh: $work/pendant is not built: leave out --no-build" >&2; exit 1; }
+say "writing the demo's settings into $run"
 /usr/bin/python3 scripts/dev-config.py "$run" "${ports[@]}"
 
+# What run.sh started, oldest first, and a name for each.
 pids=()
+names=()
+# Each child leads a process group of its own: the terminal's Ctrl-C (SIGINT to the
+# foreground group) then reaches run.sh alone, which stops the children in order. Had the
+# display got it too, the pendant would lose its X server under it and say so.
+start() {
+  local name=$1
+  shift
+  set -m
+  "$@" < /dev/null &
+  pids+=($!)
+  set +m
+  names+=("$name")
+}
 # A child that ended stays a zombie until waited for, which kill -0 still finds.
 alive() {
   local state
@@ -73,23 +138,25 @@ alive() {
   [ -n "$state" ] && [ "${state:0:1}" != Z ]
 }
 cleanup() {
-  trap - INT TERM EXIT
-  local i pid n
+  trap - INT TERM HUP EXIT
+  local i pid n list=
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do list+="${list:+, }${names[i]}"; done
+  [ -z "$list" ] || say "stopping $list"
   # Newest first, each gone before the next: the pendant, the viewer, the display, the
-  # virtual controller.
+  # virtual controller. The whole group: websockify serves each browser connection from a
+  # child process of its own.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
-    # websockify serves each browser connection from a child process of its own.
-    pkill -TERM -P "$pid" 2>/dev/null || true
-    kill "$pid" 2>/dev/null || continue
+    kill -TERM -- "-$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; continue; }
     for ((n = 0; n < 50; n++)); do alive "$pid" || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
+    kill -KILL -- "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
 }
 trap cleanup EXIT
-trap 'exit 130' INT
+trap 'echo; exit 130' INT
 trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 # Waits up to 10 s for FILE to be non-empty while process PID lives.
 await() {
@@ -103,9 +170,9 @@ await() {
 }
 
 rm -f "$run/sim.ready"
-/usr/bin/python3 sim/vc.py --state "$run/state" --config "$run/sim.ini" \
-    --ready-file "$run/sim.ready" > "$run/sim.log" 2>&1 &
-pids+=($!)
+say "starting the virtual controller (log: $run/sim.log)"
+start "the virtual controller" /usr/bin/python3 sim/vc.py --state "$run/state" \
+    --config "$run/sim.ini" --ready-file "$run/sim.ready" > "$run/sim.log" 2>&1
 if ! await "$run/sim.ready" "${pids[-1]}"; then
   # EADDRINUSE: "vc: cannot start: [Errno 98] ssh port 2222: ..."
   taken=$(sed -n 's/.*\[Errno 98\] \([a-z]*\) port \([0-9]*\):.*/\1 \2/p' "$run/sim.log")
@@ -139,14 +206,14 @@ url=
 if [ "$mode" = browser ]; then
   # A display of its own, found free by Xvfb itself; no TCP listener.
   rm -f "$run/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$run/display" > "$run/xvfb.log" 2>&1 &
-  pids+=($!)
+  say "starting the virtual display (Xvfb) and its viewer (x11vnc, noVNC through websockify)"
+  start Xvfb Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$run/display" \
+      > "$run/xvfb.log" 2>&1
   await "$run/display" "${pids[-1]}" || { echo "run.sh: Xvfb did not start: see $run/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$(head -n1 "$run/display")"
 
-  x11vnc -display "$DISPLAY" -localhost -listen 127.0.0.1 -noipv6 -no6 -nopw -forever \
-      -shared -noxdamage -autoport 5900 -q > "$run/x11vnc.out" 2> "$run/x11vnc.log" &
-  pids+=($!)
+  start x11vnc x11vnc -display "$DISPLAY" -localhost -listen 127.0.0.1 -noipv6 -no6 -nopw \
+      -forever -shared -noxdamage -autoport 5900 -q > "$run/x11vnc.out" 2> "$run/x11vnc.log"
   for _ in $(seq 100); do
     grep -q '^PORT=' "$run/x11vnc.out" && break
     alive "${pids[-1]}" || break
@@ -159,9 +226,8 @@ if [ "$mode" = browser ]; then
     echo "run.sh: port $web_port (web) is taken by another program: leave out --web-port for a free one, or give another" >&2
     exit 1
   }
-  websockify --web "$novnc" "127.0.0.1:$web_port" "127.0.0.1:$vnc_port" \
-      > "$run/websockify.log" 2>&1 &
-  pids+=($!)
+  start websockify websockify --web "$novnc" "127.0.0.1:$web_port" "127.0.0.1:$vnc_port" \
+      > "$run/websockify.log" 2>&1
   for _ in $(seq 100); do
     alive "${pids[-1]}" || break
     (exec 3<> "/dev/tcp/127.0.0.1/$web_port") 2>/dev/null && break
@@ -177,19 +243,19 @@ login() { sed -n "/^\[login\]/,/^\[/s/^$1=//p" "$run/pendant.ini"; }
 cat <<EOF
 
 Virtual controller on 127.0.0.1: command $PENDANT_COMMAND_PORT, SSH $PENDANT_SSH_PORT, FTP $PENDANT_FTP_PORT, control $PENDANT_CONTROL
-  (also in $run/demo.env)
 Log in with ID $(login id): USER $(login user_password), ENGINEER $(login engineer_password), EXPERT $(login expert_password)
   (the demo's own, made up at random in $run/pendant.ini)
+For the README's examples, in another terminal at $PWD:
+  . $(printf '%q' "$run/demo.env")
 EOF
 if [ -n "$url" ]; then
   echo "Open the pendant in a browser: $url"
 fi
-echo "Ctrl-C ends the pendant, the virtual controller and the viewer."
+echo "Ctrl-C ends the pendant, the viewer and the virtual controller."
 echo
 
 cd "$work"
-./pendant --config "$run/pendant.ini" "$@" &
-pids+=($!)
+start "the pendant" ./pendant --config "$run/pendant.ini" "$@"
 set +e
 wait "${pids[-1]}"
 rc=$?

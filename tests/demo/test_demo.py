@@ -1,7 +1,7 @@
-"""The demo as a newcomer meets it: scripts/run.sh without a display, with the usual ports
-held by other programs; the README's examples against it; nothing listening beyond
-loopback; the pendant seen and clicked in headless Chromium through the viewer; Ctrl-C
-ending everything it started."""
+"""The demo as a newcomer meets it: scripts/run.sh without a display, in a run folder of its
+own, with the usual ports held by other programs; the READMEs' examples against it; nothing
+listening beyond loopback; the pendant seen and clicked in headless Chromium through the
+viewer; Ctrl-C ending everything it started, in order and quietly."""
 
 import ipaddress
 import json
@@ -23,6 +23,8 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import browser  # noqa: E402
 
 URL_LINE = re.compile(r"Open the pendant in a browser: (\S+)")
+ENV_LINE = re.compile(r"^  (\. \S*demo\.env)$", re.M)
+CHECK = os.path.join(ROOT, "scripts", "checks", "readme_examples.py")
 # The demo's former fixed ports: held by "other programs" while it starts.
 USUAL_PORTS = (12345, 2222, 2121, 8765)
 
@@ -114,25 +116,57 @@ def demo(tmp_path_factory):
         except OSError:
             s.close()  # already held by something else: just as good
     d = Demo(tmp_path_factory.mktemp("demo"))
+    mark = 0
     try:
         url = d.wait_url(120)
         assert url, "run.sh printed no URL:\n" + d.log()
         assert url.startswith("http://127.0.0.1:")
         yield d
+        mark = len(d.log())
     finally:
         left = d.interrupt()
         for s in held:
             s.close()
         assert not left, f"still running after Ctrl-C: {left}\n" + d.log()
         assert d.proc.wait(10) == 130, d.log()
+    after = d.log()[mark:]
+    # Newest first; the display outlives the pendant, so no X connection breaks under it.
+    assert "run.sh: stopping the pendant, websockify, x11vnc, Xvfb, the virtual controller" \
+        in after, after
+    assert "X11" not in after and "XIO" not in after, after
+
+
+def test_ctrl_c_reaches_run_sh_alone(demo):
+    """A terminal sends Ctrl-C to its foreground group: everything run.sh started is in a
+    group of its own, so run.sh alone gets it and stops the rest in order."""
+    others = [pid for pid in session_pids(demo.proc.pid) if pid != demo.proc.pid]
+    assert len(others) >= 5, others
+    shared = [pid for pid in others if os.getpgid(pid) == demo.proc.pid]
+    assert not shared, [open(f"/proc/{pid}/comm").read().strip() for pid in shared]
 
 
 def test_readme_examples_run_against_the_demo(demo):
-    r = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "checks",
-                                                     "readme_examples.py"),
-                        "--run-dir", demo.run_dir], cwd=ROOT, text=True,
+    m = ENV_LINE.search(demo.log())
+    assert m, "run.sh printed no line to load its demo.env:\n" + demo.log()
+    r = subprocess.run(["bash", "-c", m.group(1) + '\necho "$PENDANT_RUN $PENDANT_CONTROL"'],
+                       cwd="/", text=True, stdout=subprocess.PIPE, timeout=10)
+    assert r.stdout.split()[0] == demo.run_dir, r.stdout
+    assert r.stdout.split()[1].startswith("http://127.0.0.1:"), r.stdout
+
+    r = subprocess.run([sys.executable, CHECK, "--run-dir", demo.run_dir], cwd=ROOT, text=True,
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     assert r.returncode == 0, r.stdout
+    assert "ok  README.md:" in r.stdout and "ok  io/README.md:" in r.stdout, r.stdout
+
+
+def test_an_example_that_names_the_default_run_folder_fails(demo, tmp_path):
+    md = tmp_path / "x.md"
+    md.write_text("```sh example\ncurl -sf \"$PENDANT_CONTROL/state\"\n```\n\n"
+                  "```sh example\ncat build/default/run/sim.ini\n```\n")
+    r = subprocess.run([sys.executable, CHECK, "--run-dir", demo.run_dir, str(md)], cwd=ROOT,
+                       text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+    assert r.returncode == 1, r.stdout
+    assert "1 passed, 1 failed" in r.stdout and "use $PENDANT_RUN" in r.stdout, r.stdout
 
 
 def test_the_demo_passwords_have_no_look_alike_characters(demo):
