@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,14 +15,21 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-std::string readAll(const QString& path) {
+std::string readNow(const QString& path) {
     std::ifstream f(path.toStdString(), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+// What the file holds after the log has written out what it held back.
+std::string readAll(const QString& path) {
+    pendant::flushLog();
+    return readNow(path);
 }
 
 }  // namespace
@@ -109,4 +120,115 @@ TEST(LogTest, EntriesFromManyThreadsStayWhole) {
         ++count;
     }
     EXPECT_EQ(count, 1600);
+}
+
+TEST(LogTest, WarningsReachTheFileAtOnceAndTheLevelIsASetting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Infolog");
+    pendant::initLog(path.toStdString(), false);
+    LOG_WARNING("link watcher: {}", "lost");
+    EXPECT_NE(readNow(path).find("[WARNING][link watcher: lost]"), std::string::npos);
+
+    pendant::initLog(path.toStdString(), false, pendant::kLogFileBytes, pendant::kLogCopies,
+                     spdlog::level::warn);
+    LOG_INFO("dropped at level warning");
+    LOG_WARNING("kept at level warning");
+    const std::string text = readAll(path);
+    EXPECT_EQ(text.find("dropped at level warning"), std::string::npos);
+    EXPECT_NE(text.find("kept at level warning"), std::string::npos);
+    pendant::setLogLevel(spdlog::level::info);
+
+    spdlog::level::level_enum l = spdlog::level::off;
+    const std::pair<const char*, spdlog::level::level_enum> names[] = {
+        {"debug", spdlog::level::debug},
+        {"info", spdlog::level::info},
+        {"warning", spdlog::level::warn},
+        {"error", spdlog::level::err}};
+    for (const auto& [name, level] : names) {
+        EXPECT_TRUE(pendant::parseLogLevel(name, l)) << name;
+        EXPECT_EQ(l, level) << name;
+    }
+    for (const char* bad : {"", "INFO", "warn", "verbose"})
+        EXPECT_FALSE(pendant::parseLogLevel(bad, l)) << bad;
+}
+
+// Under systemd the console is the journal's stream: each line carries its priority, and
+// the journal's own time stamp stands in for the file's.
+TEST(LogTest, ConsoleLinesCarryTheJournalPriorityUnderSystemd) {
+    QTemporaryDir dir;
+    const QString console = dir.filePath("console");
+    const int saved = ::dup(STDERR_FILENO);
+    const int fd = ::open(console.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+    struct stat st {};
+    ::fstat(STDERR_FILENO, &st);
+    const std::string stream = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    struct Case {
+        const char* journalStream;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {stream.c_str(),
+         {"<6>[LogTest.cpp:", "][INFO][poller up]\n",
+          "<4>[LogTest.cpp:", "][WARNING][Socket Checker Error\n<4>timed out]\n"}},
+        // Another stream (a terminal, a pipe): the file's format.
+        {"1:2", {"][LogTest.cpp:", "][INFO][poller up]\n", "][WARNING][Socket Checker Error\n"}},
+    };
+    for (const Case& c : cases) {
+        ::setenv("JOURNAL_STREAM", c.journalStream, 1);
+        ::ftruncate(STDERR_FILENO, 0);
+        ::lseek(STDERR_FILENO, 0, SEEK_SET);
+        pendant::initLog(dir.filePath("Infolog").toStdString(), true);
+        LOG_INFO("poller up");
+        LOG_WARNING("Socket Checker Error\n{}", "timed out");
+        pendant::flushLog();
+        const std::string text = readNow(console);
+        for (const std::string& part : c.expected)
+            EXPECT_NE(text.find(part), std::string::npos) << c.journalStream << ": " << text;
+        EXPECT_EQ(text.find('<') == 0, c.journalStream == stream) << text;
+    }
+    ::unsetenv("JOURNAL_STREAM");
+    pendant::initLog(dir.filePath("Infolog").toStdString(), false);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+}
+
+TEST(LogTest, AFileThatCannotBeWrittenIsNamed) {
+    QTemporaryDir dir;
+    // A folder where the file should be: not writable even for root.
+    const QString path = dir.filePath("Infolog");
+    QDir().mkpath(path);
+    try {
+        pendant::initLog(path.toStdString(), false);
+        FAIL() << "no error";
+    } catch (const pendant::LogError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot write the log file " + path.toStdString()),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// Captures come and go while other threads log (as the tests' captures do beside the
+// program's workers): no entry reaches a capture that is gone.
+TEST(LogTest, CapturesComeAndGoWhileOtherThreadsLog) {
+    QTemporaryDir dir;
+    pendant::initLog(dir.filePath("Infolog").toStdString(), false);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&stop, t] {
+            while (!stop)
+                LOG_INFO("thread {} {}", t, std::string(200, 'y'));
+        });
+    int seen = 0;
+    for (int i = 0; i < 300; ++i) {
+        pendant::test::LogCapture capture;
+        LOG_INFO("capture {}", i);
+        seen += capture.has("capture " + std::to_string(i));
+    }
+    stop = true;
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(seen, 300);
 }

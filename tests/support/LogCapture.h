@@ -1,8 +1,9 @@
 #pragma once
 
-#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/base_sink.h>
 
-#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,21 +12,20 @@
 
 namespace pendant::test {
 
-// Collects the log's messages while it lives.
+// Collects the log's messages while it lives. Other threads may log while one is made or
+// ends: the log adds and removes the capture under a lock of its own, so no entry reaches
+// a capture that is gone, and the text is read under the lock it is written under.
 class LogCapture {
   public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
+    LogCapture() : sink_(std::make_shared<Sink>()) {
         sink_->set_pattern("%v");
-        logger()->sinks().push_back(sink_);
+        addLogSink(sink_);
     }
-    ~LogCapture() {
-        auto& s = logger()->sinks();
-        s.erase(std::remove(s.begin(), s.end(), sink_), s.end());
-    }
-    std::string text() {
-        logger()->flush();
-        return out_.str();
-    }
+    ~LogCapture() { removeLogSink(sink_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string text() { return sink_->text(); }
     std::vector<std::string> lines() {
         std::vector<std::string> r;
         std::istringstream in(text());
@@ -36,8 +36,26 @@ class LogCapture {
     bool has(const std::string& part) { return text().find(part) != std::string::npos; }
 
   private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+    class Sink : public spdlog::sinks::base_sink<std::mutex> {
+      public:
+        std::string text() {
+            std::lock_guard<std::mutex> lock(mutex_);
+            return text_;
+        }
+
+      protected:
+        void sink_it_(const spdlog::details::log_msg& msg) override {
+            spdlog::memory_buf_t formatted;
+            formatter_->format(msg, formatted);
+            text_.append(formatted.data(), formatted.size());
+        }
+        void flush_() override {}
+
+      private:
+        std::string text_;
+    };
+
+    std::shared_ptr<Sink> sink_;
 };
 
 }  // namespace pendant::test
