@@ -38,7 +38,7 @@ std::string figureLabel(const std::string& figure, const char* unit) {
 
 KORU::KORU(PollerView& view, PollerIo io) : view_(view), io_(std::move(io)) {
     if (!io_.sleep)
-        io_.sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+        io_.sleep = [](double s) { workerSleep(s); };
 }
 
 KORU::~KORU() = default;
@@ -112,7 +112,7 @@ void KORU::start() {
 
 void KORU::run() {
     running_ = true;
-    while (!stopping_) {
+    while (!stopping_ && !workersStopping()) {
         try {
             if (reconnect_ && ssh_) {
                 const SshEndpoint endpoint = ssh_->endpoint();

@@ -30,7 +30,7 @@ namespace pendant {
 namespace {
 
 void sleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
+    workerSleep(s);
 }
 
 // Waits for the child `pid` at most `timeoutSeconds`; its wait status, or nothing.
@@ -117,7 +117,7 @@ void Alarm_Checker::run() {
     // the alarm flags must go on slowing the jog and the moving flags be cleared. A fault
     // that lasts is logged once, then at a slow repeat, and its end once.
     FaultLog faults;
-    while (!stop_) {
+    while (!stop_ && !workersStopping()) {
         try {
             cycle();
             if (faults.succeeded())
@@ -244,14 +244,18 @@ void Socket_Checker::run() {
         ssh_->disconnect();
         // A short pause between answered pings: back to back, the ping runs alone take a
         // whole core of the board; a lost link is still found within about 1.2 s.
-        while (io_.ping() == 0)
+        while (io_.ping() == 0 && !workersStopping())
             io_.sleep(kPingPause);
     } catch (const std::exception& e) {
         LOG_WARNING("link watcher: {}", e.what());  // the log's console output prints it
     }
-    motionState().retireRb();
-    if (io_.linkLost)
-        io_.linkLost();
+    // At the program's end the link is not lost: the exit path, under way, still releases
+    // the permission on the channel.
+    if (!workersStopping()) {
+        motionState().retireRb();
+        if (io_.linkLost)
+            io_.linkLost();
+    }
     running_ = false;
 }
 
@@ -273,7 +277,7 @@ void IO_Checker::run() {
     running_ = true;
     long long failedInARow = 0;
     FaultLog faults;
-    while (!stop_) {
+    while (!stop_ && !workersStopping()) {
         try {
             cycle();
             if (failedInARow > 0)

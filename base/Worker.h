@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pendant {
 
@@ -11,5 +12,17 @@ namespace pendant {
 // process. Everything the body uses must outlive it; the thread itself can fail to start
 // (std::system_error).
 void startWorker(const std::string& name, std::function<void()> body);
+
+// The end of the program: from now on workerSleep returns at once and workersStopping is
+// true, so that the loops of the workers end at their next pass.
+void requestWorkersStop();
+bool workersStopping();
+
+// Sleeps `seconds`, or less once the workers are asked to stop; false then.
+bool workerSleep(double seconds);
+
+// Waits until every worker started with startWorker has ended, at most `seconds`. The names
+// of those still running (empty when all ended).
+std::vector<std::string> waitForWorkers(double seconds);
 
 }  // namespace pendant

@@ -122,14 +122,14 @@ long long jog::nowMs() {
 }
 
 void jog::loop(int periodMs, void (jog::*pass)()) {
-    while (!quit_) {
+    while (!quit_ && !workersStopping()) {
         try {
             (this->*pass)();
         } catch (const std::exception& e) {
             LOG_WARNING("jog thread: {}", e.what());
         }
         // Long periods sleep in slices so that the destructor is not held up.
-        for (int left = periodMs; left > 0 && !quit_; left -= 10)
+        for (int left = periodMs; left > 0 && !quit_ && !workersStopping(); left -= 10)
             sleepMs(std::min(left, 10));
     }
 }

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,6 +18,14 @@
 
 namespace pendant {
 
+namespace {
+
+// Namespace scope: made before the watcher thread and destroyed after it.
+std::mutex gSaidMutex;
+std::set<std::string> gSaid;
+
+}  // namespace
+
 std::optional<WidgetChanges> update_tchBtnEnable(bool servoOn, std::atomic<int>& flag,
                                                  const std::string& model, int numAxes) {
     const int f = flag.load();
@@ -27,10 +36,8 @@ std::optional<WidgetChanges> update_tchBtnEnable(bool servoOn, std::atomic<int>&
     const std::optional<MotionSet> set = motionSet(model, numAxes);
     if (!set) {
         // Said once per code: the evaluation repeats every 0.2 s for the life of the program.
-        static std::mutex mutex;
-        static std::set<std::string> said;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (said.insert(model).second)
+        std::lock_guard<std::mutex> lock(gSaidMutex);
+        if (gSaid.insert(model).second)
             LOG_INFO("{} is not defined Model!", model);
         return std::nullopt;
     }
@@ -90,6 +97,66 @@ namespace {
 std::mutex gTargetMutex;
 QPointer<QWidget> gTarget;
 
+// The process's watcher thread. Made on the first start, after every namespace-scope object,
+// so it is destroyed (stopped and joined) before them: the watcher logs and reads the look
+// state until it has ended.
+class Watcher {
+  public:
+    Watcher() : thread_([this] { run(); }) {}
+    ~Watcher() { stop(); }
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+            thread_.join();
+    }
+
+  private:
+    void run() {
+        ServoWatcherIo io;
+        io.stop = &stop_;
+        io.sleep = [this](double s) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait_for(lock, std::chrono::duration<double>(s), [this] { return stop_.load(); });
+        };
+        // The window is looked up on the main thread, inside the posted change: this
+        // thread never reads a window pointer that the main thread may be destroying.
+        io.post = [](std::function<void(QWidget*)> f) {
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app)
+                return;
+            QMetaObject::invokeMethod(
+                app,
+                [f = std::move(f)] {
+                    QPointer<QWidget> target;
+                    {
+                        std::lock_guard<std::mutex> lock(gTargetMutex);
+                        target = gTarget;
+                    }
+                    if (target)
+                        f(target.data());
+                },
+                Qt::QueuedConnection);
+        };
+        try {
+            thread_check_servo(io);
+        } catch (const std::exception& e) {
+            LOG_WARNING("servo-button watcher: {}", e.what());
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;  // last: starts once the rest is made
+};
+
+std::mutex gWatcherMutex;
+Watcher* gWatcher = nullptr;
+
 }  // namespace
 
 void startServoWatcher(QWidget* window) {
@@ -97,39 +164,18 @@ void startServoWatcher(QWidget* window) {
         std::lock_guard<std::mutex> lock(gTargetMutex);
         gTarget = window;
     }
-    static std::once_flag started;
-    std::call_once(started, [] {
-        std::thread([] {
-            ServoWatcherIo io;
-            io.sleep = [](double s) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(s));
-            };
-            // The window is looked up on the main thread, inside the posted change: this
-            // thread never reads a window pointer that the main thread may be destroying.
-            io.post = [](std::function<void(QWidget*)> f) {
-                QCoreApplication* app = QCoreApplication::instance();
-                if (!app)
-                    return;
-                QMetaObject::invokeMethod(
-                    app,
-                    [f = std::move(f)] {
-                        QPointer<QWidget> target;
-                        {
-                            std::lock_guard<std::mutex> lock(gTargetMutex);
-                            target = gTarget;
-                        }
-                        if (target)
-                            f(target.data());
-                    },
-                    Qt::QueuedConnection);
-            };
-            try {
-                thread_check_servo(io);
-            } catch (const std::exception& e) {
-                LOG_WARNING("servo-button watcher: {}", e.what());
-            }
-        }).detach();
-    });
+    std::lock_guard<std::mutex> lock(gWatcherMutex);
+    if (gWatcher)
+        return;
+    lookState();  // made first, so destroyed after the watcher
+    static Watcher watcher;
+    gWatcher = &watcher;
+}
+
+void stopServoWatcher() {
+    std::lock_guard<std::mutex> lock(gWatcherMutex);
+    if (gWatcher)
+        gWatcher->stop();
 }
 
 }  // namespace pendant

@@ -30,7 +30,7 @@ void set_opacity_tchbtn(QWidget* root, double opacity);
 
 // The watcher loop over the process-wide look state. `post` runs a function on the main
 // thread with the window the changes go to; `sleep` waits (seconds). Returns only when
-// `stop` is set (tests); the program's watcher runs for the life of the process.
+// `stop` is set.
 struct ServoWatcherIo {
     std::function<void(std::function<void(QWidget*)>)> post;
     std::function<void(double)> sleep;
@@ -38,8 +38,13 @@ struct ServoWatcherIo {
 };
 void thread_check_servo(const ServoWatcherIo& io);
 
-// Starts the process's watcher once, on a background thread, and points it at `window`
+// Starts the process's watcher once, on a thread of its own, and points it at `window`
 // (a later call only changes the window). Changes for a window that is gone are dropped.
+// The watcher ends on stopServoWatcher (the exit path), or else when the static
+// destructors run, before anything it uses is destroyed.
 void startServoWatcher(QWidget* window);
+// Ends the watcher and waits for its thread (at most one pass, 0.1 s); it does not start
+// again.
+void stopServoWatcher();
 
 }  // namespace pendant

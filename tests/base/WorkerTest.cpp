@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "base/Worker.h"
 #include "tests/support/LogCapture.h"
@@ -47,6 +48,32 @@ TEST(Worker, WhatTheBodyThrowsIsLoggedAndTheProcessGoesOn) {
         << log.text();
     EXPECT_TRUE(within([&] { return log.has("thread odd-thrower ended: unknown exception"); }))
         << log.text();
+}
+
+// The end of the program, in a child of its own (the request holds for the rest of a
+// process): sleeping workers wake, and the wait names those still in a call.
+TEST(Worker, AStopRequestEndsTheSleepsAndTheWaitNamesWhoIsLeft) {
+    // A fresh process: a fork would inherit the names of this one's workers, not its threads.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> release{false};
+            startWorker("sleeper", [] { workerSleep(3600); });
+            startWorker("in-a-call", [&release] {
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            const bool slept = workerSleep(0.01);
+            requestWorkersStop();
+            const bool stopping = workersStopping() && !workerSleep(3600);
+            const std::vector<std::string> left = waitForWorkers(0.2);
+            release = true;
+            const bool allEnded = waitForWorkers(10).empty();
+            std::exit(slept && stopping && left == std::vector<std::string>{"in-a-call"} && allEnded
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
