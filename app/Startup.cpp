@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,15 +15,24 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "app/Koru.h"
+#include "app/Shutdown.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
 #include "base/Log.h"
+#include "base/Secrets.h"
 #include "base/Settings.h"
+#include "base/Version.h"
 #include "base/Worker.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"
@@ -34,6 +45,7 @@
 #include "teach/transfer/Teaching_data.h"
 #include "ui/IoScreen.h"
 #include "ui/MainWindow.h"
+#include "ui/ServoWatcher.h"
 #include "ui/SettingPage.h"
 #include "ui/forms/FormLoader.h"
 
@@ -42,8 +54,36 @@ namespace pendant {
 namespace {
 
 void sleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
+    workerSleep(s);
 }
+
+// Thrown where a signal cut start-up short: no failure, the exit path follows.
+struct Stopped {};
+
+void stopIfSignalled() {
+    if (shutdownSignal() != 0)
+        throw Stopped{};
+}
+
+std::atomic<EndReason> gEndReason{EndReason::None};
+
+// The settings page's update view, noting that a successful update ends the program.
+class UpdateEnd : public UpdateView {
+  public:
+    explicit UpdateEnd(UpdateView& view) : view_(view) {}
+    void status(const QString& text) override { view_.status(text); }
+    void leaveBusy() override { view_.leaveBusy(); }
+    void popup(const QString& title, const QString& text) override { view_.popup(title, text); }
+    void history(const QString& entry) override { view_.history(entry); }
+    void log(const QString& line) override { view_.log(line); }
+    void shutdown() override {
+        setEndReason(EndReason::Updated);
+        view_.shutdown();
+    }
+
+  private:
+    UpdateView& view_;
+};
 
 // The controller clock is set over a root session of its own.
 class RootShell : public ControllerShell {
@@ -84,13 +124,23 @@ std::function<void(const std::string&, const std::string&)> jogFetch(
     };
 }
 
+std::string addressMismatch(const std::string& found, const std::string& expected) {
+    return "the pendant has " + (found.empty() ? std::string("no address") : found) +
+           ", not the configured " + expected + " (pendant/address)";
+}
+
 int addressCheck(const std::function<std::string()>& readAddress, const std::string& expected,
-                 const std::function<void(double)>& pause) {
+                 const std::function<void(double)>& pause,
+                 const std::function<void(const std::string&, const std::string&)>& wrong) {
     for (int check = 1;; ++check) {
-        if (readAddress() == expected)
+        const std::string found = readAddress();
+        if (found == expected)
             return check;
+        if (check == 1 && wrong)
+            wrong(found, expected);
         if (check >= kAddressChecks)
-            throw StartupError("Teaching Pendant's IP address is not correct");
+            throw StartupError("Teaching Pendant's IP address is not correct: " +
+                               addressMismatch(found, expected));
         pause(0.3);
     }
 }
@@ -157,9 +207,9 @@ void initWindow::finish(const QString& error) {
 }
 
 bool initWindow::exec() {
-    while (!finished_)
+    while (!finished_ && shutdownSignal() == 0)
         dialog_->exec();
-    return error_.isEmpty();
+    return finished_ && error_.isEmpty();
 }
 
 void initWindow::thread_init() {
@@ -172,6 +222,8 @@ void initWindow::thread_init() {
         ms.setRb(rb);
         bool opened = io_.open(*rb);
         for (int retry = 0; !opened;) {
+            if (workersStopping())
+                return;
             // Why an attempt failed is in the client's own log lines just before.
             if (retry % 10 == 0)
                 LOG_INFO(
@@ -227,10 +279,33 @@ void TerminateWindow::show(const QString& message) {
     dialog_->show();
 }
 
+void setEndReason(EndReason reason) {
+    EndReason none = EndReason::None;
+    gEndReason.compare_exchange_strong(none, reason);
+}
+
+EndReason endReason() {
+    return gEndReason.load();
+}
+
+int exitStatus(EndReason reason) {
+    switch (reason) {
+        case EndReason::Failure:
+            return kExitFailure;
+        case EndReason::LinkLost:
+            return kExitLinkLost;
+        case EndReason::Updated:
+            return kExitUpdated;
+        default:
+            return kExitNormal;
+    }
+}
+
 void wireMaintenance(MainWindow& window) {
     if (window.setting)
         window.setting->runUpdate = [](const QString& chosen, UpdateView& view) {
-            runSoftwareUpdate(chosen, view, UpdateConfig::fromSettings(settings()));
+            UpdateEnd end(view);
+            runSoftwareUpdate(chosen, end, UpdateConfig::fromSettings(settings()));
         };
     new EncoderResetter(&window, motionState().rb());
 }
@@ -263,7 +338,10 @@ void startSession(Session& session, QWidget* startWindow) {
     alarmIo.auxTabShown = [view] { return view->auxTabShown(); };
     session.alarm = new Alarm_Checker(*session.poller, alarmIo);
     LinkIo linkIo;
-    linkIo.linkLost = [view] { view->closeWindow(); };
+    linkIo.linkLost = [view] {
+        setEndReason(EndReason::LinkLost);
+        view->closeWindow();
+    };
     session.link = new Socket_Checker(linkIo);
     // A window whose construction stopped early has no I/O panel to refresh.
     if (session.window->io)
@@ -279,24 +357,170 @@ void startSession(Session& session, QWidget* startWindow) {
         session.io->start();
 }
 
+const char* const kEntryUsage =
+    "usage: pendant [--config FILE] [--terminate-after SECONDS] [-platform NAME]\n"
+    "       pendant --help | --version\n"
+    "  --config FILE          the settings file; without it pendant.ini in the working folder,\n"
+    "                         written with every key at its default on the first start\n"
+    "  --terminate-after S    close the terminate window after S seconds (demo, tests)\n"
+    "  -platform NAME         Qt's display platform: eglfs, xcb, offscreen (or set\n"
+    "                         QT_QPA_PLATFORM)\n"
+    "The working folder holds the log (Infolog), the history and the memo; the forms, images\n"
+    "and fonts come from ../_uiFiles, ../image and ../Font. SIGTERM and SIGINT end it through\n"
+    "its exit path. Exit status: 0 stopped or its window closed, 1 a failure (the terminate\n"
+    "window's \"Exception : \"), 2 the command line, settings, working folder or log cannot be\n"
+    "used, 3 the controller link was lost, 4 a software update ended it.\n";
+
 EntryOptions parseEntryOptions(int argc, char** argv) {
     EntryOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--config" && i + 1 < argc) {
-            o.config = argv[++i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw UsageError(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--config") {
+            o.config = value();
             o.configGiven = true;
-        } else if (a == "--terminate-after" && i + 1 < argc)
-            o.terminateAfter = std::atof(argv[++i]);
+        } else if (a == "--terminate-after") {
+            const std::string v = value();
+            char* end = nullptr;
+            o.terminateAfter = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(o.terminateAfter >= 0) || o.terminateAfter > 86400)
+                throw UsageError("--terminate-after takes seconds (0 to 86400), not \"" + v + "\"");
+        } else if (a == "-platform" || a == "--platform") {
+            value();  // QApplication reads it
+        } else {
+            throw UsageError("unknown option " + a);
+        }
     }
     return o;
 }
 
+namespace {
+
+std::string currentFolder() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+std::string writeProblem(const std::string& path) {
+    return std::strerror(errno) + std::string(" (") + path + ")";
+}
+
+}  // namespace
+
+std::string workingFolderProblem(const std::string& user) {
+    const std::string folder = currentFolder();
+    const std::string fixFolder = "sudo chown " + user + ": " + folder;
+    if (::access(".", W_OK) != 0)
+        return "the working folder " + folder + " is not writable by " + user + ": " +
+               writeProblem(folder) +
+               ". The pendant keeps its log, history and memo there; fix it with: " + fixFolder;
+    for (const char* name : {"Infolog", "memo.txt"}) {
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::stat(name, &st) == 0 && !S_ISREG(st.st_mode))
+            return path + " is not a file; the pendant writes it. Fix it with: sudo mv " + path +
+                   " " + path + ".old";
+        if (!touchFile(name) || ::access(name, W_OK) != 0)
+            return "cannot write " + path + " as " + user + ": " + writeProblem(path) +
+                   "; fix it with: sudo chown " + user + ": " + path;
+    }
+    return {};
+}
+
+namespace {
+
+std::string userName() {
+    if (const passwd* pw = ::getpwuid(::geteuid()))
+        return pw->pw_name;
+    return std::to_string(::geteuid());
+}
+
+const char* reasonText(EndReason reason) {
+    switch (reason) {
+        case EndReason::Signal:
+            return "stopped by a signal";
+        case EndReason::LinkLost:
+            return "the controller link was lost";
+        case EndReason::Updated:
+            return "the software was updated";
+        case EndReason::Failure:
+            return "start-up or the event loop failed";
+        default:
+            return "the main window closed";
+    }
+}
+
+// The exit path's clean-up steps on a thread of their own, so that a stop by a signal ends
+// in time even when the controller no longer answers: after `seconds` it goes on without.
+bool cleanUp(Session& session, double seconds) {
+    struct Done {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    startWorker("cleanup", [&session, done] {
+        // The first step that fails ends the clean-up.
+        try {
+            if (auto rb = motionState().rb()) {
+                rb->rel_permission();
+                LOG_INFO("robot permission released well.");
+            }
+            if (session.poller)
+                session.poller->disconnect();
+            LOG_INFO("ssh disconnected well.");
+            if (session.link)
+                session.link->disconnect();
+            LOG_INFO("socket_checker disconnected well.");
+        } catch (const std::exception&) {
+        }
+        std::lock_guard<std::mutex> lock(done->m);
+        done->done = true;
+        done->cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(done->m);
+    if (seconds <= 0) {
+        done->cv.wait(lock, [&done] { return done->done; });
+        return true;
+    }
+    return done->cv.wait_for(lock, std::chrono::duration<double>(seconds),
+                             [&done] { return done->done; });
+}
+
+}  // namespace
+
 int runPendant(int argc, char** argv) {
+    installShutdownSignals();
+    EntryOptions options;
+    try {
+        options = parseEntryOptions(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "pendant: %s\n%s", e.what(), kEntryUsage);
+        return kExitSetup;
+    }
+    if (options.help) {
+        std::fputs(kEntryUsage, stdout);
+        return kExitNormal;
+    }
+    if (options.version) {
+        std::printf("pendant %s\n", kSoftwareVersion);
+        return kExitNormal;
+    }
+
     // 1. The log and memo files exist before anything else opens them.
-    touchFile("./Infolog");
-    touchFile("./memo.txt");
-    const EntryOptions options = parseEntryOptions(argc, argv);
+    const std::string folderProblem = workingFolderProblem(userName());
+    if (!folderProblem.empty()) {
+        std::fprintf(stderr, "pendant: %s\n", folderProblem.c_str());
+        return kExitSetup;
+    }
     try {
         // The default file is written with every key on the first start, for the integrator
         // to fill in; a file named on the command line must exist.
@@ -304,9 +528,18 @@ int runPendant(int argc, char** argv) {
                                         : Settings::loadOrCreate(options.config));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 2;
+        return kExitSetup;
     }
-    initLog("./Infolog");
+    // The passwords are in memory from here on: no core file and no debugger of the same user
+    // may read them.
+    keepSecretsOutOfCoreFiles();
+    try {
+        initLog("./Infolog");
+    } catch (const LogError& e) {
+        std::fprintf(stderr, "pendant: %s; fix it with: sudo chown %s: %s/Infolog\n", e.what(),
+                     userName().c_str(), currentFolder().c_str());
+        return kExitSetup;
+    }
     for (const std::string& w : settings().warnings)
         LOG_WARNING("{}", w);
 
@@ -320,11 +553,24 @@ int runPendant(int argc, char** argv) {
     } catch (const std::exception& e) {
         LOG_WARNING("terminate window: {}", e.what());
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return kExitFailure;
     }
 
     QString message;
     Session session;
+    // A signal ends the event loop that runs, and every one started after it, until the exit
+    // path has taken over; closing the main window ends a held press first.
+    onShutdownSignal(&app, [&session, &app](int signal) {
+        LOG_INFO("pendant: {} received, ending", signalName(signal));
+        setEndReason(EndReason::Signal);
+        if (session.window)
+            session.window->close();
+        requestWorkersStop();
+        auto* again = new QTimer(&app);
+        QObject::connect(again, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+        again->start(50);
+        QCoreApplication::exit(0);
+    });
     try {
         // 4. Fonts.
         for (const char* f : {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf",
@@ -333,56 +579,85 @@ int runPendant(int argc, char** argv) {
                 LOG_WARNING("font {} not loaded", f);
 
         const Settings& s = settings();
-        // 5. The pendant must hold its own address.
+        // 5. The pendant must hold its own address. What is wrong shows at once, on the screen
+        // and in the log, while the check waits for the address to come.
         if (s.deviceForm == DeviceForm::Pendant)
-            addressCheck(hostAddress, s.pendantAddress, sleepSeconds);
+            addressCheck(
+                hostAddress, s.pendantAddress,
+                [](double seconds) {
+                    if (!pauseUnlessShutdown(seconds))
+                        throw Stopped{};
+                },
+                [&terminate](const std::string& found, const std::string& expected) {
+                    const std::string text = addressMismatch(found, expected);
+                    LOG_WARNING("address check: {}; waiting up to {:.0f} s for it", text,
+                                (kAddressChecks - 1) * 0.3);
+                    terminate->show(QStringLiteral("Waiting for the address ") +
+                                    QString::fromStdString(expected) + QStringLiteral(":\n") +
+                                    QString::fromStdString(text));
+                });
+        terminate->dialog()->hide();
+        stopIfSignalled();
 
-        // 6. Start-up window and thread; the window goes once it has closed.
+        // 6. Start-up window and thread; the window goes once its thread has let go of it
+        // (after a signal the thread may still be in a call: the window stays then).
         {
-            initWindow init;
-            if (!init.exec())
-                throw StartupError(init.error().toStdString());
+            auto init = std::make_unique<initWindow>();
+            const bool started = init->exec();
+            if (shutdownSignal() != 0) {
+                init.release();
+                throw Stopped{};
+            }
+            if (!started)
+                throw StartupError(init->error().toStdString());
         }
 
         // 7. Devices.
         setControllerShellFactory([] { return std::make_unique<RootShell>(); });
         Device_init();
+        stopIfSignalled();
 
         // 8 to 14.
         startSession(session);
+        stopIfSignalled();
 
         // 15. Until the main window closes.
         app.exec();
+    } catch (const Stopped&) {
     } catch (const std::exception& e) {
+        setEndReason(EndReason::Failure);
         message = QStringLiteral("Exception : ") + QString::fromStdString(e.what());
         LOG_WARNING("{}", message.toStdString());
     }
 
-    // Exit path: the first clean-up step that fails ends the clean-up.
-    try {
-        if (auto rb = motionState().rb()) {
-            rb->rel_permission();
-            LOG_INFO("robot permission released well.");
-        }
-        if (session.poller)
-            session.poller->disconnect();
-        LOG_INFO("ssh disconnected well.");
-        if (session.link)
-            session.link->disconnect();
-        LOG_INFO("socket_checker disconnected well.");
-    } catch (const std::exception&) {
+    // Exit path.
+    if (!cleanUp(session, shutdownSignal() != 0 ? 1.0 : 0.0))
+        LOG_WARNING("clean-up did not end within 1 s; the program ends without it");
+
+    if (shutdownSignal() == 0) {
+        terminate->show(message);
+        if (options.terminateAfter > 0)
+            QTimer::singleShot(static_cast<int>(options.terminateAfter * 1000), terminate->dialog(),
+                               &QDialog::accept);
+        app.exec();
     }
 
-    terminate->show(message);
-    if (options.terminateAfter > 0)
-        QTimer::singleShot(static_cast<int>(options.terminateAfter * 1000), terminate->dialog(),
-                           &QDialog::accept);
-    const int code = app.exec();
-    LOG_INFO("pendant ends");
-    logger()->flush();
+    // Every worker is asked to end, and waited for briefly; what a worker still in a call
+    // uses is never destroyed, since the process ends without running the destructors.
+    requestWorkersStop();
+    stopServoWatcher();
+    const std::vector<std::string> left = waitForWorkers(shutdownSignal() != 0 ? 0.5 : 2.0);
+    if (!left.empty()) {
+        std::string names;
+        for (const std::string& n : left)
+            names += (names.empty() ? "" : ", ") + n;
+        LOG_INFO("threads still in a call at the end: {}", names);
+    }
+    const EndReason reason = endReason();
+    const int code = exitStatus(reason);
+    LOG_INFO("pendant ends: {} (exit status {})", reasonText(reason), code);
+    flushLog();
     std::fflush(nullptr);
-    // Worker threads may be inside any call right now; the process ends without running
-    // the destructors they could still be using.
     ::_exit(code);
 }
 

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/ExitStatus.h"
+
 class QDialog;
 class QLabel;
 class QTextEdit;
@@ -57,10 +59,14 @@ class StartupError : public std::runtime_error {
 inline constexpr int kAddressChecks = 181;
 
 // Reads the pendant's address until it is `expected`, at most kAddressChecks times with
-// `pause` between; throws StartupError("Teaching Pendant's IP address is not correct").
-// Returns the number of checks made.
+// `pause` between; throws StartupError("Teaching Pendant's IP address is not correct", with
+// both addresses after it). `wrong` hears of the first wrong address at once (found,
+// expected), so that nobody waits 54 s without knowing why. Returns the number of checks.
 int addressCheck(const std::function<std::string()>& readAddress, const std::string& expected,
-                 const std::function<void(double)>& pause);
+                 const std::function<void(double)>& pause,
+                 const std::function<void(const std::string&, const std::string&)>& wrong = {});
+// "the pendant has 10.0.0.5, not the configured 192.168.0.123 (pendant/address)"
+std::string addressMismatch(const std::string& found, const std::string& expected);
 // "hostname -I" up to its first blank (argument list, no shell).
 std::string hostAddress();
 
@@ -114,12 +120,31 @@ class TerminateWindow {
     QLabel* label_ = nullptr;
 };
 
+// Why the event loop ended; the first one said wins.
+enum class EndReason { None, Signal, LinkLost, Updated, Failure };
+void setEndReason(EndReason reason);
+EndReason endReason();
+int exitStatus(EndReason reason);
+
 struct EntryOptions {
     std::string config = "pendant.ini";
     bool configGiven = false;   // --config names a file that must exist
     double terminateAfter = 0;  // seconds the terminate window stays; 0 until closed
+    bool help = false;
+    bool version = false;
 };
+class UsageError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+extern const char* const kEntryUsage;
+// Throws UsageError for an unknown option or a missing or bad value. Qt's own -platform
+// NAME is left for the application.
 EntryOptions parseEntryOptions(int argc, char** argv);
+
+// Why the program cannot keep its files in the working folder (".") as `user`, with the fix;
+// empty when it can. Creates "./Infolog" and "./memo.txt" when they are missing.
+std::string workingFolderProblem(const std::string& user);
 
 // The whole program: returns the process's exit code. Call from main(); it does not return
 // through the static destructors (see the end of the function).

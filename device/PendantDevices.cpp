@@ -155,6 +155,9 @@ void PendantDevices::openSound() {
     if (soundTried_)
         return;
     soundTried_ = true;
+    // The audio subsystem brings SDL's event loop, whose SIGINT and SIGTERM handlers would
+    // take the program's own: they only queue an event that nothing reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LOG_WARNING("sound not available ({}): the buzzer is silent", SDL_GetError());
         return;

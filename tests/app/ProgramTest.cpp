@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,8 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
+#include "app/ExitStatus.h"
 #include "base/Settings.h"
 #include "tests/support/VirtualController.h"
 
@@ -23,7 +27,8 @@ using test::VirtualController;
 // program is a stand-in that fails once the test takes the link down.
 class PendantRun {
   public:
-    explicit PendantRun(const VirtualController& vc) {
+    explicit PendantRun(const VirtualController& vc,
+                        const std::function<void(Settings&)>& adjust = {}) {
         const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
         const QString r = root_.path();
         QDir(r).mkpath("exeFiles");
@@ -43,6 +48,8 @@ class PendantRun {
         Settings s = vc.settings();
         s.deviceForm = DeviceForm::Desktop;
         s.pingProgram = (r + "/ping").toStdString();
+        if (adjust)
+            adjust(s);
         Settings::write(s, (r + "/pendant.ini").toStdString());
     }
 
@@ -81,6 +88,7 @@ class PendantRun {
         return false;
     }
     QProcess& process() { return process_; }
+    void signal(int sig) { ::kill(static_cast<pid_t>(process_.processId()), sig); }
 
   private:
     QTemporaryDir root_;
@@ -106,7 +114,7 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
         run.linkDown();
         ASSERT_TRUE(run.finish(60)) << "pendant did not end, link up " << ms << " ms";
         EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit) << ms;
-        EXPECT_EQ(run.process().exitCode(), 0) << ms;
+        EXPECT_EQ(run.process().exitCode(), kExitLinkLost) << ms;
         const QString log = run.logText();
         EXPECT_TRUE(log.contains("ssh disconnected well.")) << ms;
         EXPECT_TRUE(log.contains("socket_checker disconnected well.")) << ms;
@@ -149,7 +157,7 @@ TEST(Program, RefusedVersionProbeEndsOnTheTerminateWindow) {
     PendantRun run(vc);
     run.start();
     ASSERT_TRUE(run.finish(60));
-    EXPECT_EQ(run.process().exitCode(), 0);
+    EXPECT_EQ(run.process().exitCode(), kExitFailure);
     EXPECT_TRUE(run.logText().contains("Exception : Error! Unable to open rblib."))
         << run.logText().toStdString();
 }
@@ -161,11 +169,150 @@ TEST(Program, RefusedSshLoginEndsOnTheTerminateWindow) {
     PendantRun run(vc);
     run.start();
     ASSERT_TRUE(run.finish(90));
-    EXPECT_EQ(run.process().exitCode(), 0);
+    EXPECT_EQ(run.process().exitCode(), kExitFailure);
     const QString log = run.logText();
     EXPECT_TRUE(log.contains("Exception : ")) << log.toStdString();
     EXPECT_TRUE(log.contains("ssh disconnected well."));
     EXPECT_TRUE(log.contains("pendant ends"));
+}
+
+// "hostname -I" up to its first blank: the address the pendant form's check finds.
+std::string hostAddress() {
+    QProcess p;
+    p.start("hostname", {"-I"});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).section(' ', 0, 0).trimmed().toStdString();
+}
+
+// SIGTERM (systemctl stop, restart, package removal) and SIGINT end the program through its
+// exit path in both device forms and at every stage. systemd kills it after its
+// TimeoutStopSec (5 s); the time it took is printed for the record.
+TEST(Program, ASignalEndsItThroughTheExitPath) {
+    struct Case {
+        const char* name;
+        DeviceForm form;
+        int signal;
+        enum Stage { MainWindow, StartupWindow, AddressWait } stage;
+    } cases[] = {
+        {"desktop, main window, SIGTERM", DeviceForm::Desktop, SIGTERM, Case::MainWindow},
+        {"desktop, main window, SIGINT", DeviceForm::Desktop, SIGINT, Case::MainWindow},
+        {"pendant, main window, SIGTERM", DeviceForm::Pendant, SIGTERM, Case::MainWindow},
+        {"desktop, controller not answering, SIGTERM", DeviceForm::Desktop, SIGTERM,
+         Case::StartupWindow},
+        {"pendant, waiting for its address, SIGTERM", DeviceForm::Pendant, SIGTERM,
+         Case::AddressWait},
+    };
+    const std::string address = hostAddress();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.form == DeviceForm::Pendant && c.stage == Case::MainWindow && address.empty()) {
+            std::printf("skipped (this machine has no address for the check): %s\n", c.name);
+            continue;
+        }
+        VirtualController vc;
+        PendantRun run(vc, [&](Settings& s) {
+            s.deviceForm = c.form;
+            if (c.form == DeviceForm::Pendant) {
+                // Never reached: only compared with what "hostname -I" says.
+                s.pendantAddress = c.stage == Case::AddressWait ? "192.0.2.1" : address;
+                s.pingProgram = "ping";
+            }
+        });
+        if (c.stage == Case::StartupWindow)
+            vc.stop();
+        run.start();
+        const char* reached = c.stage == Case::MainWindow
+                                  ? "change the Permisision of 'socket_checker.sh'"
+                              : c.stage == Case::StartupWindow ? "did not open"
+                                                               : "address check: the pendant has ";
+        ASSERT_TRUE(run.waitForLog(reached, 90))
+            << run.logText().toStdString() << run.process().readAll().toStdString();
+        const auto sent = std::chrono::steady_clock::now();
+        run.signal(c.signal);
+        ASSERT_TRUE(run.finish(5)) << "still running after the unit's stop time-out";
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        std::printf("%s: ended %.2f s after the signal\n", c.name, took);
+        EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process().exitCode(), kExitNormal);
+        const QString log = run.logText();
+        const QString name = c.signal == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_TRUE(log.contains("pendant: " + name + " received, ending")) << log.toStdString();
+        EXPECT_TRUE(log.contains("pendant ends: stopped by a signal (exit status 0)"))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains("Exception : ")) << log.toStdString();
+        if (c.stage == Case::MainWindow) {
+            // The permission goes back on the channel, then both sessions close.
+            const int released = log.indexOf("robot permission released well.");
+            EXPECT_GT(released, log.indexOf(name + " received")) << log.toStdString();
+            EXPECT_GT(log.indexOf("ssh disconnected well."), released);
+            EXPECT_GT(log.indexOf("socket_checker disconnected well."), released);
+            EXPECT_FALSE(vc.commandsSent(25).isEmpty());
+        }
+        if (c.stage == Case::AddressWait)
+            EXPECT_TRUE(log.contains("not the configured 192.0.2.1 (pendant/address)"));
+    }
+}
+
+TEST(Program, AnswersHelpAndVersionAndRefusesUnknownOptions) {
+    const QString program =
+        QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR")) + "/exeFiles/pendant";
+    struct Case {
+        QStringList args;
+        int code;
+        const char* output;
+    } cases[] = {
+        {{"--help"}, 0, "usage: pendant [--config FILE]"},
+        {{"--version"}, 0, "pendant 1.0.4.5"},
+        {{"--verbose"}, 2, "pendant: unknown option --verbose"},
+        {{"--config"}, 2, "pendant: --config needs a value"},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(QDir::tempPath());  // nothing is written for these
+        p.start(program, c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(out.contains(c.output)) << out.toStdString();
+    }
+}
+
+// A log the user cannot write, or a working folder it cannot write in: said on standard
+// error with the path and the fix, status 2 (not restarted), no abort.
+TEST(Program, AnUnwritableLogOrWorkingFolderIsNamedWithItsFix) {
+    VirtualController vc;
+    // What stops root too; the packaging tests run it as the board's user, whom a file of
+    // root's stops.
+    struct Case {
+        const char* name;
+        std::function<void(const QString& work)> spoil;
+        const char* says;
+        const char* fix;
+    } cases[] = {
+        {"log", [](const QString& work) { QDir().mkpath(work + "/Infolog"); },
+         "/Infolog is not a file", "Fix it with: sudo mv "},
+        {"memo", [](const QString& work) { QDir().mkpath(work + "/memo.txt"); },
+         "/memo.txt is not a file", "Fix it with: sudo mv "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendantRun run(vc);
+        const QString work = QFileInfo(run.log()).path();
+        c.spoil(work);
+        QProcess& p = run.process();
+        p.setWorkingDirectory(work);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR")) + "/exeFiles/pendant",
+                {"--config", run.settingsFile()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(p.exitCode(), kExitSetup) << out.toStdString();
+        EXPECT_TRUE(out.contains(QDir(work).canonicalPath() + c.says)) << out.toStdString();
+        EXPECT_TRUE(out.contains(c.fix)) << out.toStdString();
+    }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ TEST(AddressCheck, GivesUpAfter181Checks) {
     } cases[] = {{1, 1, false}, {2, 2, false}, {181, 181, false}, {182, 181, true}, {0, 181, true}};
     for (const auto& c : cases) {
         int reads = 0, pauses = 0;
+        std::vector<std::string> told;  // what the wait says, and before which pause
         auto read = [&] {
             return ++reads == c.rightAt ? std::string("127.0.0.1") : std::string("127.0.0.2");
         };
@@ -46,19 +47,30 @@ TEST(AddressCheck, GivesUpAfter181Checks) {
             EXPECT_DOUBLE_EQ(s, 0.3);
             ++pauses;
         };
+        auto wrong = [&](const std::string& found, const std::string& expected) {
+            told.push_back(found + " " + expected + " after " + std::to_string(pauses));
+        };
         if (c.fails) {
             try {
-                addressCheck(read, "127.0.0.1", pause);
+                addressCheck(read, "127.0.0.1", pause, wrong);
                 ADD_FAILURE() << "no error for " << c.rightAt;
             } catch (const StartupError& e) {
-                EXPECT_STREQ(e.what(), "Teaching Pendant's IP address is not correct");
+                EXPECT_STREQ(e.what(),
+                             "Teaching Pendant's IP address is not correct: the pendant has "
+                             "127.0.0.2, not the configured 127.0.0.1 (pendant/address)");
             }
         } else {
-            EXPECT_EQ(addressCheck(read, "127.0.0.1", pause), c.checks);
+            EXPECT_EQ(addressCheck(read, "127.0.0.1", pause, wrong), c.checks);
         }
         EXPECT_EQ(reads, c.checks) << c.rightAt;
         EXPECT_EQ(pauses, c.checks - 1) << c.rightAt;
+        // Said at once, before the first pause, and once.
+        EXPECT_EQ(told, c.rightAt == 1 ? std::vector<std::string>{}
+                                       : std::vector<std::string>{"127.0.0.2 127.0.0.1 after 0"})
+            << c.rightAt;
     }
+    EXPECT_EQ(addressMismatch("", "192.168.0.123"),
+              "the pendant has no address, not the configured 192.168.0.123 (pendant/address)");
 }
 
 // The start-up window with a controller that answers on a given attempt.
@@ -204,12 +216,44 @@ TEST(TerminateWindow, LoadedHiddenShowsTheReason) {
 }
 
 TEST(EntryOptions, Parsed) {
-    const char* argv[] = {"pendant", "--config", "x.ini", "--terminate-after", "1.5"};
-    const EntryOptions o = parseEntryOptions(5, const_cast<char**>(argv));
+    const char* argv[] = {"pendant", "--config",  "x.ini",    "--terminate-after",
+                          "1.5",     "-platform", "offscreen"};
+    const EntryOptions o = parseEntryOptions(7, const_cast<char**>(argv));
     EXPECT_EQ(o.config, "x.ini");
+    EXPECT_TRUE(o.configGiven);
     EXPECT_DOUBLE_EQ(o.terminateAfter, 1.5);
+    EXPECT_FALSE(o.help || o.version);
     const char* none[] = {"pendant"};
     EXPECT_EQ(parseEntryOptions(1, const_cast<char**>(none)).config, "pendant.ini");
+    for (const char* flag : {"--help", "-h", "--version"}) {
+        const char* one[] = {"pendant", flag};
+        const EntryOptions f = parseEntryOptions(2, const_cast<char**>(one));
+        EXPECT_EQ(f.help || f.version, true) << flag;
+    }
+}
+
+TEST(EntryOptions, RefusesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--confg", "x.ini"}, "unknown option --confg"},
+        {{"-v"}, "unknown option -v"},
+        {{"x.ini"}, "unknown option x.ini"},
+        {{"--config"}, "--config needs a value"},
+        {{"--terminate-after", "soon"}, "--terminate-after takes seconds"},
+        {{"--terminate-after", "-1"}, "--terminate-after takes seconds"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"pendant"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        try {
+            parseEntryOptions(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+            ADD_FAILURE() << "accepted: " << c.error;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
