@@ -64,8 +64,20 @@ TEST(PendantCmd, DryRunPrintsTheRequest) {
     }
 }
 
+TEST(PendantCmd, HelpAndVersion) {
+    const std::pair<const char*, const char*> cases[] = {{"--help", "usage: pendant-cmd"},
+                                                         {"-h", "usage: pendant-cmd"},
+                                                         {"--version", "pendant-cmd 1.0.4.5\n"}};
+    for (const auto& [args, out] : cases) {
+        CmdRun r = pendantCmd(args);
+        EXPECT_EQ(r.rc, 0) << args << "\n" << r.err;
+        EXPECT_NE(r.out.find(out), std::string::npos) << args << "\n" << r.out;
+    }
+}
+
 TEST(PendantCmd, UsageErrorsExitTwo) {
     const char* cases[] = {"",
+                           "-x svctrl 1",
                            "--dry-run",
                            "--dry-run teleport 1",
                            "--dry-run svctrl two",

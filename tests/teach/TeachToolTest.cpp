@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "teach/VerkaTeachFile.h"
 #include "tests/teach/TeachTestUtil.h"
@@ -53,6 +55,36 @@ TEST(TeachTool, CheckAcceptsWorkingSetsAndNamesTheError) {
     }
     EXPECT_NE(run("check --aux " + q(fixturePath("current_plain.json"))).out.find("Jnt7"),
               std::string::npos);
+}
+
+// check and show take several files, as the usage says; every one is read.
+TEST(TeachTool, SeveralFilesHelpAndVersion) {
+    const std::string good = q(fixturePath("current_plain.json"));
+    const std::string old = q(fixturePath("old_plain.json"));
+    const std::string absent = fixturePath("absent");
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<std::string> out;
+    } cases[] = {
+        {"check " + good + " " + old, 0, {}},
+        {"check " + q(absent) + " " + good, 1, {absent + ": "}},
+        {"show " + good + " " + old,
+         0,
+         {"==> " + fixturePath("current_plain.json") + " <==",
+          "==> " + fixturePath("old_plain.json") + " <=="}},
+        {"roundtrip " + good, 2, {"usage:"}},
+        {"--help", 0, {"check [--aux] FILE..."}},
+        {"-h", 0, {"show [--aux] FILE..."}},
+        {"--version", 0, {"pendant-teach 1.0.4.5"}},
+        {"check --frobnicate " + good, 2, {"unknown option --frobnicate"}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        for (const std::string& part : c.out)
+            EXPECT_NE(r.out.find(part), std::string::npos) << c.args << "\n" << r.out;
+    }
 }
 
 TEST(TeachTool, EveryVerbRefusesADeepFileWithoutCrashing) {

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/Secrets.h"
 #include "base/Settings.h"
+#include "base/Version.h"
 #include "controller/Catalogue.h"
 #include "controller/ErrorTables.h"
 #include "controller/Robot.h"
@@ -29,7 +31,7 @@ const char* kUsage =
     "usage: pendant-cmd [--config FILE] [--host ADDR] [--port N] [--timeout S]\n"
     "                   [--linear-joints] [--permission] [--dry-run] [--verbose]\n"
     "                   OPERATION [ARG...]\n"
-    "       pendant-cmd --list\n"
+    "       pendant-cmd --list | --help | --version\n"
     "Prints only the results on standard output; --verbose also writes the log and the\n"
     "protocol's console lines to standard error, which otherwise shows them only on failure.\n"
     "ARGs are the operation's arguments in pendant units (mm, degrees, mm/s) and order;\n"
@@ -163,9 +165,7 @@ class Diagnostics {
         ring_->set_pattern("%v");
         if (verbose_)
             return;
-        auto& sinks = logger()->sinks();
-        sinks.clear();
-        sinks.push_back(ring_);
+        useOnlyLogSinks({ring_});
     }
     void console(const std::string& line) {
         if (verbose_)
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
     Diagnostics diag(verbose);
     std::size_t i = 0;
     try {
-        for (; i < a.size() && a[i].size() > 1 && a[i].compare(0, 2, "--") == 0; ++i) {
+        // Options start with "-"; a negative number is an operation's argument, after it.
+        for (; i < a.size() && a[i].size() > 1 && a[i][0] == '-'; ++i) {
             const std::string& o = a[i];
             auto value = [&]() -> const std::string& {
                 if (i + 1 >= a.size())
@@ -211,11 +212,15 @@ int main(int argc, char** argv) {
             if (o == "--list") {
                 list();
                 return 0;
-            } else if (o == "--help") {
+            } else if (o == "--help" || o == "-h") {
                 std::cout << kUsage;
+                return 0;
+            } else if (o == "--version") {
+                std::cout << "pendant-cmd " << kSoftwareVersion << "\n";
                 return 0;
             } else if (o == "--config") {
                 s = Settings::load(value());
+                keepSecretsOutOfCoreFiles();  // the passwords are in memory from here on
                 for (const std::string& w : s.warnings)
                     LOG_WARNING("{}", w);
             } else if (o == "--host") {

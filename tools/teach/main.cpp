@@ -4,17 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "teach/tempTeachData.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: pendant-teach check [--aux] FILE\n"
-    "       pendant-teach show [--aux] FILE\n"
+    "usage: pendant-teach check [--aux] FILE...\n"
+    "       pendant-teach show [--aux] FILE...\n"
     "       pendant-teach roundtrip [--aux] IN OUT\n"
     "       pendant-teach resave [--aux] IN OUT\n"
-    "  check      exit 0 when FILE loads as a working set, else 1 with the error\n"
-    "  show       the display columns and each record's display texts, tab-separated\n"
+    "       pendant-teach --help | --version\n"
+    "  check      exit 0 when every FILE loads as a working set, else 1 with each error\n"
+    "  show       the display columns and each record's display texts, tab-separated;\n"
+    "             with several files each comes after a line \"==> FILE <==\"\n"
     "  roundtrip  read IN with the codec and write it to OUT\n"
     "  resave     load IN as a working set and write it to OUT through its codec\n"
     "  --aux      the model has auxiliary axes\n";
@@ -50,8 +53,12 @@ void show(const pendant::tempTeachData& td) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << kUsage;
+        (args.empty() ? std::cerr : std::cout) << kUsage;
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "pendant-teach " << pendant::kSoftwareVersion << '\n';
+        return 0;
     }
     const std::string verb = args[0];
     bool aux = false;
@@ -67,10 +74,30 @@ int main(int argc, char** argv) {
         }
     }
     const bool twoFiles = verb == "roundtrip" || verb == "resave";
-    if (!(verb == "check" || verb == "show" || twoFiles) || files.size() != (twoFiles ? 2u : 1u)) {
+    if (!(verb == "check" || verb == "show" || twoFiles) || files.empty() ||
+        (twoFiles && files.size() != 2u)) {
         return usage();
     }
     const pendant::UseAuxSource useAux = [aux] { return aux; };
+    if (!twoFiles) {
+        // Every file is read, whatever the ones before it held.
+        int status = 0;
+        for (const std::string& file : files) {
+            if (verb == "show" && files.size() > 1) {
+                std::cout << "==> " << file << " <==\n";
+            }
+            try {
+                pendant::tempTeachData td(useAux, file);
+                if (verb == "show") {
+                    show(td);
+                }
+            } catch (const std::exception& e) {
+                std::cerr << (files.size() > 1 ? file + ": " : std::string()) << e.what() << '\n';
+                status = 1;
+            }
+        }
+        return status;
+    }
     try {
         if (verb == "roundtrip") {
             pendant::VerkaTeachFile codec(useAux, files[0], files[1]);
@@ -79,12 +106,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         pendant::tempTeachData td(useAux, files[0]);
-        if (verb == "show") {
-            show(td);
-        } else if (verb == "resave") {
-            td.codec().setOutputFile(files[1]);
-            td.codec().writeDataFrame();
-        }
+        td.codec().setOutputFile(files[1]);
+        td.codec().writeDataFrame();
         return 0;
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
