@@ -81,12 +81,13 @@ if [ "$build" = 1 ]; then
     local line shown=0 p
     while IFS= read -r line; do
       printf '%s\n' "$line" >> "$log"
-      if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
-        p=$((BASH_REMATCH[1] / 10 * 10))
-        if [ "$p" -gt "$shown" ]; then
-          shown=$p
-          say "building: $p %"
-        fi
+      [[ $line =~ ^\[\ *([0-9]+)%\]\  ]] || continue
+      p=$((BASH_REMATCH[1] / 10 * 10))
+      # Lines that come on every build, also one with nothing to do, do not count.
+      [[ $line =~ ^[^]]*\]\ (Built\ target|Automatic\ ) ]] && continue
+      if [ "$p" -gt "$shown" ]; then
+        shown=$p
+        say "building: $p %"
       fi
     done
   }
@@ -122,14 +123,16 @@ names=()
 # Each child leads a process group of its own: the terminal's Ctrl-C (SIGINT to the
 # foreground group) then reaches run.sh alone, which stops the children in order. Had the
 # display got it too, the pendant would lose its X server under it and say so.
+starting=
 start() {
-  local name=$1
+  starting=$1
   shift
   set -m
   "$@" < /dev/null &
-  pids+=($!)
   set +m
-  names+=("$name")
+  pids+=($!)
+  names+=("$starting")
+  starting=
 }
 # A child that ended stays a zombie until waited for, which kill -0 still finds.
 alive() {
@@ -140,6 +143,10 @@ alive() {
 cleanup() {
   trap - INT TERM HUP EXIT
   local i pid n list=
+  # A child whose start a signal interrupted is a job before it is in the list.
+  for pid in $(jobs -p); do
+    [[ " ${pids[*]} " == *" $pid "* ]] || { pids+=("$pid"); names+=("${starting:-a child}"); }
+  done
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do list+="${list:+, }${names[i]}"; done
   [ -z "$list" ] || say "stopping $list"
   # Newest first, each gone before the next: the pendant, the viewer, the display, the
