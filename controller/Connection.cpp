@@ -84,7 +84,7 @@ void Connection::open(const std::string& host, int port, double connectSeconds, 
             lastError = errnoText("socket", errno);
             continue;
         }
-        fd_ = fd;
+        setFd(fd);
         int err = 0;
         if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
             err = errno;
@@ -116,10 +116,24 @@ void Connection::open(const std::string& host, int port, double connectSeconds, 
     throw ConnectionError(lastError);
 }
 
+void Connection::setFd(int fd) {
+    std::lock_guard<std::mutex> g(fdMutex_);
+    fd_ = fd;
+}
+
 void Connection::close() {
+    std::lock_guard<std::mutex> g(fdMutex_);
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+}
+
+bool Connection::shutdownNow() noexcept {
+    std::lock_guard<std::mutex> g(fdMutex_);
+    if (fd_ < 0)
+        return false;
+    ::shutdown(fd_, SHUT_RDWR);
+    return true;
 }
 
 std::size_t Connection::send(const std::string& data) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,9 +58,16 @@ class Connection {
     // Discards whatever is readable now. False when the peer has closed the stream.
     bool drain();
 
+    // From any thread: ends the stream so that a call blocked on it returns at once (the
+    // owner still closes it). False when it was not open.
+    bool shutdownNow() noexcept;
+
   private:
     bool wait(short events, const Deadline& deadline);
+    void setFd(int fd);
     int fd_ = -1;
+    // Held to change fd_ and by shutdownNow, so that it never meets a number reused.
+    std::mutex fdMutex_;
 };
 
 }  // namespace pendant

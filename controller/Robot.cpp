@@ -110,13 +110,36 @@ Results Robot::run(std::string_view name, const std::vector<Number>& args) {
 }
 
 Results Robot::run(const Operation& op, const std::vector<Number>& args) {
+    return run(op, args, Call{});
+}
+
+Results Robot::run(std::string_view name, const std::vector<Number>& args, const Call& call) {
+    const Operation* op = findOperation(name);
+    if (!op)
+        throw std::invalid_argument("unknown operation " + std::string(name));
+    return run(*op, args, call);
+}
+
+Results Robot::run(const Operation& op, const std::vector<Number>& args, const Call& call) {
     std::string request = buildRequest(op, args, linearJoints());
     if (op.printRequest)
         console_(request);
-    Outcome o = transact(op, request);
+    Outcome o = transact(op, request, call);
     if (!o.results.isArray())
         return o.results;
     return convertReply(op, std::move(o.results), linearJoints());
+}
+
+std::chrono::steady_clock::duration Robot::waitingFor() const {
+    const long long at = sentAt_.load();
+    if (at == 0)
+        return std::chrono::steady_clock::duration::zero();
+    return std::chrono::steady_clock::now().time_since_epoch() - std::chrono::nanoseconds(at);
+}
+
+void Robot::abandon() noexcept {
+    if (conn_.shutdownNow())
+        LOG_WARNING("Robot: the connection to {}:{} was cut by the pendant", host_, port_);
 }
 
 void Robot::drop() {
@@ -141,14 +164,31 @@ void Robot::ensureConnected() {
 }
 
 Robot::Outcome Robot::transact(const Operation& op, const std::string& request) {
+    return transact(op, request, Call{});
+}
+
+Robot::Outcome Robot::transact(const Operation& op, const std::string& request, const Call& call) {
     std::lock_guard<std::mutex> g(lock_);
-    ensureConnected();
+    if (call.session) {
+        if (!conn_.isOpen() || session_.load() != *call.session)
+            throw ConnectionGone("the connection of this call is gone");
+    } else {
+        ensureConnected();
+    }
     // Bytes left over from an earlier transaction belong to no one now.
     framer_.clear();
     if (!conn_.drain()) {
         drop();
+        if (call.session)
+            throw ConnectionGone("the connection of this call is gone");
         ensureConnected();
     }
+    if (call.ranOn)
+        *call.ranOn = session_.load();
+    struct Waiting {
+        std::atomic<long long>& at;
+        ~Waiting() { at = 0; }
+    } waiting{sentAt_};
     bool announced = false;
     for (int attempt = 0;; ++attempt) {
         std::size_t sent = 0;
@@ -170,20 +210,22 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request) 
         }
         if (op.printTxOk)
             console_("tx ok");
+        sentAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
 
-        Deadline deadline = deadlineAfter(timeouts_.reply);
+        const bool ownLimit = call.replySeconds > 0;
+        Deadline deadline = deadlineAfter(ownLimit ? call.replySeconds : timeouts_.reply);
         std::string received;
-        Got got = readObject(deadline, received, true);
+        Got got = readObject(deadline, received, !ownLimit);
         if (got == Got::Object)
             return chkRes(op.id, received, deadline);
         if (got == Got::Timeout) {
             LOG_WARNING("Robot: command {} timed out after {} s (no reply)", op.id,
-                        timeouts_.reply);
+                        ownLimit ? call.replySeconds : timeouts_.reply);
             drop();
             return {Results::failure(), true};
         }
         // The read gave no bytes: the controller closed the stream.
-        if (op.resendOnEmpty && attempt < kMaxResends) {
+        if (op.resendOnEmpty && attempt < kMaxResends && !call.session) {
             if (!announced)
                 console_("buffer is empty!!!!!");
             announced = true;

@@ -27,8 +27,10 @@
 // call any operation; they run one at a time.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,12 @@ namespace pendant {
 class ReplyError : public RobotError {
   public:
     using RobotError::RobotError;
+};
+
+// A call bound to one connection found it closed or replaced; nothing was sent.
+class ConnectionGone : public ConnectionError {
+  public:
+    using ConnectionError::ConnectionError;
 };
 
 class RobotOpenError : public RobotError {
@@ -90,6 +98,26 @@ class Robot {
     Results run(const Operation& op, const std::vector<Number>& args);
     // The same by operation name; throws std::invalid_argument for an unknown name.
     Results run(std::string_view name, const std::vector<Number>& args);
+
+    // How one call goes out, for callers that hold the permission across calls.
+    struct Call {
+        // Only on this connection (a session() value): never connects or reconnects, and
+        // throws ConnectionGone when that connection is closed or another replaced it.
+        std::optional<unsigned> session;
+        // The reply time-out of this call (seconds) instead of the configured one.
+        double replySeconds = 0;
+        // Set to the connection the request went out on.
+        unsigned* ranOn = nullptr;
+    };
+    Results run(std::string_view name, const std::vector<Number>& args, const Call& call);
+    Results run(const Operation& op, const std::vector<Number>& args, const Call& call);
+
+    // How long the request now waiting for its reply has been out; zero while none is.
+    std::chrono::steady_clock::duration waitingFor() const;
+    // Cuts the connection from any thread, also while a transaction waits on it: that
+    // transaction ends as a failure at once and its late reply is never read. The next
+    // transaction connects again.
+    void abandon() noexcept;
 
     // --- the catalogue: one operation per command, "x" forms with auxiliary axes or eight
     // joints. Real parameters are sent as reals, Int ones as integers (a real is cut), Raw
@@ -351,6 +379,7 @@ class Robot {
     };
     enum class Got { Object, Timeout, Closed };
 
+    Outcome transact(const Operation& op, const std::string& request, const Call& call);
     Outcome transact(const Operation& op, const std::string& request);
     Outcome chkRes(int id, const std::string& received, const Deadline& deadline);
     Outcome resultsOf(Reply& reply, int id);
@@ -366,6 +395,8 @@ class Robot {
     Console console_;
     std::atomic<bool> linear_{false};
     std::atomic<unsigned> session_{0};
+    // Steady-clock nanoseconds of the request waiting for its reply; 0 while none is.
+    std::atomic<long long> sentAt_{0};
 
     mutable std::mutex lock_;  // held for a whole transaction; guards everything below
     Connection conn_;

@@ -44,15 +44,247 @@ JogStart poseFrom(const Results& r, bool mt, JogStart s) {
     return s;
 }
 
+// The status label's text when a jog ends by something other than its button.
+const char* jogStopText(PressEnd why) {
+    switch (why) {
+        case PressEnd::ScreenSilent:
+            return "JOG STOP";
+        case PressEnd::ConnectionCut:
+            return "Command connection lost\n(jog stopped)";
+        case PressEnd::ControllerStall:
+            return "No reply from the controller\n(jog stopped)";
+        case PressEnd::LinkLost:
+            return "No command channel";
+        default:
+            return nullptr;
+    }
+}
+
+// The stop's abortm: answered quickly or the connection is dropped (which a controller
+// takes as an abort of its own).
+constexpr double kAbortReplySeconds = 0.5;
+
 }  // namespace
 
-jog::jog(JogPanel& view, JogOptions options) : view_(view), options_(std::move(options)) {
+// ---- permission -------------------------------------------------------------------------
+
+std::optional<unsigned> Permission::take(Robot& rb, std::optional<unsigned> only) {
+    std::lock_guard<std::mutex> g(m_);
+    if (only && rb.session() != *only)
+        return std::nullopt;
+    if (holders_ > 0 && session_ && *session_ == rb.session() && rb.isOpen()) {
+        ++holders_;
+        return session_;
+    }
+    unsigned on = 0;
+    Robot::Call call;
+    call.ranOn = &on;
+    call.session = only;
+    Results r;
+    try {
+        r = rb.run("acq_permission", {}, call);
+    } catch (const RobotError& e) {
+        LOG_WARNING("acq_permission: {}", e.what());
+        return std::nullopt;
+    }
+    if (!r.ok()) {
+        LOG_WARNING("acq_permission refused: {}", r.json().dump());
+        return std::nullopt;
+    }
+    if (!session_ || *session_ != on)
+        holders_ = 0;
+    session_ = on;
+    ++holders_;
+    return on;
+}
+
+void Permission::give(Robot& rb, unsigned session) {
+    std::lock_guard<std::mutex> g(m_);
+    if (!session_ || *session_ != session || holders_ == 0)
+        return;  // it went with its connection
+    if (--holders_ > 0)
+        return;
+    Robot::Call call;
+    call.session = session;
+    try {
+        rb.run("rel_permission", {}, call);
+    } catch (const RobotError&) {
+        // The connection is gone and the permission with it.
+    }
+}
+
+int Permission::holders() const {
+    std::lock_guard<std::mutex> g(m_);
+    return holders_;
+}
+
+// ---- the ports --------------------------------------------------------------------------
+
+void jog::JogPort::set(JogPanel* p) {
+    std::lock_guard<std::mutex> g(m_);
+    p_ = p;
+}
+void jog::JogPort::status(const std::string& text) {
+    std::lock_guard<std::mutex> g(m_);
+    if (JogPanel* p = p_)
+        p->status(text);
+}
+void jog::JogPort::covers(bool shown) {
+    std::lock_guard<std::mutex> g(m_);
+    if (JogPanel* p = p_)
+        p->covers(shown);
+}
+void jog::JogPort::alarm() {
+    JogPanel* p = nullptr;
+    {
+        std::lock_guard<std::mutex> g(m_);
+        p = p_;
+    }
+    // The buzzer takes a while and touches no widget.
+    if (p)
+        p->alarm();
+}
+void jog::JogPort::history(const std::string& entry) {
+    std::lock_guard<std::mutex> g(m_);
+    if (JogPanel* p = p_)
+        p->history(entry);
+}
+void jog::JogPort::errorBox(const std::string& text) {
+    if (JogPanel* p = p_)
+        p->errorBox(text);
+}
+void jog::JogPort::slider(int minimum, int maximum, int pageStep, int value) {
+    if (JogPanel* p = p_)
+        p->slider(minimum, maximum, pageStep, value);
+}
+void jog::JogPort::pchValue(const std::string& text) {
+    if (JogPanel* p = p_)
+        p->pchValue(text);
+}
+void jog::JogPort::stepLook(bool step) {
+    if (JogPanel* p = p_)
+        p->stepLook(step);
+}
+void jog::JogPort::stepButtonEnabled(bool enabled) {
+    if (JogPanel* p = p_)
+        p->stepButtonEnabled(enabled);
+}
+void jog::JogPort::linearChecked(bool linear) {
+    if (JogPanel* p = p_)
+        p->linearChecked(linear);
+}
+void jog::JogPort::linearEnabled(bool enabled) {
+    if (JogPanel* p = p_)
+        p->linearEnabled(enabled);
+}
+void jog::JogPort::auxMoveState(const std::string& text) {
+    if (JogPanel* p = p_)
+        p->auxMoveState(text);
+}
+bool jog::JogPort::askYesNo(const std::string& title, const std::string& text) {
+    JogPanel* p = p_;
+    return p && p->askYesNo(title, text);
+}
+void jog::JogPort::showOk(const std::string& title, const std::string& text) {
+    if (JogPanel* p = p_)
+        p->showOk(title, text);
+}
+
+void jog::MovePort::set(MoveView* v) {
+    std::lock_guard<std::mutex> g(m_);
+    v_ = v;
+}
+void jog::MovePort::status(const std::string& text) {
+    std::lock_guard<std::mutex> g(m_);
+    if (MoveView* v = v_)
+        v->status(text);
+}
+void jog::MovePort::alarm() {
+    MoveView* v = nullptr;
+    {
+        std::lock_guard<std::mutex> g(m_);
+        v = v_;
+    }
+    if (v)
+        v->alarm();
+}
+void jog::MovePort::history(const std::string& entry) {
+    std::lock_guard<std::mutex> g(m_);
+    if (MoveView* v = v_)
+        v->history(entry);
+}
+void jog::MovePort::armed(TwoStage button, bool armed) {
+    std::lock_guard<std::mutex> g(m_);
+    if (MoveView* v = v_)
+        v->armed(button, armed);
+}
+void jog::MovePort::selectRow(int r) {
+    std::lock_guard<std::mutex> g(m_);
+    if (MoveView* v = v_)
+        v->selectRow(r);
+}
+void jog::MovePort::notice(const std::string& title, const std::string& text) {
+    std::lock_guard<std::mutex> g(m_);
+    if (MoveView* v = v_)
+        v->notice(title, text);
+}
+TargetFields jog::MovePort::targetFields() {
+    MoveView* v = v_;
+    return v ? v->targetFields() : TargetFields{};
+}
+void jog::MovePort::errorBox(const std::string& text) {
+    if (MoveView* v = v_)
+        v->errorBox(text);
+}
+void jog::MovePort::showOk(const std::string& title, const std::string& text) {
+    if (MoveView* v = v_)
+        v->showOk(title, text);
+}
+bool jog::MovePort::askYesNo(const std::string& title, const std::string& text) {
+    MoveView* v = v_;
+    return v && v->askYesNo(title, text);
+}
+void jog::MovePort::showJoints(const std::array<double, 8>& j, int count) {
+    if (MoveView* v = v_)
+        v->showJoints(j, count);
+}
+void jog::MovePort::showPose(const std::array<double, 6>& pose, int posture, int flag,
+                             long long counter, const std::array<double, 4>& aux, bool aux8) {
+    if (MoveView* v = v_)
+        v->showPose(pose, posture, flag, counter, aux, aux8);
+}
+void jog::MovePort::rollback() {
+    if (MoveView* v = v_)
+        v->rollback();
+}
+void jog::MovePort::pathPage() {
+    if (MoveView* v = v_)
+        v->pathPage();
+}
+int jog::MovePort::currentRow() {
+    MoveView* v = v_;
+    return v ? v->currentRow() : -1;
+}
+
+// ---- construction -----------------------------------------------------------------------
+
+jog::jog(JogOptions options)
+    : options_(std::move(options)),
+      buttons(*this, movePort_),
+      moves(*this, movePort_, buttons),
+      path(*this, movePort_, buttons, list),
+      press([this](PressEnd why, unsigned long long n) { stopPress(why, n); },
+            [this] { return channel(); }, options_.threads) {
     if (!options_.channel)
         options_.channel = [] { return motionState().rb(); };
     if (!options_.permissionPause)
         options_.permissionPause = [] { sleepMs(1000); };
-    for (auto& c : button_cnt)
+    for (auto& c : buttons.button_cnt)
         c = 0;
+    buttons.onDisarm = [this](TwoStage b) {
+        thread_flag.disarmed();
+        (void)b;
+    };
     if (auto rb = channel()) {
         auto acquire = [&rb] {
             try {
@@ -73,46 +305,45 @@ jog::jog(JogPanel& view, JogOptions options) : view_(view), options_(std::move(o
             rb->asyncm(1);
             rb->passm(1);
             rb->changetool(0);
-            rb->slspeed(move_pose_spd);
+            rb->slspeed(move_pose_spd.load());
             rb->rel_permission();
         } catch (const RobotError& e) {
             LOG_WARNING("jog set-up: {}", e.what());
         }
     }
-    if (options_.threads) {
-        startThread("jog", 3, &jog::jogPass);
-        startThread("path check", 50, &jog::pathCheckPass);
-        startThread("button reset", 1000, &jog::buttonResetPass);
-    }
-}
-
-void jog::startThread(const char* name, int periodMs, void (jog::*pass)()) {
-    {
-        std::lock_guard<std::mutex> lock(threadsMutex_);
-        ++threads_;
-    }
-    startWorker(name, [this, periodMs, pass] {
-        loop(periodMs, pass);
-        std::lock_guard<std::mutex> lock(threadsMutex_);
-        --threads_;
-        threadsDone_.notify_all();
-    });
+    if (options_.threads)
+        thread_ = std::thread([this] {
+            try {
+                run();
+            } catch (const std::exception& e) {
+                LOG_WARNING("motion thread ended: {}", e.what());
+            }
+        });
 }
 
 jog::~jog() {
-    // The threads run for the life of the process in the program; a controller that goes
-    // away first (tests) waits for them to leave their loops.
-    quit_ = true;
+    press.end(PressEnd::WindowClosed);
     {
-        std::unique_lock<std::mutex> lock(threadsMutex_);
-        threadsDone_.wait(lock, [this] { return threads_ == 0; });
+        std::lock_guard<std::mutex> g(wakeMutex_);
+        quit_ = true;
     }
+    wakeCv_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
     if (auto rb = channel())
         rb->close();
 }
 
+void jog::attach(JogPanel* panel) {
+    jogPort_.set(panel);
+}
+
+void jog::attach(MoveView* view) {
+    movePort_.set(view);
+}
+
 std::shared_ptr<Robot> jog::channel() const {
-    return options_.channel();
+    return options_.channel ? options_.channel() : motionState().rb();
 }
 
 long long jog::nowMs() {
@@ -121,17 +352,88 @@ long long jog::nowMs() {
         .count();
 }
 
-void jog::loop(int periodMs, void (jog::*pass)()) {
-    while (!quit_ && !workersStopping()) {
-        try {
-            (this->*pass)();
-        } catch (const std::exception& e) {
-            LOG_WARNING("jog thread: {}", e.what());
-        }
-        // Long periods sleep in slices so that the destructor is not held up.
-        for (int left = periodMs; left > 0 && !quit_ && !workersStopping(); left -= 10)
-            sleepMs(std::min(left, 10));
+void jog::wake() {
+    {
+        std::lock_guard<std::mutex> g(wakeMutex_);
+        woken_ = true;
     }
+    wakeCv_.notify_all();
+}
+
+void jog::run() {
+    for (;;) {
+        std::optional<std::chrono::milliseconds> next;
+        try {
+            next = motionPass();
+        } catch (const std::exception& e) {
+            LOG_WARNING("motion thread: {}", e.what());
+            next = std::chrono::milliseconds(10);
+        }
+        std::unique_lock<std::mutex> g(wakeMutex_);
+        if (quit_)
+            return;
+        if (!woken_) {
+            if (next)
+                wakeCv_.wait_for(g, *next, [this] { return quit_ || woken_; });
+            else
+                wakeCv_.wait(g, [this] { return quit_ || woken_; });
+        }
+        woken_ = false;
+        if (quit_)
+            return;
+    }
+}
+
+std::optional<std::chrono::milliseconds> jog::motionPass() {
+    using std::chrono::milliseconds;
+    std::optional<milliseconds> next;
+    auto sooner = [&next](milliseconds m) {
+        if (!next || m < *next)
+            next = m;
+    };
+    // The disarm clock, on whole seconds while a button waits for its hold.
+    if (buttons.ticking()) {
+        const long long now = nowMs();
+        if (nextTick_ == 0)
+            nextTick_ = now + 1000;
+        if (now >= nextTick_) {
+            buttons.tick();
+            nextTick_ += 1000;
+            if (nextTick_ <= now)
+                nextTick_ = now + 1000;
+        }
+        sooner(milliseconds(std::max<long long>(1, nextTick_ - now)));
+    } else {
+        nextTick_ = 0;
+    }
+    switch (thread_flag.current()) {
+        case Motion::Jog:
+            rbmotion();
+            if (jogRunning())
+                sooner(milliseconds(kJogPassMs));
+            break;
+        case Motion::Step:
+            stepPass();
+            if (press.live())
+                sooner(milliseconds(10));
+            break;
+        case Motion::Cycle:
+        case Motion::PathStep:
+            path.pass();
+            if (press.live())
+                sooner(milliseconds(50));
+            break;
+        default:
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> g(send_);
+        if (!jog_.stopped && !press.liveAs(jog_.number))
+            sooner(milliseconds(0));
+    }
+    // A jog whose press ended owes its abort and its permission.
+    finishJog();
+    return next;
 }
 
 // ---- speeds, steps, modes ----------------------------------------------------------------
@@ -151,12 +453,21 @@ void jog::Change_Jog_Speed(int p) {
         move_pose_spd = MOVE_POSE_SPD * p / 100.0;
         jnt_spd = JNT_SPD * p / 100.0;
         if (auto rb = channel()) {
-            rb->acq_permission();
-            rb->slspeed(jogHalfSpeedModel(motionState().modelname()) ? move_pose_spd * 0.25
-                                                                     : move_pose_spd);
-            rb->rel_permission();
+            if (const auto s = permission.take(*rb)) {
+                Robot::Call call;
+                call.session = *s;
+                try {
+                    rb->run("slspeed",
+                            {jogHalfSpeedModel(motionState().modelname()) ? move_pose_spd * 0.25
+                                                                          : move_pose_spd.load()},
+                            call);
+                } catch (const RobotError& e) {
+                    LOG_WARNING("slspeed: {}", e.what());
+                }
+                permission.give(*rb, *s);
+            }
         }
-        view_.pchValue(std::to_string(p));
+        jogPort_.pchValue(std::to_string(p));
         return;
     }
     const double v = std::pow(10.0, p);
@@ -167,7 +478,7 @@ void jog::Change_Jog_Speed(int p) {
         step = steps.pitch_aux = 0.001 * v;
     else
         step = steps.pitch_cp = 0.01 * v;
-    view_.pchValue(stepText(step));
+    jogPort_.pchValue(stepText(step));
 }
 
 void jog::Teach_spdradiobutton_clicked(bool stepChecked) {
@@ -175,7 +486,7 @@ void jog::Teach_spdradiobutton_clicked(bool stepChecked) {
         if (jogTabShown())
             last_pitch_mode = true;
         pitch_mode = true;
-        view_.stepLook(true);
+        jogPort_.stepLook(true);
         int maximum = 4;
         double step = steps.pitch_jnt;
         double base = 0.001;
@@ -189,68 +500,146 @@ void jog::Teach_spdradiobutton_clicked(bool stepChecked) {
         const double at = std::round(std::log10(step / base) * 1000.0) / 1000.0;
         const int value = std::max(1, std::min(maximum, static_cast<int>(std::lround(at))));
         slider_ = value;
-        view_.slider(1, maximum, 1, value);
-        view_.pchValue(stepText(step));
+        jogPort_.slider(1, maximum, 1, value);
+        jogPort_.pchValue(stepText(step));
         return;
     }
     if (jogTabShown())
         last_pitch_mode = false;
     pitch_mode = false;
-    view_.stepLook(false);
-    view_.slider(1, 100, 10, percent_);
+    jogPort_.stepLook(false);
+    jogPort_.slider(1, 100, 10, percent_);
     Change_Jog_Speed(percent_);
 }
 
-void jog::setTab(JogTab t) {
-    tab_ = t;
-    if (t == JogTab::XY || t == JogTab::Aux)
-        mode = MODE_CPMOVE;
-    else if (t == JogTab::Joint)
-        mode = MODE_JNTMOVE;
-    if (!jogTabShown()) {
-        if (pitch_mode)
-            Teach_spdradiobutton_clicked(false);
-        return;
+void jog::Teach_coordinate_changed(int /*mode*/, CoordKind kind, JogTab shown) {
+    tab_ = shown;
+    try {
+        activateAsyncm();
+    } catch (const std::exception& e) {
+        LOG_WARNING("activateAsyncm: {}", e.what());
     }
-    if (last_pitch_mode || pitch_mode)
-        Teach_spdradiobutton_clicked(true);
+    auto stepButton = [this] {
+        // The step button belongs to the jog tabs; the move-to and path-check tabs run in
+        // speed mode only, also when a coordinate radio is clicked there.
+        if (!jogTabShown())
+            return;
+        jogPort_.stepButtonEnabled(true);
+        if (last_pitch_mode || pitch_mode)
+            Teach_spdradiobutton_clicked(true);
+    };
+    switch (kind) {
+        case CoordKind::XY:
+        case CoordKind::Aux:
+            mode = MODE_CPMOVE;
+            Teach_Activate_Moveto_RadioBtn();
+            stepButton();
+            break;
+        case CoordKind::Joint:
+            mode = MODE_JNTMOVE;
+            Teach_Deactivate_RadioBtn(moveto_mode == MOVETO_LIN);
+            stepButton();
+            break;
+        case CoordKind::MoveOrPath:
+            jogPort_.stepButtonEnabled(false);
+            Teach_spdradiobutton_clicked(false);
+            break;
+        case CoordKind::Other:
+            LOG_INFO("Not Defined Option");
+            break;
+    }
+    Teach_dialradiobutton_clicked(moveto_mode == MOVETO_LIN);
+}
+
+void jog::setTab(JogTab t) {
+    const CoordKind k = t == JogTab::XY      ? CoordKind::XY
+                        : t == JogTab::Joint ? CoordKind::Joint
+                        : t == JogTab::Aux   ? CoordKind::Aux
+                                             : CoordKind::MoveOrPath;
+    Teach_coordinate_changed(1, k, t);
+}
+
+void jog::Teach_coordinate_changed_2(CoordKind kind) {
+    if (kind == CoordKind::Joint) {
+        Teach_Deactivate_RadioBtn(moveto_mode == MOVETO_LIN);
+        mode = MODE_JNTMOVE;
+    } else if (kind == CoordKind::XY || kind == CoordKind::Aux) {
+        Teach_Activate_Moveto_RadioBtn();
+        mode = MODE_CPMOVE;
+    }
+    Teach_dialradiobutton_clicked_2(moveto_mode == MOVETO_LIN);
+}
+
+void jog::Teach_Activate_Moveto_RadioBtn() {
+    // The memory restores the choice the joint kind took away; a choice still in force
+    // (Linear allowed all along) stays.
+    const bool linear = linearAllowed_ ? moveto_mode == MOVETO_LIN : last_radiobtn == 0;
+    linearAllowed_ = true;
+    jogPort_.linearEnabled(true);
+    moveto_mode = linear ? MOVETO_LIN : MOVETO_PTP;
+    jogPort_.linearChecked(linear);
+}
+
+void jog::Teach_Deactivate_RadioBtn(bool pairLinear) {
+    // Only a pair that could show Linear has a choice to remember.
+    if (linearAllowed_)
+        last_radiobtn = pairLinear ? 0 : 1;
+    linearAllowed_ = false;
+    moveto_mode = MOVETO_PTP;
+    jogPort_.linearChecked(false);
+    jogPort_.linearEnabled(false);
 }
 
 void jog::Teach_dialradiobutton_clicked_check() {
+    if (!linearAllowed_) {
+        // A disabled button cannot be clicked; a stray call changes nothing.
+        Teach_dialradiobutton_clicked(false);
+        return;
+    }
     if (motionState().use_aux) {
-        if (!view_.askYesNo("Linear choice first", "Are you sure? (Robot + Auxiliary Axes)")) {
-            view_.showOk("Linear choice second", "Are you sure? (Robot Only)");
+        if (!jogPort_.askYesNo("Linear choice first", "Are you sure? (Robot + Auxiliary Axes)")) {
+            jogPort_.showOk("Linear choice second", "Are you sure? (Robot Only)");
             linear_move_without_aux = true;
-            view_.auxMoveState("Robot Only");
+            jogPort_.auxMoveState("Robot Only");
         } else {
             linear_move_without_aux = false;
-            view_.auxMoveState("Robot + Auxiliary Axes");
+            jogPort_.auxMoveState("Robot + Auxiliary Axes");
         }
     } else {
-        view_.auxMoveState("");
+        jogPort_.auxMoveState("");
     }
-    view_.linearChecked(true);
     moveto_mode = MOVETO_LIN;
+    jogPort_.linearChecked(true);
 }
 
 void jog::Teach_dialradiobutton_clicked(bool linear) {
-    view_.linearChecked(linear);
+    linear = linear && linearAllowed_;
+    moveto_mode = linear ? MOVETO_LIN : MOVETO_PTP;
+    jogPort_.linearChecked(linear);
     if (linear) {
-        moveto_mode = MOVETO_LIN;
         if (motionState().use_aux)
-            view_.auxMoveState(linear_move_without_aux ? "Robot Only" : "Robot + Auxiliary Axes");
+            jogPort_.auxMoveState(linear_move_without_aux ? "Robot Only"
+                                                          : "Robot + Auxiliary Axes");
         return;
     }
-    moveto_mode = MOVETO_PTP;
-    view_.auxMoveState("");
+    jogPort_.auxMoveState("");
 }
 
 void jog::activateAsyncm() {
-    if (auto rb = channel()) {
-        rb->acq_permission();
-        rb->asyncm(1);
-        rb->rel_permission();
+    auto rb = channel();
+    if (!rb)
+        return;
+    const auto s = permission.take(*rb);
+    if (!s)
+        return;
+    Robot::Call call;
+    call.session = *s;
+    try {
+        rb->run("asyncm", {1}, call);
+    } catch (const RobotError& e) {
+        LOG_WARNING("asyncm: {}", e.what());
     }
+    permission.give(*rb, *s);
 }
 
 // ---- position and history ----------------------------------------------------------------
@@ -278,13 +667,115 @@ bool jog::get_position() {
 }
 
 void jog::set_jog_History(const std::string& a, const std::string& b, const std::string& c) {
-    view_.history(a + " " + b + " " + c);
+    jogPort_.history(a + " " + b + " " + c);
 }
 
-// ---- press and release -------------------------------------------------------------------
+// ---- presses ------------------------------------------------------------------------------
+
+unsigned long long jog::beginPress(Motion m, std::atomic<unsigned long long>* number) {
+    // One press at a time: a new one ends the one live, as the screen would.
+    press.end(PressEnd::AnotherPress);
+    switch (m) {
+        case Motion::Jog:
+            thread_flag.jogPressed();
+            break;
+        case Motion::Step:
+            thread_flag.stepPressed();
+            break;
+        case Motion::Move:
+            thread_flag.movePressed();
+            break;
+        case Motion::Cycle:
+            thread_flag.cycleHeld();
+            break;
+        case Motion::PathStep:
+            thread_flag.pathStepHeld();
+            break;
+        case Motion::None:
+            break;
+    }
+    // The kind first: a stop that comes at once must find it.
+    setKind(press.number() + 1, m);
+    if (number)
+        *number = press.number() + 1;
+    const unsigned long long n = press.begin();
+    wake();
+    return n;
+}
+
+void jog::setKind(unsigned long long number, Motion m) {
+    kinds_[number % kinds_.size()] = m;
+}
+
+Motion jog::kindOf(unsigned long long number) const {
+    return kinds_[number % kinds_.size()].load();
+}
+
+void jog::stopPress(PressEnd why, unsigned long long number) {
+    switch (kindOf(number)) {
+        case Motion::Jog: {
+            if (const char* text = jogStopText(why)) {
+                motionState().flag_stsmsg = true;
+                jogPort_.status(text);
+            }
+            auto rb = channel();
+            std::lock_guard<std::mutex> lock(send_);
+            if (rb) {
+                try {
+                    rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
+                } catch (const std::exception& e) {
+                    LOG_WARNING("jog abortm: {}", e.what());
+                }
+            }
+            break;
+        }
+        case Motion::Step:
+            if (auto rb = channel()) {
+                try {
+                    rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
+                } catch (const std::exception& e) {
+                    LOG_WARNING("step abortm: {}", e.what());
+                }
+            }
+            break;
+        case Motion::Move:
+            moves.stop(why);
+            thread_flag.finished(Motion::Move);
+            break;
+        case Motion::Cycle:
+        case Motion::PathStep:
+            path.stop(why);
+            break;
+        case Motion::None:
+            break;
+    }
+    wake();
+}
+
+void jog::abortWithPermission(const char* what) {
+    auto rb = channel();
+    if (!rb)
+        return;
+    try {
+        const auto s = permission.take(*rb);
+        rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
+        if (s)
+            permission.give(*rb, *s);
+    } catch (const std::exception& e) {
+        LOG_WARNING("{} abortm: {}", what, e.what());
+    }
+}
+
+void jog::confirmPress() {
+    press.confirm();
+}
+
+bool jog::jogRunning() const {
+    const Motion m = thread_flag.current();
+    return (m == Motion::Jog || m == Motion::Step) && press.live();
+}
 
 void jog::jogPressed(const std::string& kind, int sign, const std::string& axis, bool tool) {
-    thread_flag = 0;
     MotionState& ms = motionState();
     const std::string model = ms.modelname();
     if (!ms.tp_jog_setting)
@@ -301,13 +792,13 @@ void jog::jogPressed(const std::string& kind, int sign, const std::string& axis,
 
 void jog::Teach_jog_ready(const std::vector<double>& d, int motionMode, bool tool) {
     // A second button while one is held: the first jog ends before the second begins.
-    if (!STOP)
-        abortJog("another jog button was pressed");
+    press.end(PressEnd::AnotherPress);
+    finishJog();
     last_mode = mode.load();
     mode = motionMode;
     if (!get_position()) {
         motionState().flag_stsmsg = true;
-        view_.status("Position reading failed");
+        jogPort_.status("Position reading failed");
         return;
     }
     Change_Jog_Speed();
@@ -321,37 +812,30 @@ void jog::Teach_jog_ready(const std::vector<double>& d, int motionMode, bool too
     std::vector<double> used = d;
     if (!aux)
         used.resize(6);
-    std::lock_guard<std::mutex> lock(send_);
-    if (motionMode == MODE_JNTMOVE)
-        (aux ? jogjntx : jogjnt) = used;
-    else
-        (aux ? jogposx : jogpos) = used;
-    press_ = Press{c, used, start, ++pressId_};
-    jog_mode = MODE_JOG;
-    flag_jog = JOG_MID;
-    jog_cnt = 0;
-    confirmedAt_ = nowMs();
-    STOP = false;
-}
-
-void jog::abortJog(const std::string& why) {
-    STOP = true;
-    std::lock_guard<std::mutex> lock(send_);
-    if (!why.empty())
-        LOG_WARNING("jog stopped: {}", why);
-    if (auto rb = channel()) {
-        try {
-            rb->abortm();
-        } catch (const RobotError& e) {
-            LOG_WARNING("jog abortm: {}", e.what());
-        }
+    {
+        std::lock_guard<std::mutex> lock(send_);
+        if (motionMode == MODE_JNTMOVE)
+            (aux ? jogjntx : jogjnt) = used;
+        else
+            (aux ? jogposx : jogpos) = used;
+        jog_mode = MODE_JOG;
+        flag_jog = JOG_MID;
+        jog_cnt = 0;
     }
+    thread_flag.jogPressed();
+    std::lock_guard<std::mutex> lock(send_);
+    setKind(press.number() + 1, Motion::Jog);
+    const unsigned long long n = press.begin();
+    jog_ = JogPress{c, used, start, n};
+    jog_.stopped = false;
+    wake();
 }
 
 void jog::Teach_jog_released() {
     // The abort goes first: speeds can wait, the robot cannot.
-    if (!pitch_mode || !STOP) {
-        abortJog("");
+    const bool continuous = thread_flag.current() == Motion::Jog;
+    press.end(PressEnd::Released);
+    if (continuous || !pitch_mode) {
         mode = last_mode.load();
         jog_cnt = 0;
         flag_jog = JOG_FIRST;
@@ -361,19 +845,19 @@ void jog::Teach_jog_released() {
     } catch (const RobotError& e) {
         LOG_WARNING("jog release: {}", e.what());
     }
-    sleepMs(50);
     motionState().flag_stsmsg = false;
     set_jog_History("jog", "Button", "Released");
 }
 
-void jog::releaseLost(const std::string& why) {
-    LOG_WARNING("jog press lost ({}): stopped as on release", why);
-    Teach_jog_released();
-}
-
-void jog::confirmPress() {
-    if (!STOP)
-        confirmedAt_ = nowMs();
+void jog::releaseLost(PressEnd why) {
+    const bool continuous = thread_flag.current() == Motion::Jog;
+    press.end(why);
+    if (continuous || !pitch_mode) {
+        mode = last_mode.load();
+        jog_cnt = 0;
+        flag_jog = JOG_FIRST;
+    }
+    motionState().flag_stsmsg = false;
 }
 
 void jog::stepMove(const std::vector<double>& d, const JogCase& c) {
@@ -381,7 +865,6 @@ void jog::stepMove(const std::vector<double>& d, const JogCase& c) {
     if (!rb)
         return;
     MotionState& ms = motionState();
-    rb->acq_permission();
     const auto s = stepVector(c, d, steps);
     JogStart at;
     {
@@ -389,174 +872,238 @@ void jog::stepMove(const std::vector<double>& d, const JogCase& c) {
         at = start;
     }
     const JogCommand cmd = stepCommand(c, s, at, steps, ms.near_singular);
-    const Results r = rb->run(cmd.name, cmd.args);
+    const auto session = permission.take(*rb);
+    if (!session) {
+        ms.flag_stsmsg = true;
+        jogPort_.status("Motion permission refused");
+        return;
+    }
+    // The step is a press too: its release before the step ends stops it.
+    const unsigned long long n = beginPress(Motion::Step);
+    press.pin(*session);
+    Results r;
+    Robot::Call call;
+    call.session = *session;
+    try {
+        r = rb->run(cmd.name, cmd.args, call);
+    } catch (const ConnectionGone&) {
+        permission.give(*rb, *session);
+        press.end(PressEnd::ConnectionCut);
+        return;
+    }
+    permission.give(*rb, *session);
     ms.flag_stsmsg = true;
     const bool joint = c.mode == MODE_JNTMOVE;
     if (r.ok()) {
         if (!ms.ret_singular)
-            view_.status(joint ? "Singular Point" : "Close to Singular Point");
+            jogPort_.status(joint ? "Singular Point" : "Close to Singular Point");
         else if (!ms.ret_anglimit)
-            view_.status("Angle Limit");
+            jogPort_.status("Angle Limit");
         else if (!ms.ret_spdlimit)
-            view_.status("Speed Limit");
+            jogPort_.status("Speed Limit");
         else {
             ms.ret_moving = true;
             if (joint)
                 ms.ret_jnt_moving = true;
-            view_.status("MOVE");
+            jogPort_.status("MOVE");
         }
-    } else {
-        rb->abortm();
-        view_.errorBox(commandErrorText(r));
-    }
-    rb->rel_permission();
-}
-
-// ---- the jog thread ----------------------------------------------------------------------
-
-void jog::jogPass() {
-    if (thread_flag != 0)
-        return;
-    MotionState& ms = motionState();
-    if (ms.ret_moving && pitch_mode && jogTabShown()) {
-        if (!ms.pitch_disabled) {
-            view_.covers(true);
+        if (press.liveAs(n) && jogTabShown()) {
+            jogPort_.covers(true);
             ms.pitch_disabled = true;
         }
-    } else if (ms.pitch_disabled) {
-        view_.covers(false);
-        ms.pitch_disabled = false;
-    }
-    try {
-        rbmotion();
-    } catch (const std::exception& e) {
-        // The connection, and the permission with it, is gone; the thread goes on.
-        permission_flag = 1;
-        if (!STOP) {
-            stopFromThread(std::string("Command channel error\n") + e.what(), e.what());
-        }
-        sleepMs(10);
+    } else {
+        press.end(PressEnd::Refused);
+        jogPort_.errorBox(commandErrorText(r));
     }
 }
 
-void jog::stopFromThread(const std::string& status, const std::string& why) {
+// ---- the motion thread's passes -----------------------------------------------------------
+
+void jog::stepPass() {
+    MotionState& ms = motionState();
+    if (!press.live()) {
+        if (ms.pitch_disabled) {
+            jogPort_.covers(false);
+            ms.pitch_disabled = false;
+        }
+        thread_flag.finished(Motion::Step);
+        return;
+    }
+    auto rb = channel();
+    const auto s = press.session();
+    if (!rb || !s)
+        return;
+    Robot::Call call;
+    call.session = *s;
+    Results q;
+    try {
+        q = rb->run("syssts", {5}, call);
+    } catch (const ConnectionGone&) {
+        press.end(PressEnd::ConnectionCut);
+        return;
+    }
+    if (q.ok() && q.size() >= 2 && q[1].is_number() && q.integer(1) == 0) {
+        // The step is complete: its release has nothing to stop.
+        press.end(PressEnd::Done);
+        if (ms.pitch_disabled) {
+            jogPort_.covers(false);
+            ms.pitch_disabled = false;
+        }
+    }
+}
+
+void jog::stopFromThread(const std::string& status, PressEnd why) {
     motionState().flag_stsmsg = true;
-    view_.status(status);
-    abortJog(why);
+    jogPort_.status(status);
+    press.end(why);
+}
+
+void jog::finishJog() {
+    // Whoever finishes it, the next press begins after its abort and its permission.
+    std::lock_guard<std::mutex> finishing(finish_);
+    JogPress p;
+    {
+        std::lock_guard<std::mutex> lock(send_);
+        if (jog_.stopped || press.liveAs(jog_.number))
+            return;
+        jog_.stopped = true;
+        p = jog_;
+    }
+    thread_flag.finished(Motion::Jog);
+    queueFailures_ = 0;
+    if (!p.started)
+        return;
+    auto rb = channel();
+    permission_flag = 1;
+    if (!rb)
+        return;
+    // The spec's stopping pass: abort again, give the permission back.
+    try {
+        rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
+    } catch (const std::exception& e) {
+        LOG_WARNING("jog abortm: {}", e.what());
+    }
+    permission.give(*rb, p.session);
 }
 
 void jog::rbmotion() {
+    JogPress p;
+    {
+        std::lock_guard<std::mutex> lock(send_);
+        p = jog_;
+    }
+    if (p.stopped || !press.liveAs(p.number))
+        return;
     auto rb = channel();
-    if (STOP) {
-        if (permission_flag == 0) {
-            permission_flag = 1;
-            if (rb) {
-                rb->acq_permission();
-                rb->abortm();
-                rb->rel_permission();
-            }
-        }
-        queueFailures_ = 0;
-        sleepMs(10);
-        return;
-    }
     if (!rb) {
-        stopFromThread("No command channel", "the command channel is gone");
+        stopFromThread("No command channel", PressEnd::LinkLost);
         return;
     }
-    if (nowMs() - confirmedAt_ > kDeadManMs) {
-        stopFromThread("JOG STOP", "the screen did not confirm the press within 100 ms");
-        return;
-    }
-    if (permission_flag == 1) {
-        const unsigned before = rb->session();
-        rb->acq_permission();
-        rb->asyncm(1);
-        rb->passm(1);
-        // A reconnect in between left the permission with the old connection: try again.
-        if (rb->session() != before)
+    if (!p.started) {
+        // Every press takes the permission before its first motion command; a reconnect
+        // later never takes it again for this press.
+        const auto s = permission.take(*rb);
+        if (!s) {
+            stopFromThread("Motion permission refused\n(jog stopped)", PressEnd::Refused);
             return;
-        permissionSession_ = before;
+        }
+        {
+            std::lock_guard<std::mutex> lock(send_);
+            if (!press.liveAs(p.number)) {
+                permission.give(*rb, *s);
+                return;
+            }
+            jog_.started = true;
+            jog_.session = *s;
+        }
+        press.pin(*s);
         permission_flag = 0;
-    } else if (rb->session() != permissionSession_) {
-        LOG_WARNING("jog: the command channel reconnected; taking the permission again");
-        permission_flag = 1;
+        Robot::Call call;
+        call.session = *s;
+        try {
+            rb->run("asyncm", {1}, call);
+            rb->run("passm", {1}, call);
+        } catch (const ConnectionGone&) {
+            press.end(PressEnd::ConnectionCut);
+            return;
+        }
+        p.started = true;
+        p.session = *s;
+    }
+    Robot::Call call;
+    call.session = p.session;
+    Results q;
+    try {
+        q = rb->run("syssts", {5}, call);
+    } catch (const ConnectionGone&) {
+        press.end(PressEnd::ConnectionCut);
         return;
     }
-    const Results q = rb->syssts(5);
-    if (rb->session() != permissionSession_) {
-        // The query reconnected: the permission stayed with the connection that is gone.
-        LOG_WARNING("jog: the command channel reconnected; taking the permission again");
-        permission_flag = 1;
-        return;
-    }
-    if (!q.ok() || q.size() < 2) {
+    if (!q.ok() || q.size() < 2 || !q[1].is_number()) {
         LOG_WARNING("jog: motion queue query failed: {}", q.json().dump());
         if (++queueFailures_ >= kQueueFailuresToStop) {
             queueFailures_ = 0;
-            stopFromThread("Motion queue query failed\n" + refusalText(q),
-                           "three motion queue queries in a row failed");
+            stopFromThread("Motion queue query failed\n" + refusalText(q), PressEnd::Failed);
         }
         return;
     }
     queueFailures_ = 0;
     if (q.integer(1) >= kJogQueueLimit)
         return;
-    if (jog_mode != MODE_JOG) {
-        sleepMs(10);
-        return;
-    }
-    sendSegment(*rb);
+    sendSegment(*rb, p);
 }
 
-void jog::sendSegment(Robot& rb) {
+void jog::sendSegment(Robot& rb, const JogPress& p) {
     MotionState& ms = motionState();
     bool refused = false;
+    std::string status;
     {
         std::lock_guard<std::mutex> lock(send_);
-        if (STOP || nowMs() - confirmedAt_ > kDeadManMs)
+        if (!press.liveAs(p.number))
             return;
         const int k = ++jog_cnt;
         const bool low = !ms.ret_singular || !ms.ret_anglimit || !ms.ret_spdlimit;
         const JogSpeeds v{jog_cp_spd, jog_cp_spd_rot, jnt_spd};
-        const JogCommand cmd = jogSegment(press_.c, press_.d, k, press_.s, v, low);
-        const Results r = rb.run(cmd.name, cmd.args);
-        ms.flag_stsmsg = true;
-        if (r.ok()) {
-            if (!ms.ret_singular)
-                view_.status("Close to Singular Point\n(low speed mode)");
-            else if (!ms.ret_anglimit)
-                view_.status("Close to Angle Limit\n(low speed mode)");
-            else if (!ms.ret_spdlimit)
-                view_.status("Speed Limit\n(low speed mode)");
-            else {
-                ms.ret_moving = true;
-                if (press_.c.mode == MODE_JNTMOVE)
-                    ms.ret_jnt_moving = true;
-                view_.status("JOG MOVE");
-            }
-            return;
-        }
-        if (rb.session() != permissionSession_) {
-            // Refused because the permission stayed with a connection that is gone.
+        const JogCommand cmd = jogSegment(p.c, p.d, k, p.s, v, low);
+        Robot::Call call;
+        call.session = p.session;
+        Results r;
+        try {
+            r = rb.run(cmd.name, cmd.args, call);
+        } catch (const ConnectionGone&) {
             --jog_cnt;
-            permission_flag = 1;
-            return;
+            status = "gone";
         }
-        view_.status(refusalText(r));
-        STOP = true;
-        rb.abortm();
-        refused = true;
+        if (status.empty()) {
+            ms.flag_stsmsg = true;
+            if (r.ok()) {
+                if (!ms.ret_singular)
+                    jogPort_.status("Close to Singular Point\n(low speed mode)");
+                else if (!ms.ret_anglimit)
+                    jogPort_.status("Close to Angle Limit\n(low speed mode)");
+                else if (!ms.ret_spdlimit)
+                    jogPort_.status("Speed Limit\n(low speed mode)");
+                else {
+                    ms.ret_moving = true;
+                    if (p.c.mode == MODE_JNTMOVE)
+                        ms.ret_jnt_moving = true;
+                    jogPort_.status("JOG MOVE");
+                }
+                return;
+            }
+            status = refusalText(r);
+            refused = !r.isClientFailure() && !r.isBareFalse();
+        }
     }
+    if (status == "gone") {
+        press.end(PressEnd::ConnectionCut);
+        return;
+    }
+    jogPort_.status(status);
+    press.end(refused ? PressEnd::Refused : PressEnd::Failed);
     // The buzzer takes a while; the abort has gone out already.
     if (refused)
-        view_.alarm();
+        jogPort_.alarm();
 }
-
-// The path check (cycle and step) runs here with the target list.
-void jog::pathCheckPass() {}
-
-// The two-stage buttons are disarmed here.
-void jog::buttonResetPass() {}
 
 }  // namespace pendant

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "controller/ErrorTables.h"
 #include "controller/Robot.h"
+#include "motion/Jog.h"
 #include "motion/MotionState.h"
 
 namespace pendant {
@@ -14,18 +15,6 @@ namespace {
 
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void abortOn(Robot& rb) {
-    rb.acq_permission();
-    rb.abortm();
-    rb.rel_permission();
 }
 
 // "[a, b, c]" of the reply's elements after the first.
@@ -51,36 +40,13 @@ const char* kArmedWord[5] = {"home position", "encoder reset position", "cycle p
 
 }  // namespace
 
-// ---- the link -----------------------------------------------------------------------------
-
-MoveLink MoveLink::standalone(std::function<std::shared_ptr<Robot>()> channel) {
-    auto f = std::make_shared<LinkFields>();
-    for (auto& c : f->button_cnt)
-        c = 0;
-    MoveLink l;
-    l.channel = std::move(channel);
-    l.thread_flag = &f->thread_flag;
-    l.wait_flag = &f->wait_flag;
-    l.button_cnt = &f->button_cnt;
-    l.move_cp_spd = [f] { return f->move_cp_spd.load(); };
-    l.jnt_spd = [f] { return f->jnt_spd.load(); };
-    l.mode = [f] { return f->mode.load(); };
-    l.moveto_mode = [f] { return f->moveto_mode.load(); };
-    l.linear_move_without_aux = [f] { return f->linear_move_without_aux.load(); };
-    l.owned = f;
-    return l;
-}
-
-LinkFields& fieldsOf(MoveLink& link) {
-    return *static_cast<LinkFields*>(link.owned.get());
-}
-
 // ---- two-stage buttons --------------------------------------------------------------------
 
 void TwoStageButtons::arm(TwoStage b) {
-    *link_.wait_flag = static_cast<int>(idx(b)) + 1;
+    wait_flag = static_cast<int>(idx(b)) + 1;
     armed_[idx(b)] = true;
     view_.armed(b, true);
+    core_.wake();  // the disarm clock starts
 }
 
 void TwoStageButtons::disarm(TwoStage b) {
@@ -89,13 +55,23 @@ void TwoStageButtons::disarm(TwoStage b) {
 }
 
 void TwoStageButtons::restart(TwoStage b) {
-    *link_.wait_flag = static_cast<int>(idx(b)) + 1;
-    (*link_.button_cnt)[idx(b)] = 0;
+    wait_flag = static_cast<int>(idx(b)) + 1;
+    button_cnt[idx(b)] = 0;
+    core_.wake();
+}
+
+bool TwoStageButtons::ticking() const {
+    if (wait_flag != 0)
+        return true;
+    for (size_t k = 0; k < 5; ++k)
+        if (armed_[k] || button_cnt[k] != 0)
+            return true;
+    return false;
 }
 
 void TwoStageButtons::tick() {
-    auto& cnt = *link_.button_cnt;
-    const int w = link_.wait_flag->load();
+    auto& cnt = button_cnt;
+    const int w = wait_flag.load();
     if (w == 0) {
         for (auto& c : cnt)
             c = 0;
@@ -122,8 +98,26 @@ void TwoStageButtons::tick() {
 
 // ---- moves --------------------------------------------------------------------------------
 
-MoveTo::MoveTo(MoveView& view, MoveLink& link, TwoStageButtons& buttons)
-    : view_(view), link_(link), buttons_(buttons) {}
+MoveTo::MoveTo(jog& core, MoveView& view, TwoStageButtons& buttons)
+    : core_(core), view_(view), buttons_(buttons) {}
+
+std::shared_ptr<Robot> MoveTo::channel() const {
+    return core_.channel();
+}
+
+void MoveTo::setEncresetPosition(const std::vector<double>& joints) {
+    std::lock_guard<std::mutex> g(encMutex_);
+    encreset_ = joints;
+}
+
+std::vector<double> MoveTo::encreset_position() const {
+    std::lock_guard<std::mutex> g(encMutex_);
+    return encreset_;
+}
+
+bool MoveTo::moveHeld() const {
+    return core_.thread_flag.current() == Motion::Move && core_.press.live();
+}
 
 bool MoveTo::aux() const {
     return motionState().use_aux;
@@ -136,6 +130,30 @@ std::optional<Reading> MoveTo::reading() {
     return readPosition(*rb, aux());
 }
 
+Results MoveTo::sendHeld(Robot& rb, const MoveCommand& c) {
+    const auto session = core_.permission.take(rb);
+    if (!session)
+        return Results(nlohmann::json::array({false, 3, 18}));
+    // The press begins with the command it moves by: whatever ends it from here aborts.
+    core_.beginPress(Motion::Move, &pressNumber_);
+    began_ = true;
+    core_.press.pin(*session);
+    Robot::Call call;
+    call.session = *session;
+    Results r;
+    try {
+        // Without the jog's own switch a synchronous move would not return before it arrived.
+        rb.run("asyncm", {1}, call);
+        r = rb.run(c.name, c.args, call);
+    } catch (const ConnectionGone&) {
+        core_.permission.give(rb, *session);
+        core_.press.end(PressEnd::ConnectionCut);
+        return Results::failure();
+    }
+    core_.permission.give(rb, *session);
+    return r;
+}
+
 MoveTo::Report MoveTo::send(const MoveCommand& c, const std::string& text, bool setMoving,
                             bool joint) {
     auto rb = channel();
@@ -143,15 +161,13 @@ MoveTo::Report MoveTo::send(const MoveCommand& c, const std::string& text, bool 
         view_.errorBox("No command channel");
         return Report::Refused;
     }
-    rb->acq_permission();
-    if (link_.beforeMove)
-        link_.beforeMove(*rb);
-    const Results r = rb->run(c.name, c.args);
-    rb->rel_permission();
+    const Results r = sendHeld(*rb, c);
     MotionState& ms = motionState();
     ms.flag_stsmsg = true;
     if (!r.ok()) {
-        rb->abortm();
+        // The stop action sends the abort; a refusal before the press began has none.
+        if (!core_.press.end(PressEnd::Refused))
+            core_.abortWithPermission("move");
         view_.errorBox(commandErrorText(r));
         return Report::Refused;
     }
@@ -171,43 +187,32 @@ MoveTo::Report MoveTo::send(const MoveCommand& c, const std::string& text, bool 
         view_.status(text);
         out = Report::Moved;
     }
-    holdStarted();
     sleepMs(10);
     return out;
 }
 
-void MoveTo::holdStarted() {
-    confirmedAt_ = nowMs();
-    held_ = true;
+void MoveTo::stop(PressEnd why) {
+    (void)why;
+    core_.abortWithPermission("move");
 }
 
-void MoveTo::confirmPress() {
-    confirmedAt_ = nowMs();
+// The release of a move button: the press's stop, or the Part's abort when no press was
+// live (a move that never started).
+void MoveTo::afterMoveRelease() {
+    if (began_.exchange(false))
+        core_.press.end(PressEnd::Released);
+    else
+        core_.abortWithPermission("move");
 }
 
-void MoveTo::abortMove() {
-    held_ = false;
-    if (auto rb = channel()) {
-        try {
-            abortOn(*rb);
-        } catch (const std::exception& e) {
-            LOG_WARNING("move abortm: {}", e.what());
-        }
-    }
-}
-
-void MoveTo::watchPass() {
-    if (held_ && nowMs() - confirmedAt_.load() > kHoldConfirmMs) {
-        LOG_WARNING("move stopped: the screen did not confirm the press within {} ms",
-                    kHoldConfirmMs);
-        abortMove();
-    }
-}
-
-void MoveTo::pressLost(const std::string& why) {
-    LOG_WARNING("move press lost ({}): stopped", why);
-    abortMove();
+void MoveTo::pressLost(PressEnd why) {
+    core_.press.end(why);
     motionState().flag_stsmsg = false;
+    // A held two-stage button goes back to waiting for its next hold, as on its release.
+    if (held_) {
+        buttons_.restart(*held_);
+        held_.reset();
+    }
 }
 
 bool MoveTo::format_check(const TargetFields& f) {
@@ -241,7 +246,7 @@ bool MoveTo::format_target(const TargetFields& f) {
     const double posture = static_cast<double>(fieldInteger(f.posture).value_or(0));
     const double counter = static_cast<double>(counterValue(f.counter).value_or(0));
     const double flag = x ? static_cast<double>(fieldInteger(f.rbcoord).value_or(1)) : 1.0;
-    const bool keepAux = f.linear && link_.linear_move_without_aux();
+    const bool keepAux = f.linear && core_.linear_move_without_aux;
     for (int i = 0; i < 6; ++i)
         target_pos[i] = target_posx[i] = num(f.pose[i]);
     target_pos[6] = target_posx[6] = posture;
@@ -269,7 +274,7 @@ bool MoveTo::cal_target() {
         return false;
     }
     const bool x = aux();
-    const bool cart = link_.mode() == MODE_CPMOVE;
+    const bool cart = core_.mode == MODE_CPMOVE;
     Results r;
     bool good = false;
     try {
@@ -369,8 +374,8 @@ bool MoveTo::record() {
 
 void MoveTo::Teach_movetobutton_pressed() {
     LOG_INFO("Start Teach_movetobutton_pressed");
+    began_ = false;
     view_.history("moveto target Button Pressed");
-    *link_.thread_flag = -1;
     try {
         if (!cal_target()) {
             ret_moveto = false;
@@ -378,8 +383,12 @@ void MoveTo::Teach_movetobutton_pressed() {
             return;
         }
         const bool x = aux();
-        const int how = link_.moveto_mode();
         const TargetFields f = view_.targetFields();
+        // What the screen shows is what moves.
+        const int how = f.linear ? MOVETO_LIN : MOVETO_PTP;
+        if (core_.moveto_mode != MOVETO_HND && how != core_.moveto_mode)
+            LOG_WARNING("move-to: the screen shows {}, the choice was the other",
+                        f.linear ? "Linear" : "PTP");
         // cal_target has written the converted values into the fields; the vectors hold them.
         if (!format_target(f)) {
             ret_moveto = false;
@@ -399,32 +408,33 @@ void MoveTo::Teach_movetobutton_pressed() {
             if (x) {
                 c = {"cpmovex",
                      {q[0], q[1], q[2], q[3], q[4], q[5], static_cast<long long>(q[6]),
-                      static_cast<long long>(q[7]), q[9], q[10], q[11], q[12], link_.move_cp_spd(),
-                      kMoveRamp, kMoveRamp}};
-                if (link_.linear_move_without_aux())
+                      static_cast<long long>(q[7]), q[9], q[10], q[11], q[12],
+                      core_.move_cp_spd.load(), kMoveRamp, kMoveRamp}};
+                if (core_.linear_move_without_aux.load())
                     text = "MOVE Only Robot Arm";
             } else {
                 c = {"cpmove",
                      {p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
-                      link_.move_cp_spd(), kMoveRamp, kMoveRamp}};
+                      core_.move_cp_spd.load(), kMoveRamp, kMoveRamp}};
             }
-        } else if (link_.mode() == MODE_CPMOVE) {
+        } else if (core_.mode == MODE_CPMOVE) {
             const long long ik = f.useCC ? kIkAll : kIkArm;
             if (x)
                 c = {"ptpmovex_mt",
                      {q[0], q[1], q[2], q[3], q[4], q[5], static_cast<long long>(q[6]),
                       static_cast<long long>(q[7]), static_cast<long long>(q[8]), ik, q[9], q[10],
-                      q[11], q[12], link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+                      q[11], q[12], core_.jnt_spd.load(), kMoveRamp, kMoveRamp}};
             else
-                c = {"ptpmove_mt",
-                     {p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
-                      static_cast<long long>(p[7]), ik, link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+                c = {
+                    "ptpmove_mt",
+                    {p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
+                     static_cast<long long>(p[7]), ik, core_.jnt_spd.load(), kMoveRamp, kMoveRamp}};
         } else {
             joint = true;
             c.name = x ? "jntmovex" : "jntmove";
             for (size_t i = 0; i < (x ? 8u : 6u); ++i)
                 c.args.emplace_back(target_jntx[i]);
-            for (double v : {link_.jnt_spd(), kMoveRamp, kMoveRamp})
+            for (double v : {core_.jnt_spd.load(), kMoveRamp, kMoveRamp})
                 c.args.emplace_back(v);
         }
         const Report rep = send(c, text, true, joint);
@@ -437,14 +447,15 @@ void MoveTo::Teach_movetobutton_pressed() {
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_movetobutton_pressed\nfile name:{}\nerror line :{}\n{}",
                     __FILE__, __LINE__, e.what());
-        abortMove();
+        if (!core_.press.end(PressEnd::Failed))
+            core_.abortWithPermission("move");
     }
     LOG_INFO("Finish Teach_movetobutton_pressed");
 }
 
 void MoveTo::Teach_movetobutton_released() {
     view_.history("moveto target Button Released");
-    abortMove();
+    afterMoveRelease();
     try {
         if (ret_moveto.value_or(false))
             check_arrived_target();
@@ -491,7 +502,7 @@ bool MoveTo::check_arrived_target() {
         return false;
     const bool x = aux();
     bool ok = true;
-    if (link_.mode() == MODE_CPMOVE) {
+    if (core_.mode == MODE_CPMOVE) {
         std::array<double, 6> p{};
         std::array<double, 4> a{};
         for (int i = 0; i < 6; ++i)
@@ -511,7 +522,7 @@ bool MoveTo::check_arrived_target() {
 
 void MoveTo::Teach_movebacktobutton_pressed() {
     view_.history("back Button Pressed");
-    *link_.thread_flag = -1;
+    began_ = false;
     if (before_pos.empty() || before_jnt.empty()) {
         view_.errorBox("Previous target does not exist.");
         return;
@@ -521,7 +532,7 @@ void MoveTo::Teach_movebacktobutton_pressed() {
         const PoseEntry& e = before_pos.back();
         const auto& j = before_jnt.back();
         const bool x = aux();
-        const int how = link_.moveto_mode();
+        const int how = fields_.linear ? MOVETO_LIN : MOVETO_PTP;
         MoveCommand c;
         std::string text = "MOVE";
         bool joint = false;
@@ -530,43 +541,44 @@ void MoveTo::Teach_movebacktobutton_pressed() {
             if (x) {
                 c = {"cpmovex",
                      {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, e.flag, e.aux[0], e.aux[1],
-                      e.aux[2], e.aux[3], link_.move_cp_spd(), kMoveRamp, kMoveRamp}};
-                if (link_.linear_move_without_aux())
+                      e.aux[2], e.aux[3], core_.move_cp_spd.load(), kMoveRamp, kMoveRamp}};
+                if (core_.linear_move_without_aux.load())
                     text = "MOVE Only Robot Arm";
             } else {
                 c = {"cpmove",
-                     {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, 1, link_.move_cp_spd(),
+                     {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, 1, core_.move_cp_spd.load(),
                       kMoveRamp, kMoveRamp}};
             }
-        } else if (link_.mode() == MODE_CPMOVE) {
+        } else if (core_.mode == MODE_CPMOVE) {
             const long long ik = fields_.useCC ? kIkAll : kIkArm;
             if (x)
                 c = {
                     "ptpmovex_mt",
                     {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, e.flag, e.counter, ik, e.aux[0],
-                     e.aux[1], e.aux[2], e.aux[3], link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+                     e.aux[1], e.aux[2], e.aux[3], core_.jnt_spd.load(), kMoveRamp, kMoveRamp}};
             else
                 c = {"ptpmove_mt",
                      {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, 1, e.counter, ik,
-                      link_.jnt_spd(), kMoveRamp, kMoveRamp}};
+                      core_.jnt_spd.load(), kMoveRamp, kMoveRamp}};
         } else {
             joint = true;
             c.name = x ? "jntmovex" : "jntmove";
             for (size_t i = 0; i < (x ? 8u : 6u); ++i)
                 c.args.emplace_back(j[i]);
-            for (double v : {link_.jnt_spd(), kMoveRamp, kMoveRamp})
+            for (double v : {core_.jnt_spd.load(), kMoveRamp, kMoveRamp})
                 c.args.emplace_back(v);
         }
         send(c, text, true, joint);
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_movebacktobutton_pressed: {}", e.what());
-        abortMove();
+        if (!core_.press.end(PressEnd::Failed))
+            core_.abortWithPermission("move");
     }
 }
 
 void MoveTo::Teach_movebacktobutton_released() {
     view_.history("back Button Released");
-    abortMove();
+    afterMoveRelease();
     try {
         if (ret_moveto.value_or(false))
             check_arrived_back();
@@ -586,7 +598,7 @@ bool MoveTo::check_arrived_back() {
     const PoseEntry& e = before_pos.back();
     const auto& j = before_jnt.back();
     bool ok = true;
-    if (link_.mode() == MODE_CPMOVE) {
+    if (core_.mode == MODE_CPMOVE) {
         ok = matchPose(*r, e.pose, e.aux, e.posture, e.flag, e.counter, true);
     } else {
         for (size_t i = 0; i < (aux() ? 8u : 6u); ++i)
@@ -606,14 +618,15 @@ bool MoveTo::check_arrived_home() {
 }
 
 bool MoveTo::check_arrived_encreset() {
-    if (encreset_position.empty())
+    const std::vector<double> enc = encreset_position();
+    if (enc.empty())
         return false;
     const auto r = reading();
     if (!r)
         return false;
-    const size_t n = std::min(encreset_position.size(), aux() ? size_t{8} : size_t{6});
+    const size_t n = std::min(enc.size(), aux() ? size_t{8} : size_t{6});
     for (size_t i = 0; i < n; ++i)
-        if (!jointMatch(r->joints[i], encreset_position[i], false))
+        if (!jointMatch(r->joints[i], enc[i], false))
             return false;
     return true;
 }
@@ -643,12 +656,25 @@ bool MoveTo::armedPress(TwoStage b, const char* title, const char* question,
     }
     buttons_.takeArmingRelease(b);  // this press is a hold: its release must stop it
     view_.history(std::string(kArmedWord[static_cast<int>(b)]) + " Button Pressed");
-    *link_.wait_flag = 0;
+    buttons_.wait_flag = 0;
+    held_ = b;
+    began_ = false;
+    return true;
+}
+
+// The release of an armed two-stage button: the press's stop, the disarm clock restarted,
+// and the arrival check.
+bool MoveTo::armedRelease(TwoStage b) {
+    if (!buttons_.isArmed(b) || buttons_.takeArmingRelease(b))
+        return false;
+    held_.reset();
+    view_.history(std::string(kArmedWord[static_cast<int>(b)]) + " Button Released");
+    buttons_.restart(b);
+    afterMoveRelease();
     return true;
 }
 
 void MoveTo::Teach_MoveToHome_pressed() {
-    *link_.thread_flag = -1;
     try {
         if (!armedPress(TwoStage::Home, "Home Position", "Are you sure to\nMove to Home Position?",
                         "Home Position", "Arrived Home Position.", true))
@@ -658,20 +684,18 @@ void MoveTo::Teach_MoveToHome_pressed() {
             view_.errorBox("Position reading failed");
             return;
         }
-        send(homeMove(motionState().modelname(), r->joints, link_.jnt_spd()).command,
+        send(homeMove(motionState().modelname(), r->joints, core_.jnt_spd.load()).command,
              "Home Position..", false, true);
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_MoveToHome_pressed: {}", e.what());
-        abortMove();
+        if (!core_.press.end(PressEnd::Failed))
+            core_.abortWithPermission("move");
     }
 }
 
 void MoveTo::Teach_MoveToHome_released() {
-    if (!buttons_.isArmed(TwoStage::Home) || buttons_.takeArmingRelease(TwoStage::Home))
+    if (!armedRelease(TwoStage::Home))
         return;
-    view_.history("home position Button Released");
-    buttons_.restart(TwoStage::Home);
-    abortMove();
     try {
         if (check_arrived_home()) {
             buttons_.disarm(TwoStage::Home);
@@ -685,9 +709,9 @@ void MoveTo::Teach_MoveToHome_released() {
 }
 
 void MoveTo::Teach_MoveToEncReset_pressed() {
-    if (encreset_position.empty())
+    const std::vector<double> enc = encreset_position();
+    if (enc.empty())
         return;
-    *link_.thread_flag = -1;
     try {
         if (!armedPress(TwoStage::EncReset, "Encoder Reset Position",
                         "Are you sure to\nMove to Encoder Reset Position?",
@@ -697,23 +721,20 @@ void MoveTo::Teach_MoveToEncReset_pressed() {
         MoveCommand c;
         c.name = x ? "jntmovex" : "jntmove";
         for (size_t i = 0; i < (x ? 8u : 6u); ++i)
-            c.args.emplace_back(i < encreset_position.size() ? encreset_position[i] : 0.0);
-        for (double v : {link_.jnt_spd(), kMoveRamp, kMoveRamp})
+            c.args.emplace_back(i < enc.size() ? enc[i] : 0.0);
+        for (double v : {core_.jnt_spd.load(), kMoveRamp, kMoveRamp})
             c.args.emplace_back(v);
         send(c, "Home Position..", false, true);
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_MoveToEncReset_pressed: {}", e.what());
-        abortMove();
+        if (!core_.press.end(PressEnd::Failed))
+            core_.abortWithPermission("move");
     }
 }
 
 void MoveTo::Teach_MoveToEncReset_released() {
-    if (encreset_position.empty() || !buttons_.isArmed(TwoStage::EncReset) ||
-        buttons_.takeArmingRelease(TwoStage::EncReset))
+    if (encreset_position().empty() || !armedRelease(TwoStage::EncReset))
         return;
-    view_.history("encoder reset position Button Released");
-    buttons_.restart(TwoStage::EncReset);
-    abortMove();
     try {
         if (check_arrived_encreset()) {
             buttons_.disarm(TwoStage::EncReset);
@@ -734,7 +755,8 @@ void MoveTo::Teach_MoveToHandAlign_pressed() {
         hand_align();
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_MoveToHandAlign_pressed: {}", e.what());
-        abortMove();
+        if (!core_.press.end(PressEnd::Failed))
+            core_.abortWithPermission("move");
     }
 }
 
@@ -748,7 +770,9 @@ void MoveTo::hand_align() {
     const std::string model = motionState().modelname();
     const double ramp = rampFor(model);
     const auto& p = r->pose;
-    const double spd = link_.move_cp_spd() / 100000.0;
+    // The speed of the other moves to a target: a hundred thousandth of it, divided again on
+    // the channel, would turn the hand at a thousandth of a millimetre per second.
+    const double spd = core_.move_cp_spd.load();
     MoveCommand c;
     if (aux())
         c = {"cpmovex",
@@ -758,30 +782,23 @@ void MoveTo::hand_align() {
         c = {"cpmove",
              {p[0], p[1], p[2], p[3], align_val(p[4]), align_val(p[5]), r->posture, 1, spd, ramp,
               ramp}};
-    rb->acq_permission();
-    if (link_.beforeMove)
-        link_.beforeMove(*rb);
-    const Results res = rb->run(c.name, c.args);
-    rb->rel_permission();
+    const Results res = sendHeld(*rb, c);
     MotionState& ms = motionState();
     ms.flag_stsmsg = true;
     if (res.ok()) {
         ms.ret_moving = true;
         view_.status("HAND ALIGN");
-        holdStarted();
     } else {
-        rb->abortm();
+        if (!core_.press.end(PressEnd::Refused))
+            core_.abortWithPermission("move");
         view_.errorBox(commandErrorText(res));
     }
     sleepMs(10);
 }
 
 void MoveTo::Teach_MoveToHandAlign_released() {
-    if (!buttons_.isArmed(TwoStage::HandAlign) || buttons_.takeArmingRelease(TwoStage::HandAlign))
+    if (!armedRelease(TwoStage::HandAlign))
         return;
-    view_.history("hand alignment Button Released");
-    buttons_.restart(TwoStage::HandAlign);
-    abortMove();
     try {
         if (check_arrived_handalign()) {
             buttons_.disarm(TwoStage::HandAlign);

@@ -3,13 +3,10 @@
 // Move-to and arrival supervision: move to the target fields, move back, home, the
 // encoder-reset position and hand alignment, the two-stage buttons with their disarm clock,
 // and the path check that replays the target list. Widget-free: the teaching screen
-// (ui/TargetScreen) applies the MoveView calls and wires the buttons.
-//
-// Hold-to-run: a move goes on only while its press is confirmed at least every
-// kHoldConfirmMs (confirmPress); the release, a lost press (pressLost) and a lapsed
-// confirmation send abortm. The path check sends a row only while its button is held: the
-// release clears path_flag and sends abortm under the lock under which the path-check thread
-// tests path_flag and sends a row.
+// (ui/TargetScreen) applies the MoveView calls and wires the buttons. All of it belongs to
+// the jog controller (motion/Jog.h), which owns the state they share and runs their presses
+// as its one hold-to-run press: a move's command goes out only for a live press, on the
+// connection its permission was taken on, and whatever ends the press sends abortm.
 
 #include <array>
 #include <atomic>
@@ -22,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "controller/Hold.h"
 #include "motion/MoveView.h"
 #include "motion/TargetList.h"
 #include "motion/TargetRules.h"
@@ -31,43 +29,10 @@ namespace pendant {
 class Robot;
 class Results;
 
-inline constexpr int kHoldConfirmMs = 100;
 inline constexpr size_t kMoveBackDepth = 100000;
 inline constexpr int kPathQueueFailures = 3;
 
-// The jog controller's fields that these moves share with the jog (Part names). Standalone
-// links own their fields; a link to the running jog points at its.
-struct MoveLink {
-    std::function<std::shared_ptr<Robot>()> channel;
-    std::atomic<int>* thread_flag = nullptr;
-    std::atomic<int>* wait_flag = nullptr;
-    std::array<std::atomic<int>, 5>* button_cnt = nullptr;
-    std::function<double()> move_cp_spd;
-    std::function<double()> jnt_spd;
-    std::function<int()> mode;
-    std::function<int()> moveto_mode;
-    std::function<bool()> linear_move_without_aux;
-    // Sent after acq_permission before each move, when set (asynchronous motion while no
-    // jog controller keeps the controller in it).
-    std::function<void(Robot&)> beforeMove;
-
-    // Fields of its own with the jog's initial values, on `channel`.
-    static MoveLink standalone(std::function<std::shared_ptr<Robot>()> channel);
-    std::shared_ptr<void> owned;
-};
-
-// Standalone links: their fields, for tests and for callers that set them.
-struct LinkFields {
-    std::atomic<int> thread_flag{-1};
-    std::atomic<int> wait_flag{0};
-    std::array<std::atomic<int>, 5> button_cnt{};
-    std::atomic<double> move_cp_spd{40.0};
-    std::atomic<double> jnt_spd{2.0};
-    std::atomic<int> mode{1};
-    std::atomic<int> moveto_mode{2};
-    std::atomic<bool> linear_move_without_aux{false};
-};
-LinkFields& fieldsOf(MoveLink& link);  // only for standalone links
+class jog;
 
 // A pose entry of the move-back history.
 struct PoseEntry {
@@ -81,7 +46,7 @@ struct PoseEntry {
 // The five two-stage buttons: which one is armed, and the disarm clock.
 class TwoStageButtons {
   public:
-    TwoStageButtons(MoveView& view, MoveLink& link) : view_(view), link_(link) {}
+    TwoStageButtons(jog& core, MoveView& view) : core_(core), view_(view) {}
     bool isArmed(TwoStage b) const { return armed_[idx(b)].load(); }
     void arm(TwoStage b);  // wait_flag, armed text, checked
     void disarm(TwoStage b);
@@ -90,15 +55,22 @@ class TwoStageButtons {
     // The press that armed a button is not a hold: its release is ignored (true once).
     void armingPress(TwoStage b) { arming_[idx(b)] = true; }
     bool takeArmingRelease(TwoStage b) { return arming_[idx(b)].exchange(false); }
-    // One tick of the button-reset thread.
+    // One tick of the disarm clock (once a second while a button is armed).
     void tick();
+    // Whether the clock needs to tick: a button armed or a counter running.
+    bool ticking() const;
     // Called for a disarmed Cycle or Step button (the path check's own reset).
     std::function<void(TwoStage)> onDisarm;
 
+    // Which button is armed and waiting for its hold: 0 none, 1..5 in TwoStage order.
+    std::atomic<int> wait_flag{0};
+    // Seconds since each armed button was armed or last released.
+    std::array<std::atomic<int>, 5> button_cnt{};
+
   private:
     static size_t idx(TwoStage b) { return static_cast<size_t>(b); }
+    jog& core_;
     MoveView& view_;
-    MoveLink& link_;
     std::array<std::atomic<bool>, 5> armed_{};
     std::array<std::atomic<bool>, 5> arming_{};
     int lastWait_ = 0;
@@ -106,7 +78,7 @@ class TwoStageButtons {
 
 class MoveTo {
   public:
-    MoveTo(MoveView& view, MoveLink& link, TwoStageButtons& buttons);
+    MoveTo(jog& core, MoveView& view, TwoStageButtons& buttons);
 
     void Teach_movetobutton_pressed();
     void Teach_movetobutton_released();
@@ -119,11 +91,11 @@ class MoveTo {
     void Teach_MoveToHandAlign_pressed();
     void Teach_MoveToHandAlign_released();
     // The press of a held move button ended without its release: abortm, no arrival box.
-    void pressLost(const std::string& why);
-    void confirmPress();
-    // The dead-man: stops a move whose press has not been confirmed in time (any thread).
-    void watchPass();
-    bool moveHeld() const { return held_.load(); }
+    void pressLost(PressEnd why);
+    // Whether a move's press is live.
+    bool moveHeld() const;
+    // The stop action of a move's press (any thread).
+    void stop(PressEnd why);
 
     bool format_check(const TargetFields& f);
     bool format_target(const TargetFields& f);
@@ -146,17 +118,21 @@ class MoveTo {
     size_t cnt_before_pos() const { return before_pos.size(); }
     size_t cnt_before_jnt() const { return before_jnt.size(); }
     std::optional<bool> ret_moveto;
-    std::vector<double> encreset_position;  // 6 or 8 joints; empty: none for the model
+    // 6 or 8 joints; empty: none for the model. Written by model identification.
+    void setEncresetPosition(const std::vector<double>& joints);
+    std::vector<double> encreset_position() const;
 
   private:
-    std::shared_ptr<Robot> channel() const { return link_.channel(); }
+    std::shared_ptr<Robot> channel() const;
     bool aux() const;
     std::optional<Reading> reading();
     // Sends between acq_permission and rel_permission and reports; false when refused.
     enum class Report { Moved, Alarm, Refused };
     Report send(const MoveCommand& c, const std::string& text, bool setMoving, bool joint);
-    void abortMove();
-    void holdStarted();
+    // The move's one command, between taking and giving back the permission, for a press
+    // that begins here.
+    Results sendHeld(Robot& rb, const MoveCommand& c);
+    void afterMoveRelease();
     // The conversion of cal_target; false leaves the reply in r.
     bool convert(Robot& rb, bool cart, bool x, Results& r);
     bool matchPose(const Reading& r, const std::array<double, 6>& pose,
@@ -164,33 +140,37 @@ class MoveTo {
                    bool compareExtras);
     bool armedPress(TwoStage b, const char* title, const char* question, const char* arrivedTitle,
                     const char* arrivedText, bool checkArrived);
+    bool armedRelease(TwoStage b);
 
+    jog& core_;
     MoveView& view_;
-    MoveLink& link_;
     TwoStageButtons& buttons_;
     TargetFields fields_;  // as the last move-to press read them
-    std::atomic<bool> held_{false};
-    std::atomic<long long> confirmedAt_{0};
+    mutable std::mutex encMutex_;
+    std::vector<double> encreset_;
+    std::atomic<unsigned long long> pressNumber_{0};
+    std::optional<TwoStage> held_;  // the two-stage button held, main thread only
+    // The last press handler began a press (sent its move), main thread only.
+    std::atomic<bool> began_{false};
 };
 
 class PathCheck {
   public:
-    PathCheck(MoveView& view, MoveLink& link, TwoStageButtons& buttons, TargetList& list);
+    PathCheck(jog& core, MoveView& view, TwoStageButtons& buttons, TargetList& list);
 
     void Teach_run_target_Cycle_pressed();
     void Teach_run_target_Cycle_released();
     void Teach_run_target_Step_pressed();
     void Teach_run_target_Step_released();
-    void pressLost(const std::string& why);
-    void confirmPress();
-    // One pass of the path-check thread.
+    void pressLost(PressEnd why);
+    // The stop action of a path check's press (any thread).
+    void stop(PressEnd why);
+    // One pass of the motion thread while a path check is held.
     void pass();
     // One poll each; the result goes to ret_path_check.
     std::optional<bool> Teach_path_check_motion_cycle() { return poll(false); }
     std::optional<bool> Teach_path_check_motion_step() { return poll(true); }
     bool check_arrived_path(int kind);
-    // Ends a waiting step poll (the thread is being stopped).
-    void quit() { quit_ = true; }
     // Teach_remove_target / Teach_target_list_clear.
     void setIndexes(int index);
 
@@ -223,19 +203,19 @@ class PathCheck {
 
   private:
     std::optional<bool> poll(bool step);
-    // syssts 5: the queue length, or none when the query failed.
+    // syssts 5 on the press's connection: the queue length, or none when the query failed.
     std::optional<long long> queue(Robot& rb);
-    void abortQueued(Robot& rb);
-    bool sendRow(Robot& rb, int r, bool step);
-    void endRun(const std::string& status, const std::string& why);
+    bool sendRow(Robot& rb, int r);
+    void endRun(const std::string& status, PressEnd why);
     bool held() const;
     bool pressed(TwoStage b, const char* title, const char* question, const char* word);
     void released(TwoStage b, const char* word, int kind);
 
+    jog& core_;
     MoveView& view_;
-    MoveLink& link_;
     TwoStageButtons& buttons_;
     TargetList& list_;
+    // Held to check the press and send a row, and by the stop action's abort.
     std::mutex send_;
     mutable std::mutex sentMutex_;
     std::vector<Sent> sent_;
@@ -245,30 +225,10 @@ class PathCheck {
     std::array<double, 4> curAux_{};
     std::atomic<double> moveSpd_{40.0};
     std::atomic<double> jntSpd_{2.0};
-    std::atomic<long long> confirmedAt_{0};
-    std::atomic<bool> quit_{false};
-    int queueFailures_ = 0;  // path-check thread only
-};
-
-// Owns the two-stage buttons, the moves, the path check and the target list, and runs the
-// path-check thread (50 ms) and the button-reset thread (1 s, with the moves' dead-man
-// every 20 ms). The threads are joined by the destructor.
-class MotionTargets {
-  public:
-    MotionTargets(MoveView& view, MoveLink link, bool threads = true);
-    ~MotionTargets();
-    MotionTargets(const MotionTargets&) = delete;
-    MotionTargets& operator=(const MotionTargets&) = delete;
-
-    MoveLink link;
-    TargetList list;
-    TwoStageButtons buttons;
-    MoveTo moves;
-    PathCheck path;
-
-  private:
-    std::atomic<bool> quit_{false};
-    std::vector<std::thread> threads_;
+    std::atomic<unsigned long long> pressNumber_{0};
+    std::optional<unsigned> session_;  // the permission of the press, motion thread only
+    int queueFailures_ = 0;            // motion thread only
+    std::optional<TwoStage> held_;     // the button held, main thread only
 };
 
 }  // namespace pendant

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "controller/ErrorTables.h"
 #include "controller/Robot.h"
+#include "motion/Jog.h"
 #include "motion/MotionState.h"
 #include "motion/MoveTo.h"
 
@@ -15,20 +16,14 @@ void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 const char* kPoseCells[] = {"X", "Y", "Z", "Rz", "Ry", "Rx"};
 const char* kJointCells[] = {"J1", "J2", "J3", "J4", "J5", "J6", "J7", "J8"};
 const char* kAuxCells[] = {"Aux1", "Aux2", "Aux3", "Aux4"};
 
 }  // namespace
 
-PathCheck::PathCheck(MoveView& view, MoveLink& link, TwoStageButtons& buttons, TargetList& list)
-    : view_(view), link_(link), buttons_(buttons), list_(list) {}
+PathCheck::PathCheck(jog& core, MoveView& view, TwoStageButtons& buttons, TargetList& list)
+    : core_(core), view_(view), buttons_(buttons), list_(list) {}
 
 std::optional<PathCheck::RowMove> PathCheck::rowMove(
     const TargetRow& row, int r, const std::string& model, bool aux, bool robotOnly,
@@ -124,15 +119,16 @@ void PathCheck::setIndexes(int index) {
 }
 
 bool PathCheck::held() const {
-    return path_flag && nowMs() - confirmedAt_.load() <= kHoldConfirmMs;
-}
-
-void PathCheck::confirmPress() {
-    confirmedAt_ = nowMs();
+    return path_flag && core_.press.liveAs(pressNumber_);
 }
 
 std::optional<long long> PathCheck::queue(Robot& rb) {
-    const Results q = rb.syssts(5);
+    Robot::Call call;
+    {
+        std::lock_guard<std::mutex> l(send_);
+        call.session = session_;
+    }
+    const Results q = rb.run("syssts", {5}, call);
     if (!q.ok() || q.size() < 2 || !q[1].is_number()) {
         LOG_WARNING("path check: motion queue query failed: {}", q.dump());
         return std::nullopt;
@@ -140,110 +136,84 @@ std::optional<long long> PathCheck::queue(Robot& rb) {
     return q.integer(1);
 }
 
-void PathCheck::abortQueued(Robot& rb) {
-    rb.acq_permission();
-    rb.abortm();
-    rb.rel_permission();
+void PathCheck::stop(PressEnd why) {
+    (void)why;
+    path_flag = false;
+    step_flag = false;
+    std::lock_guard<std::mutex> l(send_);
+    core_.abortWithPermission("path check");
 }
 
-void PathCheck::endRun(const std::string& status, const std::string& why) {
-    LOG_WARNING("path check stopped: {}", why);
-    const int tf = link_.thread_flag->load();
+void PathCheck::endRun(const std::string& status, PressEnd why) {
+    const Motion m = core_.thread_flag.current();
     path_flag = false;
-    {
-        std::lock_guard<std::mutex> l(send_);
-        if (auto rb = link_.channel()) {
-            try {
-                abortQueued(*rb);
-            } catch (const std::exception& e) {
-                LOG_WARNING("path check abortm: {}", e.what());
-            }
-        }
-    }
-    *link_.thread_flag = -1;
-    buttons_.disarm(tf == 2 ? TwoStage::Step : TwoStage::Cycle);
+    core_.press.end(why);
+    core_.thread_flag.disarmed();
+    buttons_.disarm(m == Motion::PathStep ? TwoStage::Step : TwoStage::Cycle);
     motionState().flag_stsmsg = true;
     view_.status(status);
 }
 
 void PathCheck::pass() {
-    const int tf = link_.thread_flag->load();
-    if (tf != 1 && tf != 2)
+    const Motion m = core_.thread_flag.current();
+    if (m != Motion::Cycle && m != Motion::PathStep)
         return;
-    const auto r = poll(tf == 2);
+    if (!held()) {
+        // The press is over: nothing acts until the next one.
+        core_.thread_flag.finished(m);
+        return;
+    }
+    std::optional<bool> r;
+    try {
+        r = poll(m == Motion::PathStep);
+    } catch (const ConnectionGone&) {
+        core_.press.end(PressEnd::ConnectionCut);
+        return;
+    }
     ret_path_check = r ? (*r ? 1 : 0) : -1;
 }
 
 std::optional<bool> PathCheck::poll(bool step) {
-    auto rb = link_.channel();
-    if (!rb)
+    auto rb = core_.channel();
+    if (!rb) {
+        core_.press.end(PressEnd::LinkLost);
         return std::nullopt;
-    if (path_flag && !held()) {
-        LOG_WARNING("path check press lost: the screen did not confirm it within {} ms",
-                    kHoldConfirmMs);
-        path_flag = false;
-        std::lock_guard<std::mutex> l(send_);
-        abortQueued(*rb);
     }
-    auto resetReleased = [&] {
-        const auto again = queue(*rb);
-        if (!again || *again != 0)
-            abortQueued(*rb);
-        {
-            std::lock_guard<std::mutex> l(send_);
-            if (!path_flag)
-                path_index = 0;
-        }
-        sleepMs(50);
-    };
     const auto q = queue(*rb);
     if (!q) {
         if (++queueFailures_ >= kPathQueueFailures) {
             queueFailures_ = 0;
-            endRun("Motion queue query failed\n(path check stopped)",
-                   "three motion queue queries in a row failed");
+            endRun("Motion queue query failed\n(path check stopped)", PressEnd::Failed);
         }
         return std::nullopt;
     }
     queueFailures_ = 0;
-    if (*q != 0) {
-        if (!path_flag)
-            resetReleased();
-        return std::nullopt;
-    }
+    if (*q != 0)
+        return std::nullopt;  // on its way
     ++start_cnt;
     const int n = static_cast<int>(list_.size());
     const int r = path_index;
-    if (path_flag && r < n) {
+    if (r < n) {
         view_.selectRow(r);
-        if (step) {
-            rb->abortm();
-            while (!step_flag && !quit_ && link_.thread_flag->load() == 2)
-                sleepMs(10);
-            step_flag = false;
-            if (link_.thread_flag->load() != 2 || quit_)
-                return std::nullopt;
+        if (step && !step_flag.exchange(false)) {
+            // This press's step has arrived; the next row waits for the next press.
+            core_.press.end(PressEnd::Done);
+            return std::nullopt;
         }
-        return sendRow(*rb, path_index, step) ? std::nullopt : std::optional<bool>(false);
+        return sendRow(*rb, r) ? std::nullopt : std::optional<bool>(false);
     }
-    if (!path_flag) {
-        resetReleased();
-        return std::nullopt;
-    }
-    const auto again = queue(*rb);
-    if (again && *again == 0) {
-        path_flag = false;
-        buttons_.arm(step ? TwoStage::Step : TwoStage::Cycle);
-        *link_.wait_flag = step ? 4 : 3;
-        setIndexes(0);
-        view_.selectRow(0);
-        *link_.thread_flag = -1;
-        return true;
-    }
-    return std::nullopt;
+    // The list is done: the button stays armed for the next hold.
+    path_flag = false;
+    core_.press.end(PressEnd::Done);
+    core_.thread_flag.finished(step ? Motion::PathStep : Motion::Cycle);
+    buttons_.arm(step ? TwoStage::Step : TwoStage::Cycle);
+    buttons_.wait_flag = step ? 4 : 3;
+    setIndexes(0);
+    view_.selectRow(0);
+    return true;
 }
 
-bool PathCheck::sendRow(Robot& rb, int r, bool step) {
+bool PathCheck::sendRow(Robot& rb, int r) {
     const auto rows = list_.rows();
     if (r < 0 || r >= static_cast<int>(rows.size()))
         return true;
@@ -259,7 +229,7 @@ bool PathCheck::sendRow(Robot& rb, int r, bool step) {
     const auto m = rowMove(rows[r], r, ms.modelname(), ms.use_aux, robotOnly, curAux,
                            moveSpd_.load(), jntSpd_.load(), &error);
     if (!m) {
-        endRun("Path check stopped\n" + error, error);
+        endRun("Path check stopped\n" + error, PressEnd::Failed);
         return false;
     }
     {
@@ -269,37 +239,61 @@ bool PathCheck::sendRow(Robot& rb, int r, bool step) {
         sent_[r] = m->target;
     }
     bool unreachable = false;
+    bool cut = false;
     {
         std::lock_guard<std::mutex> l(send_);
         if (!held())
             return true;
-        rb.acq_permission();
-        if (link_.beforeMove)
-            link_.beforeMove(rb);
-        const Results res = rb.run(m->command.name, m->command.args);
-        rb.rel_permission();
-        ms.flag_stsmsg = true;
-        if (res.ok()) {
-            if (!ms.ret_singular)
-                view_.status("Close to Singular Point");
-            else if (!ms.ret_anglimit)
-                view_.status("Angle Limit");
-            else if (!ms.ret_spdlimit)
-                view_.status("Speed Limit");
-            else {
-                ms.ret_moving = true;
-                view_.status(link_.linear_move_without_aux() ? "MOVE Only Robot Arm" : "MOVE");
+        // The press's permission: taken once, on the connection it stays on.
+        const auto s = core_.permission.take(rb, session_);
+        if (!s) {
+            cut = session_.has_value();
+            if (!cut) {
+                view_.status("Motion permission refused\n(path check stopped)");
+                errcheck = true;
             }
-            last_path_index = r;
-            path_index = r + 1;
-            return true;
+        } else {
+            session_ = *s;
+            core_.press.pin(*s);
+            Robot::Call call;
+            call.session = *s;
+            Results res;
+            try {
+                rb.run("asyncm", {1}, call);
+                res = rb.run(m->command.name, m->command.args, call);
+            } catch (const ConnectionGone&) {
+                cut = true;
+            }
+            core_.permission.give(rb, *s);
+            if (!cut) {
+                ms.flag_stsmsg = true;
+                if (res.ok()) {
+                    if (!ms.ret_singular)
+                        view_.status("Close to Singular Point");
+                    else if (!ms.ret_anglimit)
+                        view_.status("Angle Limit");
+                    else if (!ms.ret_spdlimit)
+                        view_.status("Speed Limit");
+                    else {
+                        ms.ret_moving = true;
+                        view_.status(core_.linear_move_without_aux ? "MOVE Only Robot Arm"
+                                                                   : "MOVE");
+                    }
+                    last_path_index = r;
+                    path_index = r + 1;
+                    return true;
+                }
+                unreachable = res.category() == 3 && res.code() == 12;
+                view_.status(commandErrorText(res));
+                rb.run("abortm", {});
+                errcheck = true;
+            }
         }
-        unreachable = res.category() == 3 && res.code() == 12;
-        view_.status(commandErrorText(res));
-        rb.abortm();
-        errcheck = true;
     }
-    (void)step;
+    if (cut) {
+        core_.press.end(PressEnd::ConnectionCut);
+        return false;
+    }
     if (unreachable)
         view_.alarm();
     return false;
@@ -308,7 +302,7 @@ bool PathCheck::sendRow(Robot& rb, int r, bool step) {
 bool PathCheck::pressed(TwoStage b, const char* title, const char* question, const char* word) {
     if (!buttons_.isArmed(b)) {
         start_cnt = -1;
-        *link_.thread_flag = -1;
+        core_.thread_flag.pathArmed();
         if (view_.askYesNo(title, question)) {
             buttons_.arm(b);
             buttons_.armingPress(b);
@@ -322,7 +316,7 @@ bool PathCheck::pressed(TwoStage b, const char* title, const char* question, con
     }
     buttons_.takeArmingRelease(b);  // this press is a hold: its release must stop it
     view_.history(std::string(word) + " Button Pressed");
-    *link_.wait_flag = 0;
+    buttons_.wait_flag = 0;
     if (list_.size() == 0) {
         view_.showOk(title, "No Target");
         buttons_.disarm(b);
@@ -331,13 +325,13 @@ bool PathCheck::pressed(TwoStage b, const char* title, const char* question, con
     const TargetFields f = view_.targetFields();
     {
         std::lock_guard<std::mutex> l(pressMutex_);
-        robotOnly_ = f.linear && link_.linear_move_without_aux();
+        robotOnly_ = f.linear && core_.linear_move_without_aux;
         for (int i = 0; i < 4; ++i)
             curAux_[i] = fieldNumber(f.curAux[i]).value_or(0.0);
     }
-    moveSpd_ = link_.move_cp_spd();
-    jntSpd_ = link_.jnt_spd();
-    confirmedAt_ = nowMs();
+    moveSpd_ = core_.move_cp_spd.load();
+    jntSpd_ = core_.jnt_spd.load();
+    held_ = b;
     return true;
 }
 
@@ -350,8 +344,10 @@ void PathCheck::Teach_run_target_Cycle_pressed() {
         step_flag = false;
         path_index = last_path_index.load();
         path_flag = true;
+        session_.reset();
+        queueFailures_ = 0;
     }
-    *link_.thread_flag = 1;
+    core_.beginPress(Motion::Cycle, &pressNumber_);
 }
 
 void PathCheck::Teach_run_target_Step_pressed() {
@@ -364,29 +360,22 @@ void PathCheck::Teach_run_target_Step_pressed() {
         path_index = cur >= 0 ? cur : last_path_index.load();
         path_flag = true;
         step_flag = true;
+        session_.reset();
+        queueFailures_ = 0;
     }
-    *link_.thread_flag = 2;
+    core_.beginPress(Motion::PathStep, &pressNumber_);
 }
 
 void PathCheck::released(TwoStage b, const char* word, int kind) {
     if (!buttons_.isArmed(b) || buttons_.takeArmingRelease(b))
         return;
+    held_.reset();
     view_.history(std::string(word) + " Button Released");
     buttons_.restart(b);
     if (list_.size() > 0) {
         path_flag = false;
         step_flag = false;
-        {
-            std::lock_guard<std::mutex> l(send_);
-            if (auto rb = link_.channel()) {
-                try {
-                    abortQueued(*rb);
-                } catch (const std::exception& e) {
-                    LOG_WARNING("path check abortm: {}", e.what());
-                }
-            }
-        }
-        *link_.thread_flag = kind;
+        core_.press.end(PressEnd::Released);
         motionState().flag_stsmsg = false;
         try {
             if (ret_path_check != 0 && start_cnt > 0)
@@ -409,19 +398,13 @@ void PathCheck::Teach_run_target_Step_released() {
     released(TwoStage::Step, "step path check", 2);
 }
 
-void PathCheck::pressLost(const std::string& why) {
-    if (!path_flag)
-        return;
-    LOG_WARNING("path check press lost ({}): stopped", why);
+void PathCheck::pressLost(PressEnd why) {
     path_flag = false;
     step_flag = false;
-    std::lock_guard<std::mutex> l(send_);
-    if (auto rb = link_.channel()) {
-        try {
-            abortQueued(*rb);
-        } catch (const std::exception& e) {
-            LOG_WARNING("path check abortm: {}", e.what());
-        }
+    core_.press.end(why);
+    if (held_) {
+        buttons_.restart(*held_);
+        held_.reset();
     }
 }
 
@@ -429,7 +412,7 @@ bool PathCheck::check_arrived_path(int kind) {
     const int n = static_cast<int>(list_.size());
     if (n == 0)
         return false;
-    auto rb = link_.channel();
+    auto rb = core_.channel();
     if (!rb)
         return false;
     const bool aux = motionState().use_aux;
@@ -463,52 +446,6 @@ bool PathCheck::check_arrived_path(int kind) {
         view_.showOk("Path Check (Step)", "Target Arrived");
     }
     return true;
-}
-
-// ---- the owner and its threads -------------------------------------------------------------
-
-MotionTargets::MotionTargets(MoveView& view, MoveLink l, bool threads)
-    : link(std::move(l)),
-      buttons(view, link),
-      moves(view, link, buttons),
-      path(view, link, buttons, list) {
-    buttons.onDisarm = [this](TwoStage b) {
-        *link.thread_flag = -1;
-        if (b == TwoStage::Step)
-            path.step_flag = true;
-    };
-    if (!threads)
-        return;
-    threads_.emplace_back([this] {
-        while (!quit_) {
-            try {
-                path.pass();
-            } catch (const std::exception& e) {
-                LOG_WARNING("path check thread: {}", e.what());
-            }
-            for (int i = 0; i < 5 && !quit_; ++i)
-                sleepMs(10);
-        }
-    });
-    threads_.emplace_back([this] {
-        for (long long tick = 1; !quit_; ++tick) {
-            try {
-                moves.watchPass();
-                if (tick % 50 == 0)
-                    buttons.tick();
-            } catch (const std::exception& e) {
-                LOG_WARNING("button reset thread: {}", e.what());
-            }
-            sleepMs(20);
-        }
-    });
-}
-
-MotionTargets::~MotionTargets() {
-    quit_ = true;
-    path.quit();
-    for (auto& t : threads_)
-        t.join();
 }
 
 }  // namespace pendant

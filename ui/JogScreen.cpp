@@ -11,21 +11,22 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
+#include <iterator>
 #include <stdexcept>
 
 #include "base/History.h"
 #include "base/Log.h"
 #include "device/Devices.h"
+#include "ui/HoldToRun.h"
 #include "ui/MainWindow.h"
+#include "ui/PostToScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/TeachingScreen.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
 
 namespace {
-
-// Confirms a held press to the jog thread well inside its 100 ms dead-man time.
-constexpr int kConfirmMs = 20;
 
 struct JogButton {
     const char* name;
@@ -62,13 +63,11 @@ const QString kValueLook = QStringLiteral(
 
 template <class F>
 void JogScreen::post(F&& f) {
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+    postToScreen(this, std::forward<F>(f));
 }
 
-JogScreen::JogScreen(MainWindow* window, JogOptions options) : QObject(window), window_(window) {
+JogScreen::JogScreen(MainWindow* window, std::shared_ptr<jog> core)
+    : QObject(window), window_(window), hold_(window->holdToRun), jog_(std::move(core)) {
     QWidget* form = window->ui.tchTabWidget->window();
     using forms::child;
     tabs_ = window->ui.tchTabWidget;
@@ -77,7 +76,6 @@ JogScreen::JogScreen(MainWindow* window, JogOptions options) : QObject(window), 
     auxTab_ = child<QWidget>(form, "tchAuxTab");
     moveToTab_ = child<QWidget>(form, "tchMoveToTab");
     pathCheckTab_ = child<QWidget>(form, "tchPathCheckTab");
-    pages_ = window->ui.pageList;
     speed_ = child<QSlider>(form, "tchPosSpd");
     pchValue_ = child<QLabel>(form, "tchPchValue");
     pchUnit_ = child<QLabel>(form, "tchPchValueUnit");
@@ -90,23 +88,29 @@ JogScreen::JogScreen(MainWindow* window, JogOptions options) : QObject(window), 
     auxState_[0] = child<QLabel>(form, "AuxMoveStateLbl");
     auxState_[1] = child<QLabel>(form, "AuxMoveStateLbl2");
     tool_ = child<QLineEdit>(form, "Tch_Select_Tool");
+    int i = 0;
     for (const auto& b : kButtons)
-        child<QAbstractButton>(form, b.name);
-
-    jog_ = std::make_unique<jog>(*this, std::move(options));
-    confirm_.setInterval(kConfirmMs);
-    connect(&confirm_, &QTimer::timeout, this, &JogScreen::confirm);
+        buttons_[i++] = child<QAbstractButton>(form, b.name);
+    jog_->attach(static_cast<JogPanel*>(this));
     JOG_init();
 }
 
 JogScreen::~JogScreen() {
-    if (held_)
-        lost("jog screen closed");
-    qApp->removeEventFilter(this);
+    // A jog held while the screen goes ends here, whatever else still runs.
+    jog_->releaseLost(PressEnd::WindowClosed);
+    jog_->attach(static_cast<JogPanel*>(nullptr));
+}
+
+QAbstractButton* JogScreen::heldButton() const {
+    if (!hold_)
+        return nullptr;
+    for (QAbstractButton* b : buttons_)
+        if (hold_->held() == b)
+            return b;
+    return nullptr;
 }
 
 void JogScreen::JOG_init() {
-    QWidget* form = tabs_->window();
     speed_->setRange(1, 100);
     connect(speed_, &QSlider::valueChanged, this, [this](int p) {
         try {
@@ -122,7 +126,6 @@ void JogScreen::JOG_init() {
             LOG_WARNING("Teach_spdradiobutton_clicked: {}", e.what());
         }
     };
-    jog_->setTab(currentTab());
     modeSwitch(pchBtn_->isChecked());
     connect(pchBtn_, &QRadioButton::clicked, this,
             [this, modeSwitch] { modeSwitch(pchBtn_->isChecked()); });
@@ -138,37 +141,56 @@ void JogScreen::JOG_init() {
             [this] { jog_->Teach_dialradiobutton_clicked(lnr_[0]->isChecked()); });
     connect(ptp_[1], &QRadioButton::clicked, this,
             [this] { jog_->Teach_dialradiobutton_clicked_2(lnr_[1]->isChecked()); });
+    // Whatever else checks a Linear/PTP button (the teaching screen's position switch), the
+    // choice follows what the pair shows.
+    for (int k = 0; k < 2; ++k)
+        for (QRadioButton* r : {lnr_[k], ptp_[k]})
+            connect(r, &QRadioButton::toggled, this, [this, k](bool on) {
+                if (!on)
+                    return;
+                const bool linear = lnr_[k]->isChecked();
+                if (linear != (jog_->moveto_mode == MOVETO_LIN))
+                    jog_->Teach_dialradiobutton_clicked(linear);
+            });
 
-    for (const auto& b : kButtons) {
-        auto* button = forms::child<QAbstractButton>(form, b.name);
-        const QString kind = QString::fromLatin1(b.kind);
-        const QString axis = QString::fromLatin1(b.axis);
+    for (int n = 0; n < static_cast<int>(std::size(kButtons)); ++n) {
+        QAbstractButton* button = buttons_[n];
+        const JogButton& b = kButtons[n];
+        const std::string kind = b.kind;
+        const std::string axis = b.axis;
         const int sign = b.sign;
-        connect(button, &QAbstractButton::pressed, this,
-                [this, button, kind, sign, axis] { pressed(button, kind, sign, axis); });
-        connect(button, &QAbstractButton::released, this, [this, button] { released(button); });
+        std::weak_ptr<jog> weak = jog_;
+        HoldEngine e;
+        e.owner = this;
+        e.press = [this, kind, sign, axis] {
+            try {
+                jog_->jogPressed(kind, sign, axis, tool_->text() != QLatin1String("No Tool"));
+            } catch (const std::exception& ex) {
+                LOG_WARNING("jog press: {}", ex.what());
+                status(ex.what());
+            }
+        };
+        e.release = [this] { jog_->Teach_jog_released(); };
+        e.confirm = [this] { jog_->confirmPress(); };
+        e.lost = [this](PressEnd why) { jog_->releaseLost(why); };
+        if (hold_)
+            hold_->wire(button, e);
     }
 
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
-        lost("teaching tab changed");
-        try {
-            jog_->setTab(currentTab());
-            // The move-to and path-check tabs run in speed mode only.
-            pchBtn_->setEnabled(jog_->jogTabShown());
-            jog_->activateAsyncm();
-        } catch (const std::exception& e) {
-            LOG_WARNING("jog tab change: {}", e.what());
-        }
-    });
-    connect(pages_, &QStackedWidget::currentChanged, this, [this] { lost("page changed"); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (held_ && (!now || now->window() != held_->window()))
-            lost("focus left the window");
-    });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (s != Qt::ApplicationActive)
-            lost("application no longer active");
-    });
+    // The jog's part of the coordinate switch (Teach_coordinate_changed and _2).
+    if (window_ && window_->teaching) {
+        window_->teaching->coordinateChanged = [this](int mode, CoordKind kind) {
+            jog_->Teach_coordinate_changed(mode, kind, currentTab());
+        };
+        window_->teaching->coordinateChanged2 = [this](CoordKind kind) {
+            jog_->Teach_coordinate_changed_2(kind);
+        };
+        // The tab shown now rules as a tab change would: the set-up leaves the form on a jog
+        // tab without one, and Linear would stay out of reach.
+        window_->teaching->Teach_coordinate_changed(1);
+    } else {
+        connect(tabs_, &QTabWidget::currentChanged, this, [this] { jog_->setTab(currentTab()); });
+    }
 }
 
 JogTab JogScreen::currentTab() const {
@@ -182,101 +204,6 @@ JogTab JogScreen::currentTab() const {
     if (page == pathCheckTab_)
         return JogTab::PathCheck;
     return JogTab::XY;
-}
-
-void JogScreen::pressed(QAbstractButton* button, const QString& kind, int sign,
-                        const QString& axis) {
-    if (held_ && held_ != button)
-        lost("another jog button was pressed");
-    held_ = button;
-    // Every event of the application passes here while the press lasts: a window or box
-    // that shows, a touch cancelled, the main window deactivated or closed.
-    qApp->installEventFilter(this);
-    confirm_.start();
-    try {
-        jog_->jogPressed(kind.toStdString(), sign, axis.toStdString(),
-                         tool_->text() != QLatin1String("No Tool"));
-    } catch (const std::exception& e) {
-        LOG_WARNING("jog press: {}", e.what());
-        status(e.what());
-    }
-    // The press itself may have opened a box ("ERR!") or been ended meanwhile.
-    if (held_ == button)
-        confirm();
-}
-
-void JogScreen::released(QAbstractButton* button) {
-    if (held_ != button)
-        return;
-    held_ = nullptr;
-    confirm_.stop();
-    qApp->removeEventFilter(this);
-    try {
-        jog_->Teach_jog_released();
-    } catch (const std::exception& e) {
-        LOG_WARNING("jog release: {}", e.what());
-    }
-}
-
-void JogScreen::lost(const char* why) {
-    if (!held_)
-        return;
-    held_ = nullptr;
-    confirm_.stop();
-    qApp->removeEventFilter(this);
-    try {
-        jog_->releaseLost(why);
-    } catch (const std::exception& e) {
-        LOG_WARNING("jog release: {}", e.what());
-    }
-}
-
-void JogScreen::confirm() {
-    QAbstractButton* b = held_;
-    if (!b)
-        return;
-    if (!b->isDown())
-        return lost("button no longer down");
-    if (!b->isEnabled())
-        return lost("button disabled");
-    if (!b->isVisible())
-        return lost("button hidden");
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return lost("a box or dialog opened");
-    jog_->confirmPress();
-}
-
-bool JogScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (!held_)
-        return false;
-    switch (event->type()) {
-        case QEvent::TouchCancel:
-            lost("touch cancelled");
-            break;
-        case QEvent::EnabledChange:
-        case QEvent::Hide:
-            if (watched == held_ && (!held_->isEnabled() || !held_->isVisible()))
-                lost(event->type() == QEvent::Hide ? "button hidden" : "button disabled");
-            else if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(held_))
-                lost("button hidden or disabled");
-            break;
-        case QEvent::Show:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
-                watched != held_->window())
-                lost("a box or dialog opened");
-            break;
-        case QEvent::WindowDeactivate:
-            if (watched == held_->window())
-                lost("window deactivated");
-            break;
-        case QEvent::Close:
-            if (watched == held_->window() || watched == window_.data())
-                lost("window closed");
-            break;
-        default:
-            break;
-    }
-    return false;
 }
 
 // ---- JogPanel ------------------------------------------------------------------------------
@@ -329,6 +256,10 @@ void JogScreen::pchValue(const std::string& text) {
     pchValue_->setText(QString::fromStdString(text));
 }
 
+void JogScreen::stepButtonEnabled(bool enabled) {
+    pchBtn_->setEnabled(enabled);
+}
+
 void JogScreen::stepLook(bool step) {
     // Teach_Activate_Pch_RadioBtn and Teach_Activate_Spd_RadioBtn.
     if (step) {
@@ -345,6 +276,13 @@ void JogScreen::stepLook(bool step) {
 void JogScreen::linearChecked(bool linear) {
     for (int i = 0; i < 2; ++i)
         (linear ? lnr_[i] : ptp_[i])->setChecked(true);
+}
+
+void JogScreen::linearEnabled(bool enabled) {
+    for (QRadioButton* b : lnr_) {
+        b->setCheckable(enabled);
+        b->setEnabled(enabled);
+    }
 }
 
 void JogScreen::auxMoveState(const std::string& text) {

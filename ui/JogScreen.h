@@ -1,42 +1,39 @@
 #pragma once
 
-// The teaching page's jog part: wires the 40 jog buttons, the speed slider, the step/speed
-// switch and the Linear/PTP pairs to the jog controller, applies its view calls on the main
-// thread, and ends a held jog however its press ends (released, disabled, hidden, a box
-// opening, focus, activation, tab or page lost, touch cancelled, window closed), confirming
-// the press to the jog thread while it lasts.
+// The teaching page's jog part: wires the 40 jog buttons (through the held-press helper), the
+// speed slider, the step/speed switch, the Linear/PTP pairs and the jog's part of the
+// coordinate switch to the jog controller, and applies its view calls on the main thread.
 
-#include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <memory>
 
 #include "motion/Jog.h"
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
-class QStackedWidget;
 class QTabWidget;
 class QWidget;
 
 namespace pendant {
 
+class HoldToRun;
 class MainWindow;
 
 class JogScreen : public QObject, public JogPanel {
     Q_OBJECT
   public:
-    // Builds the jog controller (`options` go to it) and wires the main form.
-    JogScreen(MainWindow* window, JogOptions options = {});
+    // Wires the main form to `core` and attaches itself as its panel.
+    JogScreen(MainWindow* window, std::shared_ptr<jog> core);
     ~JogScreen() override;
 
     jog& controller() { return *jog_; }
     // The jog button being held, or null.
-    QAbstractButton* heldButton() const { return held_; }
+    QAbstractButton* heldButton() const;
 
     // JogPanel
     void status(const std::string& text) override;
@@ -47,33 +44,27 @@ class JogScreen : public QObject, public JogPanel {
     void slider(int minimum, int maximum, int pageStep, int value) override;
     void pchValue(const std::string& text) override;
     void stepLook(bool step) override;
+    void stepButtonEnabled(bool enabled) override;
     void linearChecked(bool linear) override;
+    void linearEnabled(bool enabled) override;
     void auxMoveState(const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;
     void showOk(const std::string& title, const std::string& text) override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void JOG_init();
-    void pressed(QAbstractButton* button, const QString& kind, int sign, const QString& axis);
-    void released(QAbstractButton* button);
-    // The held press ended some other way.
-    void lost(const char* why);
-    void confirm();
     JogTab currentTab() const;
     template <class F>
     void post(F&& f);
 
     QPointer<MainWindow> window_;
+    QPointer<HoldToRun> hold_;
     QTabWidget* tabs_ = nullptr;
     QWidget* xyTab_ = nullptr;
     QWidget* jntTab_ = nullptr;
     QWidget* auxTab_ = nullptr;
     QWidget* moveToTab_ = nullptr;
     QWidget* pathCheckTab_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
     QSlider* speed_ = nullptr;
     QLabel* pchValue_ = nullptr;
     QLabel* pchUnit_ = nullptr;
@@ -83,10 +74,9 @@ class JogScreen : public QObject, public JogPanel {
     QRadioButton* ptp_[2] = {};
     QLabel* auxState_[2] = {};
     QLineEdit* tool_ = nullptr;
+    QAbstractButton* buttons_[36] = {};
 
-    QPointer<QAbstractButton> held_;
-    QTimer confirm_;
-    std::unique_ptr<jog> jog_;
+    std::shared_ptr<jog> jog_;
 };
 
 }  // namespace pendant

@@ -27,6 +27,7 @@
 #include "teach/tempTeachData.h"
 #include "teach/transfer/Teaching_data.h"
 #include "ui/Help.h"
+#include "ui/HoldToRun.h"
 #include "ui/IoScreen.h"
 #include "ui/JogScreen.h"
 #include "ui/KeyPad.h"
@@ -185,6 +186,7 @@ void MainWindow::createStatusLabel() {
 }
 
 void MainWindow::createControllers() {
+    holdToRun = new HoldToRun(this);
     MsgBox = new pendant::MsgBox(this);
     MsgBoxS = new QMessageBox(this);
     MsgBoxS->setGeometry(320, 272, 640, 256);
@@ -371,25 +373,17 @@ void MainWindow::ToolBar_init() {
 void MainWindow::wireScreens() {
     Teaching_init();
     selection = new SelectionScreen(*this);
-    jogScreen = new JogScreen(this);  // JOG_init
-    selection->useOffsets(jogScreen->controller().tool_offset);
-    // The moves to targets share the jog controller's fields: its speeds, modes and
-    // Linear/PTP choice, and the flags by which a jog and a path check exclude each other.
-    {
-        jog& j = jogScreen->controller();
-        MoveLink link;
-        link.channel = [] { return motionState().rb(); };
-        link.thread_flag = &j.thread_flag;
-        link.wait_flag = &j.wait_flag;
-        link.button_cnt = &j.button_cnt;
-        link.move_cp_spd = [&j] { return j.move_cp_spd.load(); };
-        link.jnt_spd = [&j] { return j.jnt_spd.load(); };
-        link.mode = [&j] { return j.mode.load(); };
-        link.moveto_mode = [&j] { return j.moveto_mode.load(); };
-        link.linear_move_without_aux = [&j] { return j.linear_move_without_aux.load(); };
-        link.beforeMove = [](Robot& rb) { rb.asyncm(1); };
-        targets = new TargetScreen(this, &link);
-    }
+    motion = std::make_shared<jog>();
+    jogScreen = new JogScreen(this, motion);  // JOG_init
+    selection->useOffsets(motion->tool_offset);
+    targets = new TargetScreen(this, motion);
+    std::weak_ptr<jog> weak = motion;
+    modelIdent->setEncresetPosition = [weak](const std::vector<double>& joints) {
+        if (auto j = weak.lock())
+            j->moves.setEncresetPosition(joints);
+    };
+    if (const auto& known = modelIdent->encreset_position())
+        motion->moves.setEncresetPosition(*known);
     io->IO_init();
     Main_init();
     setting = new SettingPage(this);  // Setting_init

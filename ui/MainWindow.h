@@ -28,7 +28,9 @@ namespace pendant {
 class Help;
 class History;
 class IoScreen;
+class HoldToRun;
 class JogScreen;
+class jog;
 class SelectionScreen;
 class KeyPad;
 class Keyboard;
@@ -196,7 +198,12 @@ class MainWindow : public QMainWindow {
     IoScreen* io = nullptr;
     Help* help = nullptr;                  // the help viewer, opened by actionHelp
     SelectionScreen* selection = nullptr;  // the selection and tool offset dialogs
-    // The jog controller `jog` with the teaching page's jog part (JOG_init).
+    // The one held-press helper of every hold-to-run control of the window.
+    HoldToRun* holdToRun = nullptr;
+    // The jog controller `jog`, the owner of the motion state; shared with the screens that
+    // show it, so it goes when the last of them does.
+    std::shared_ptr<jog> motion;
+    // The teaching page's jog part (JOG_init).
     JogScreen* jogScreen = nullptr;
     QLabel* statusLbl = nullptr;
     QDialog* tool_ui = nullptr;

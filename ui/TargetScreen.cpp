@@ -19,19 +19,19 @@
 #include "base/Log.h"
 #include "controller/Robot.h"
 #include "device/Devices.h"
+#include "motion/Jog.h"
 #include "motion/MotionState.h"
 #include "motion/MoveTo.h"
 #include "ui/AddTargetDialog.h"
+#include "ui/HoldToRun.h"
 #include "ui/MainWindow.h"
+#include "ui/PostToScreen.h"
 #include "ui/MsgBox.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
 
 namespace {
-
-// Confirms a held press well inside the logic's kHoldConfirmMs.
-constexpr int kConfirmMs = 20;
 
 const char* kTwoStageNames[5] = {"tchMoveToHome", "tchMoveToEncReset", "tchRunTarget_Cycle",
                                  "tchRunTarget_Step", "tchMoveToHandAlign"};
@@ -56,14 +56,11 @@ QString f3(double v) {
 
 template <class F>
 void TargetScreen::post(F&& f) {
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+    postToScreen(this, std::forward<F>(f));
 }
 
-TargetScreen::TargetScreen(MainWindow* window, const MoveLink* link, bool threads)
-    : QObject(window), window_(window) {
+TargetScreen::TargetScreen(MainWindow* window, std::shared_ptr<jog> core)
+    : QObject(window), window_(window), hold_(window->holdToRun), core_(std::move(core)) {
     QWidget* form = window->ui.tchRecordTable->window();
     using forms::child;
     table_ = window->ui.tchRecordTable;
@@ -87,24 +84,33 @@ TargetScreen::TargetScreen(MainWindow* window, const MoveLink* link, bool thread
     for (int i = 0; i < 5; ++i)
         twoStage_[i] = child<QAbstractButton>(form, kTwoStageNames[i]);
 
-    ownFields_ = !link;
-    MoveLink own = MoveLink::standalone([] { return motionState().rb(); });
-    // Without the jog controller nobody else keeps the controller in asynchronous motion,
-    // and a synchronous move would not return before the robot arrived.
-    own.beforeMove = [](Robot& rb) { rb.asyncm(1); };
-    targets_ = std::make_unique<MotionTargets>(*this, link ? *link : own, threads);
-    confirm_.setInterval(kConfirmMs);
-    connect(&confirm_, &QTimer::timeout, this, &TargetScreen::confirm);
+    moveButtons_[0] = child<QAbstractButton>(form, "tchMoveToBtn");
+    moveButtons_[1] = child<QAbstractButton>(form, "tchMoveBackToBtn");
+    core_->attach(static_cast<MoveView*>(this));
     wire();
-    if (ownFields_)
-        followJogControls();
 }
 
 TargetScreen::~TargetScreen() {
-    if (held_)
-        lost("screen closed");
-    qApp->removeEventFilter(this);
-    targets_.reset();
+    // A move or path check held while the screen goes ends here.
+    if (QAbstractButton* b = heldButton()) {
+        if (b == twoStage_[2] || b == twoStage_[3])
+            core_->path.pressLost(PressEnd::WindowClosed);
+        else
+            core_->moves.pressLost(PressEnd::WindowClosed);
+    }
+    core_->attach(static_cast<MoveView*>(nullptr));
+}
+
+QAbstractButton* TargetScreen::heldButton() const {
+    if (!hold_)
+        return nullptr;
+    for (QAbstractButton* b : twoStage_)
+        if (hold_->held() == b)
+            return b;
+    for (QAbstractButton* b : moveButtons_)
+        if (hold_->held() == b)
+            return b;
+    return nullptr;
 }
 
 bool TargetScreen::aux() const {
@@ -114,11 +120,9 @@ bool TargetScreen::aux() const {
 void TargetScreen::wire() {
     QWidget* form = table_->window();
     using forms::child;
-    MoveTo& m = targets_->moves;
-    (void)m;
-    hold(child<QAbstractButton>(form, "tchMoveToBtn"), &MoveTo::Teach_movetobutton_pressed,
+    hold(moveButtons_[0], &MoveTo::Teach_movetobutton_pressed,
          &MoveTo::Teach_movetobutton_released);
-    hold(child<QAbstractButton>(form, "tchMoveBackToBtn"), &MoveTo::Teach_movebacktobutton_pressed,
+    hold(moveButtons_[1], &MoveTo::Teach_movebacktobutton_pressed,
          &MoveTo::Teach_movebacktobutton_released);
     hold(twoStage_[0], &MoveTo::Teach_MoveToHome_pressed, &MoveTo::Teach_MoveToHome_released);
     hold(twoStage_[1], &MoveTo::Teach_MoveToEncReset_pressed,
@@ -135,7 +139,7 @@ void TargetScreen::wire() {
         connect(b, &QAbstractButton::clicked, this, [this, b] {
             for (int i = 0; i < 5; ++i)
                 if (twoStage_[i] == b)
-                    b->setChecked(targets_->buttons.isArmed(static_cast<TwoStage>(i)));
+                    b->setChecked(core_->buttons.isArmed(static_cast<TwoStage>(i)));
         });
     }
     connect(child<QAbstractButton>(form, "tchUpTarget"), &QAbstractButton::pressed, this,
@@ -150,163 +154,39 @@ void TargetScreen::wire() {
         TeachingLink::hook(
             *window_, [this] { openAddTarget(); }, [this] { Teach_add_target_tchReplacePage(); });
     table_->setColumnCount(kRecordColumns);
-    qApp->installEventFilter(this);
-}
-
-void TargetScreen::followJogControls() {
-    QWidget* form = table_->window();
-    using forms::child;
-    auto& f = fieldsOf(targets_->link);
-    auto* slider = child<QSlider>(form, "tchPosSpd");
-    auto* speedMode = child<QRadioButton>(form, "tchSpdBtn");
-    auto speed = [&f, slider, speedMode] {
-        if (!speedMode->isChecked() && slider->maximum() != 100)
-            return;
-        const int p = slider->value();
-        f.move_cp_spd = MOVE_CP_SPD * p / 100.0;
-        f.jnt_spd = JNT_SPD * p / 100.0;
-    };
-    speed();
-    connect(slider, &QSlider::valueChanged, this, speed);
-    auto* tabs = window_->ui.tchTabWidget;
-    auto* jntTab = child<QWidget>(form, "tchJntTab");
-    auto* xyTab = child<QWidget>(form, "tchXYTab");
-    auto* auxTab = child<QWidget>(form, "tchAuxTab");
-    connect(tabs, &QTabWidget::currentChanged, this, [&f, tabs, jntTab, xyTab, auxTab] {
-        QWidget* w = tabs->currentWidget();
-        if (w == jntTab)
-            f.mode = MODE_JNTMOVE;
-        else if (w == xyTab || w == auxTab)
-            f.mode = MODE_CPMOVE;
-    });
-    for (QRadioButton* b : lnr_) {
-        connect(b, &QRadioButton::toggled, this,
-                [&f](bool on) { f.moveto_mode = on ? MOVETO_LIN : MOVETO_PTP; });
-    }
-    f.moveto_mode = lnr_[0]->isChecked() ? MOVETO_LIN : MOVETO_PTP;
 }
 
 void TargetScreen::hold(QAbstractButton* b, void (MoveTo::*press)(), void (MoveTo::*release)()) {
-    MoveTo* m = &targets_->moves;
-    connect(b, &QAbstractButton::pressed, this, [this, b, m, press] {
-        pressed(
-            b, [m, press] { (m->*press)(); }, false);
-    });
-    connect(b, &QAbstractButton::released, this,
-            [this, b, m, release] { released(b, [m, release] { (m->*release)(); }); });
+    MoveTo* m = &core_->moves;
+    jog* core = core_.get();
+    HoldEngine e;
+    e.owner = this;
+    e.press = [m, press] { (m->*press)(); };
+    e.release = [m, release] { (m->*release)(); };
+    e.confirm = [core] { core->confirmPress(); };
+    e.lost = [m](PressEnd why) { m->pressLost(why); };
+    if (hold_)
+        hold_->wire(b, e);
 }
 
 void TargetScreen::holdPath(QAbstractButton* b, void (PathCheck::*press)(),
                             void (PathCheck::*release)()) {
-    PathCheck* p = &targets_->path;
-    connect(b, &QAbstractButton::pressed, this, [this, b, p, press] {
-        pressed(
-            b, [p, press] { (p->*press)(); }, true);
-    });
-    connect(b, &QAbstractButton::released, this,
-            [this, b, p, release] { released(b, [p, release] { (p->*release)(); }); });
-}
-
-void TargetScreen::pressed(QAbstractButton* b, const std::function<void()>& press, bool path) {
-    if (held_ && held_ != b)
-        lost("another move button was pressed");
-    try {
-        press();
-    } catch (const std::exception& e) {
-        LOG_WARNING("move press: {}", e.what());
-    }
-    const bool moving = path ? targets_->path.path_flag.load() : targets_->moves.moveHeld();
-    if (moving && b->isDown()) {
-        held_ = b;
-        heldIsPath_ = path;
-        if (path)
-            targets_->path.confirmPress();
-        else
-            targets_->moves.confirmPress();
-        confirm_.start();
-    } else if (moving) {
-        // The press ended while the handler ran (a box, a lost touch): stop at once.
-        held_ = b;
-        heldIsPath_ = path;
-        lost("press ended during the handler");
-    }
-}
-
-void TargetScreen::released(QAbstractButton* b, const std::function<void()>& release) {
-    if (held_ == b) {
-        held_ = nullptr;
-        confirm_.stop();
-    }
-    try {
-        release();
-    } catch (const std::exception& e) {
-        LOG_WARNING("move release: {}", e.what());
-    }
-}
-
-void TargetScreen::lost(const char* why) {
-    if (!held_)
-        return;
-    held_ = nullptr;
-    confirm_.stop();
-    if (heldIsPath_)
-        targets_->path.pressLost(why);
-    else
-        targets_->moves.pressLost(why);
-}
-
-void TargetScreen::confirm() {
-    if (!held_)
-        return confirm_.stop();
-    if (!held_->isDown() || !held_->isEnabled() || !held_->isVisible())
-        return lost("button no longer held");
-    if (heldIsPath_)
-        targets_->path.confirmPress();
-    else
-        targets_->moves.confirmPress();
-}
-
-bool TargetScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (!held_)
-        return false;
-    switch (event->type()) {
-        case QEvent::TouchCancel:
-            lost("touch cancelled");
-            break;
-        case QEvent::EnabledChange:
-        case QEvent::Hide:
-            if (watched == held_ && (!held_->isEnabled() || !held_->isVisible()))
-                lost(event->type() == QEvent::Hide ? "button hidden" : "button disabled");
-            else if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(held_))
-                lost("button hidden or disabled");
-            break;
-        case QEvent::Show:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
-                watched != held_->window())
-                lost("a box or dialog opened");
-            break;
-        case QEvent::WindowDeactivate:
-            if (watched == held_->window())
-                lost("window deactivated");
-            break;
-        case QEvent::FocusOut:
-            if (watched == held_)
-                lost("focus lost");
-            break;
-        case QEvent::Close:
-            if (watched == held_->window() || watched == window_.data())
-                lost("window closed");
-            break;
-        default:
-            break;
-    }
-    return false;
+    PathCheck* p = &core_->path;
+    jog* core = core_.get();
+    HoldEngine e;
+    e.owner = this;
+    e.press = [p, press] { (p->*press)(); };
+    e.release = [p, release] { (p->*release)(); };
+    e.confirm = [core] { core->confirmPress(); };
+    e.lost = [p](PressEnd why) { p->pressLost(why); };
+    if (hold_)
+        hold_->wire(b, e);
 }
 
 // ---- the target list ------------------------------------------------------------------------
 
 void TargetScreen::refreshTable() {
-    const auto rows = targets_->list.rows();
+    const auto rows = core_->list.rows();
     table_->setColumnCount(kRecordColumns);
     table_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -325,23 +205,22 @@ void TargetScreen::refreshTable() {
 
 void TargetScreen::Teach_add_target_tchReplacePage() {
     std::string error;
-    const bool joint = targets_->link.mode() == MODE_JNTMOVE;
-    const auto row = rowFromFields(targetFields(), joint, aux(), targets_->list.size(), &error);
+    const bool joint = core_->mode == MODE_JNTMOVE;
+    const auto row = rowFromFields(targetFields(), joint, aux(), core_->list.size(), &error);
     if (!row) {
         errorBox("Target Position Error");
         LOG_WARNING("Teach_add_target_tchReplacePage: {} is not a number", error);
         return;
     }
-    targets_->list.add(*row);
+    core_->list.add(*row);
     refreshTable();
 }
 
 void TargetScreen::openAddTarget() {
     if (!window_)
         return;
-    lost("a box or dialog opened");
     const bool opened = TeachingLink::openDialog(*window_, aux(), [this](const TargetRow& r) {
-        targets_->list.add(r);
+        core_->list.add(r);
         refreshTable();
     });
     if (!opened)
@@ -351,7 +230,7 @@ void TargetScreen::openAddTarget() {
 void TargetScreen::Teach_up_target() {
     const int r = table_->currentItem() ? table_->currentRow() : -1;
     const int c = table_->currentColumn();
-    if (!targets_->list.up(r, aux())) {
+    if (!core_->list.up(r, aux())) {
         std::fprintf(stderr, "Teach_up_target: no row to move up\n");
         return;
     }
@@ -362,7 +241,7 @@ void TargetScreen::Teach_up_target() {
 void TargetScreen::Teach_down_target() {
     const int r = table_->currentItem() ? table_->currentRow() : -1;
     const int c = table_->currentColumn();
-    if (!targets_->list.down(r, aux())) {
+    if (!core_->list.down(r, aux())) {
         std::fprintf(stderr, "Teach_down_target: no row to move down\n");
         return;
     }
@@ -372,19 +251,19 @@ void TargetScreen::Teach_down_target() {
 
 void TargetScreen::Teach_remove_target() {
     const int r = table_->currentItem() ? table_->currentRow() : -1;
-    const auto index = targets_->list.remove(r, aux());
+    const auto index = core_->list.remove(r, aux());
     if (!index) {
         std::fprintf(stderr, "Teach_remove_target: no current row\n");
         return;
     }
-    targets_->path.setIndexes(*index);
+    core_->path.setIndexes(*index);
     refreshTable();
     selectRow(*index);
 }
 
 void TargetScreen::Teach_target_list_clear() {
-    targets_->list.clear();
-    targets_->path.setIndexes(0);
+    core_->list.clear();
+    core_->path.setIndexes(0);
     refreshTable();
     selectRow(0);
 }
@@ -417,7 +296,7 @@ void TargetScreen::armed(TwoStage button, bool on) {
     // The logic's state when the change is applied, not when it was posted: a worker's
     // change may arrive after a later one made on the main thread.
     post([this, i = static_cast<int>(button)] {
-        const bool armedNow = targets_->buttons.isArmed(static_cast<TwoStage>(i));
+        const bool armedNow = core_->buttons.isArmed(static_cast<TwoStage>(i));
         QAbstractButton* b = twoStage_[i];
         b->setText(QLatin1String(armedNow ? kArmedText[i] : kIdleText[i]));
         b->setChecked(armedNow);
@@ -462,7 +341,6 @@ TargetFields TargetScreen::targetFields() {
 }
 
 void TargetScreen::errorBox(const std::string& text) {
-    lost("a box or dialog opened");
     if (window_ && window_->MsgBox)
         window_->MsgBox->Popup_MsgBox(QStringLiteral("ERR!"), q(text));
 }

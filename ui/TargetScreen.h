@@ -3,14 +3,12 @@
 // The teaching page's move and target part: the move-to, move-back, home, encoder-reset and
 // hand-alignment buttons, the path-check buttons, the target list `tchRecordTable` with its
 // buttons and the add-target dialog. The decisions live in motion/MoveTo.h; this applies
-// their MoveView calls on the main thread and ends a held move however its press ends
-// (released, disabled, hidden, a box opening, focus or activation lost, touch cancelled,
-// window closed), confirming the press to the logic while it lasts.
+// their MoveView calls on the main thread; the held-press helper (ui/HoldToRun) serves its
+// hold-to-run buttons.
 
 #include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <memory>
 
 #include "motion/MoveView.h"
@@ -26,22 +24,24 @@ class QTableWidget;
 
 namespace pendant {
 
+class HoldToRun;
 class MainWindow;
-class MotionTargets;
 class MoveTo;
 class PathCheck;
-struct MoveLink;
+class jog;
 
 class TargetScreen : public QObject, public MoveView {
     Q_OBJECT
   public:
-    // `link`: the jog controller's shared fields; without one the screen keeps its own,
-    // following the speed slider, the tabs and the Linear/PTP buttons.
-    explicit TargetScreen(MainWindow* window, const MoveLink* link = nullptr, bool threads = true);
+    // Wires the main form to `core`'s moves, path check and target list and attaches itself
+    // as their view.
+    TargetScreen(MainWindow* window, std::shared_ptr<jog> core);
     ~TargetScreen() override;
 
-    MotionTargets& targets() { return *targets_; }
-    QAbstractButton* heldButton() const { return held_; }
+    // The jog controller that owns the moves, the path check and the target list.
+    jog& targets() { return *core_; }
+    // The move or path-check button being held, or null.
+    QAbstractButton* heldButton() const;
     // Mirrors the target list into tchRecordTable.
     void refreshTable();
 
@@ -71,18 +71,10 @@ class TargetScreen : public QObject, public MoveView {
     void pathPage() override;
     int currentRow() override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void wire();
     void hold(QAbstractButton* b, void (MoveTo::*press)(), void (MoveTo::*release)());
     void holdPath(QAbstractButton* b, void (PathCheck::*press)(), void (PathCheck::*release)());
-    void pressed(QAbstractButton* b, const std::function<void()>& press, bool path);
-    void released(QAbstractButton* b, const std::function<void()>& release);
-    void lost(const char* why);
-    void confirm();
-    void followJogControls();
     bool aux() const;
     template <class F>
     void post(F&& f);
@@ -101,11 +93,9 @@ class TargetScreen : public QObject, public MoveView {
     QCheckBox* useCC_ = nullptr;
     QRadioButton* lnr_[2] = {};
     QAbstractButton* twoStage_[5] = {};
-    QPointer<QAbstractButton> held_;
-    bool heldIsPath_ = false;
-    QTimer confirm_;
-    bool ownFields_ = false;
-    std::unique_ptr<MotionTargets> targets_;
+    QAbstractButton* moveButtons_[2] = {};
+    QPointer<HoldToRun> hold_;
+    std::shared_ptr<jog> core_;
 };
 
 }  // namespace pendant

@@ -703,38 +703,37 @@ void TeachingScreen::Replace_select() {
 void TeachingScreen::Teach_coordinate_changed(int mode) {
     Widgets& u = *u_;
     Kind kind = Kind::Other;
+    CoordKind coord = CoordKind::Other;
+    QWidget* tab = u.tchTabWidget->currentWidget();
     if (mode == 0)
         kind = u.coord[1]->isChecked() ? Kind::XY : Kind::Joint;
-    else if (u.tchTabWidget->currentWidget() == u.tchXYTab)
+    else if (tab == u.tchXYTab)
         kind = Kind::XY;
-    else if (u.tchTabWidget->currentWidget() == u.tchJntTab)
+    else if (tab == u.tchJntTab)
         kind = Kind::Joint;
-    else if (u.tchTabWidget->currentWidget() == u.tchAuxTab)
+    else if (tab == u.tchAuxTab)
         kind = Kind::Aux;
-    if (kind == Kind::Joint) {
-        u.tchLnrBtn->setEnabled(false);
-        u.tchPTPBtn->setChecked(true);
-    } else if (kind != Kind::Other) {
-        u.tchLnrBtn->setEnabled(true);
-    }
+    else if (tab && (tab->objectName() == QLatin1String("tchMoveToTab") ||
+                     tab->objectName() == QLatin1String("tchPathCheckTab")))
+        coord = CoordKind::MoveOrPath;
+    if (kind == Kind::XY)
+        coord = CoordKind::XY;
+    else if (kind == Kind::Joint)
+        coord = CoordKind::Joint;
+    else if (kind == Kind::Aux)
+        coord = CoordKind::Aux;
     showKind(kind, true);
     if (coordinateChanged)
-        coordinateChanged(mode);
+        coordinateChanged(mode, coord);
 }
 
 void TeachingScreen::Teach_coordinate_changed_2(int mode) {
     Widgets& u = *u_;
     const Kind kind = u.coord[3]->isChecked() ? Kind::XY : Kind::Joint;
-    if (kind == Kind::Joint) {
-        u.tchLnrBtn_2->setEnabled(false);
-        u.tchPTPBtn_2->setChecked(true);
-    } else {
-        u.tchLnrBtn_2->setEnabled(true);
-    }
     showKind(kind, true);
     (void)mode;
     if (coordinateChanged2)
-        coordinateChanged2();
+        coordinateChanged2(kind == Kind::XY ? CoordKind::XY : CoordKind::Joint);
 }
 
 void TeachingScreen::PosTarget_to_Aux() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "motion/JogPanel.h"
 #include "ui/TeachingLogic.h"
 
 class QCheckBox;
@@ -36,10 +37,11 @@ class TeachingScreen : public QObject, public TeachingView {
     QMessageBox* MsgBoxFile = nullptr;
 
     // Hooks for the screens that share the teaching page; unset, they do nothing.
-    // The jog screen's part of Teach_coordinate_changed (mode 0 radio, 1 tab).
-    std::function<void(int mode)> coordinateChanged;
-    // Part of Teach_coordinate_changed_2 that belongs to the jog screen.
-    std::function<void()> coordinateChanged2;
+    // The jog screen's part of Teach_coordinate_changed (mode 0 radio, 1 tab) with the kind
+    // found, and of Teach_coordinate_changed_2: the step button, the Linear/PTP choice, the
+    // motion mode and the slider.
+    std::function<void(int mode, CoordKind kind)> coordinateChanged;
+    std::function<void(CoordKind kind)> coordinateChanged2;
     // Teach_add_target: the add-target dialog (position list showing) and the target list
     // entry from the target fields (a chosen position showing).
     std::function<void()> openAddTarget;

@@ -28,9 +28,15 @@ class JogEngineTest : public ::testing::Test {
         o.channel = [this] { return std::atomic_load(&rb); };
         o.threads = threads;
         o.permissionPause = [] {};
-        auto j = std::make_unique<jog>(view, o);
+        auto j = std::make_unique<jog>(o);
+        j->attach(&view);
         mark = fake.count();
         return j;
+    }
+    // What the motion thread would do now, by hand.
+    void pass(jog& j, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            j.motionPass();
     }
     std::vector<int> idsSinceMark() const { return fake.ids(mark); }
     void markNow() { mark = fake.count(); }
@@ -152,6 +158,7 @@ TEST_F(JogEngineTest, StepRangesByTabAndTheModeSwitch) {
 TEST_F(JogEngineTest, LinearChoiceOnAnAuxiliaryModel) {
     setModel("RQMN", true);
     auto j = make();
+    j->setTab(JogTab::XY);  // Linear is allowed
     view.yes = false;
     j->Teach_dialradiobutton_clicked_check();
     EXPECT_TRUE(view.has("ask:Linear choice first"));
@@ -171,24 +178,22 @@ TEST_F(JogEngineTest, LinearChoiceOnAnAuxiliaryModel) {
     EXPECT_EQ(view.last("aux:"), "");
 }
 
-// Idle, starting, running, stopping, idle: what each pass of the jog thread sends.
+// Idle, starting, running, stopping, idle: what each pass of the motion thread sends.
 TEST_F(JogEngineTest, ThreadStatesAndTheSegmentsOfAHeldX) {
     auto j = make();
-    j->thread_flag = 0;
-    j->rbmotion();
+    EXPECT_FALSE(j->motionPass()) << "idle: no pass is due";
     EXPECT_TRUE(idsSinceMark().empty()) << "idle";
 
     j->jogPressed("linear", 1, "X", false);
     EXPECT_EQ(idsSinceMark(), (std::vector<int>{kMarkMt, kJmark, kAcq, kSlspeed, kRel}));
-    EXPECT_EQ(j->thread_flag, 0);
+    EXPECT_EQ(j->thread_flag.current(), Motion::Jog);
     EXPECT_TRUE(view.has("history:jog +X Button Pressed"));
-    EXPECT_FALSE(j->STOP);
+    EXPECT_TRUE(j->jogRunning());
     markNow();
-    j->rbmotion();
+    EXPECT_EQ(j->motionPass(), std::chrono::milliseconds(kJogPassMs));
     EXPECT_EQ(idsSinceMark(), (std::vector<int>{kAcq, kAsyncm, kPassm, kSyssts, kCpmove}));
     EXPECT_EQ(j->permission_flag, 0);
-    for (int k = 2; k <= 3; ++k)
-        j->rbmotion();
+    pass(*j, 2);
     const auto all = fake.requests();
     std::vector<double> xs;
     for (const auto& r : all)
@@ -207,7 +212,7 @@ TEST_F(JogEngineTest, ThreadStatesAndTheSegmentsOfAHeldX) {
 
     fake.queue = 4;  // enough queued: only the query
     markNow();
-    j->rbmotion();
+    pass(*j);
     EXPECT_EQ(idsSinceMark(), (std::vector<int>{kSyssts}));
 
     markNow();
@@ -217,11 +222,12 @@ TEST_F(JogEngineTest, ThreadStatesAndTheSegmentsOfAHeldX) {
     EXPECT_EQ(j->jog_cnt, 0);
     EXPECT_EQ(j->flag_jog, JOG_FIRST);
     markNow();
-    j->rbmotion();
-    EXPECT_EQ(idsSinceMark(), (std::vector<int>{kAcq, kAbortm, kRel})) << "stopping";
+    pass(*j);
+    EXPECT_EQ(idsSinceMark(), (std::vector<int>{kAbortm, kRel})) << "stopping";
     EXPECT_EQ(j->permission_flag, 1);
+    EXPECT_EQ(j->thread_flag.current(), Motion::None);
     markNow();
-    j->rbmotion();
+    EXPECT_FALSE(j->motionPass()) << "idle again";
     EXPECT_TRUE(idsSinceMark().empty()) << "idle again";
 }
 
@@ -230,18 +236,19 @@ TEST_F(JogEngineTest, RefusedSegmentAbortsAlarmsAndWaitsForTheNextPress) {
     j->jogPressed("linear", -1, "Z", true);
     fake.refuseSegments = 1;
     markNow();
-    j->rbmotion();
-    EXPECT_EQ(idsSinceMark(), (std::vector<int>{kAcq, kAsyncm, kPassm, kSyssts, kTrmove, kAbortm}));
+    pass(*j);
+    // The press's abort, then the stopping one with the permission given back.
+    EXPECT_EQ(idsSinceMark(),
+              (std::vector<int>{kAcq, kAsyncm, kPassm, kSyssts, kTrmove, kAbortm, kAbortm, kRel}));
     EXPECT_EQ(view.last("status:"), "Unreachable point error");
     EXPECT_TRUE(view.has("alarm"));
-    EXPECT_TRUE(j->STOP);
-    for (int i = 0; i < 3; ++i)
-        j->rbmotion();
+    EXPECT_FALSE(j->jogRunning());
+    j->confirmPress();  // still held on the screen
+    pass(*j, 3);
     EXPECT_EQ(fake.countOf(kTrmove, mark), 1) << "button still held, no further segment";
     j->Teach_jog_released();
     j->jogPressed("linear", -1, "Z", true);
-    j->rbmotion();
-    j->rbmotion();
+    pass(*j, 2);
     EXPECT_EQ(fake.countOf(kTrmove, mark), 3) << "the next press feeds again";
 }
 
@@ -249,19 +256,19 @@ TEST_F(JogEngineTest, FailedQueueQueriesSendNoSegmentAndThreeStopTheJog) {
     auto j = make();
     j->jogPressed("joint", 1, "J1", false);
     fake.failQueries = 2;
-    j->rbmotion();
-    j->rbmotion();
+    pass(*j, 2);
     EXPECT_EQ(fake.countOf(kJntmove, mark), 0);
-    EXPECT_FALSE(j->STOP) << "two failures are forgiven";
-    j->rbmotion();
+    EXPECT_TRUE(j->jogRunning()) << "two failures are forgiven";
+    pass(*j);
     EXPECT_EQ(fake.countOf(kJntmove, mark), 1);
     fake.failQueries = 3;
-    for (int i = 0; i < 3; ++i)
-        j->rbmotion();
-    EXPECT_TRUE(j->STOP);
+    pass(*j, 3);
+    EXPECT_FALSE(j->jogRunning());
     EXPECT_EQ(fake.countOf(kJntmove, mark), 1);
     EXPECT_EQ(view.last("status:").rfind("Motion queue query failed", 0), 0u);
-    EXPECT_EQ(fake.ids().back(), kAbortm);
+    const auto ids = fake.ids();
+    EXPECT_EQ(std::vector<int>(ids.end() - 3, ids.end()),
+              (std::vector<int>{kAbortm, kAbortm, kRel}));
 }
 
 TEST_F(JogEngineTest, AFrozenScreenStopsTheJogWithinTheDeadManTime) {
@@ -270,7 +277,14 @@ TEST_F(JogEngineTest, AFrozenScreenStopsTheJogWithinTheDeadManTime) {
     j->jogPressed("linear", 1, "Y", false);
     // Nobody confirms the press.
     ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kAbortm, mark) >= 1; }));
-    EXPECT_TRUE(j->STOP);
+    EXPECT_FALSE(j->jogRunning());
+    EXPECT_EQ(j->press.endedBy(), PressEnd::ScreenSilent);
+    // A confirmation that comes late revives nothing.
+    j->confirmPress();
+    const size_t after = fake.count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto late = fake.ids(after);
+    EXPECT_EQ(std::count_if(late.begin(), late.end(), isSegment), 0);
     const auto ids = fake.ids(mark);
     EXPECT_GT(std::count(ids.begin(), ids.end(), kCpmove), 0);
     const auto lastSegment = std::find(ids.rbegin(), ids.rend(), kCpmove);
@@ -308,26 +322,55 @@ TEST_F(JogEngineTest, NoSegmentReachesTheControllerAfterTheReleaseAbort) {
     EXPECT_EQ(releases, 25);
 }
 
-TEST_F(JogEngineTest, PermissionIsTakenAgainAfterAReconnect) {
+// A cut connection ends the press for good: the client's reconnect never takes the
+// permission again for it, only the next press does.
+TEST_F(JogEngineTest, AReconnectEndsThePressAndOnlyTheNextPressTakesThePermission) {
     auto j = make(true);
     Confirmer confirmer(*j);
     j->jogPressed("linear", 1, "X", false);
     ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, mark) >= 2; }));
     fake.closeOnQuery = 1;
-    ASSERT_TRUE(FakeController::waitFor([&] { return fake.connections() == 2; }));
+    ASSERT_TRUE(FakeController::waitFor([&] { return !j->jogRunning(); }));
+    EXPECT_EQ(j->press.endedBy(), PressEnd::ConnectionCut);
     const size_t dropped = fake.count();
-    ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, dropped) >= 3; }));
-    EXPECT_FALSE(j->STOP) << "the jog goes on over the new connection";
-    j->Teach_jog_released();
-    // The new connection takes the permission and pass motion again before its segments.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto after = fake.ids(dropped);
-    const auto acq = std::find(after.begin(), after.end(), kAcq);
-    ASSERT_NE(acq, after.end());
-    ASSERT_LT(acq + 2, after.end());
-    EXPECT_EQ(*(acq + 1), kAsyncm);
-    EXPECT_EQ(*(acq + 2), kPassm);
-    EXPECT_EQ(std::find(after.begin(), acq, kCpmove), acq) << "a segment before the permission";
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), isSegment), 0) << "a segment after the cut";
+    EXPECT_EQ(std::count(after.begin(), after.end(), kAcq), 0) << "the permission taken again";
+    EXPECT_EQ(view.last("status:"), "Command connection lost\n(jog stopped)");
+    j->Teach_jog_released();
+    // The next press takes the permission on the new connection before its first segment.
+    const size_t next = fake.count();
+    j->jogPressed("linear", 1, "X", false);
+    ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, next) >= 2; }));
+    j->Teach_jog_released();
+    const auto ids = fake.ids(next);
+    const auto acq = std::find(ids.begin() + 3, ids.end(), kAcq);  // after the speed's bracket
+    ASSERT_NE(acq, ids.end());
+    EXPECT_EQ(std::find(ids.begin(), acq, kCpmove), acq) << "a segment before the permission";
     EXPECT_FALSE(view.has("alarm"));
+}
+
+// The controller that does not answer within the deadline ends the press: its late answer
+// moves nothing, and the connection is cut so that the abort is not held up behind it.
+TEST_F(JogEngineTest, AControllerThatStallsEndsThePress) {
+    auto j = make(true);
+    Confirmer confirmer(*j);
+    j->jogPressed("linear", 1, "X", false);
+    ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, mark) >= 2; }));
+    fake.delaySegmentMs = 600;
+    const size_t stalled = fake.count();
+    ASSERT_TRUE(FakeController::waitFor([&] { return !j->jogRunning(); }));
+    EXPECT_EQ(j->press.endedBy(), PressEnd::ControllerStall);
+    fake.delaySegmentMs = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const auto after = fake.ids(stalled);
+    EXPECT_LE(std::count_if(after.begin(), after.end(), isSegment), 1) << "only the stalled one";
+    const auto abort = std::find(after.begin(), after.end(), kAbortm);
+    ASSERT_NE(abort, after.end());
+    EXPECT_TRUE(std::none_of(abort, after.end(), isSegment)) << "a segment after the abort";
+    EXPECT_GE(fake.connections(), 2) << "the stalled connection was cut";
+    j->Teach_jog_released();
 }
 
 TEST_F(JogEngineTest, ASegmentTimeOutStopsTheJogAndTheNextPressWorks) {
@@ -336,13 +379,13 @@ TEST_F(JogEngineTest, ASegmentTimeOutStopsTheJogAndTheNextPressWorks) {
     Confirmer confirmer(*j);
     fake.silentSegments = 1;
     j->jogPressed("joint", -1, "J3", false);
-    ASSERT_TRUE(FakeController::waitFor([&] { return j->STOP.load(); }));
+    ASSERT_TRUE(FakeController::waitFor([&] { return !j->jogRunning(); }));
     EXPECT_EQ(view.last("status:"), "No reply from the controller\n(jog stopped)");
     j->Teach_jog_released();
     const size_t before = fake.count();
     j->jogPressed("joint", -1, "J3", false);
     ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kJntmove, before) >= 3; }));
-    EXPECT_FALSE(j->STOP);
+    EXPECT_TRUE(j->jogRunning());
     j->Teach_jog_released();
 }
 
@@ -352,7 +395,7 @@ TEST_F(JogEngineTest, LinkLossEndsTheJogWithoutBlocking) {
     j->jogPressed("linear", 1, "Rz", false);
     ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, mark) >= 2; }));
     auto kept = std::atomic_exchange(&rb, std::shared_ptr<Robot>());  // the link watcher's retire
-    ASSERT_TRUE(FakeController::waitFor([&] { return j->STOP.load(); }));
+    ASSERT_TRUE(FakeController::waitFor([&] { return !j->jogRunning(); }));
     const size_t after = fake.count();
     EXPECT_EQ(view.last("status:"), "No command channel");
     j->Teach_jog_released();  // sends nothing, blocks on nothing

@@ -34,7 +34,9 @@ class RecordingView : public JogPanel {
     }
     void pchValue(const std::string& t) override { add("pch:" + t); }
     void stepLook(bool step) override { add(step ? "look:step" : "look:speed"); }
+    void stepButtonEnabled(bool on) override { add(on ? "stepButton:on" : "stepButton:off"); }
     void linearChecked(bool linear) override { add(linear ? "linear" : "ptp"); }
+    void linearEnabled(bool on) override { add(on ? "linearButtons:on" : "linearButtons:off"); }
     void auxMoveState(const std::string& t) override { add("aux:" + t); }
     bool askYesNo(const std::string& title, const std::string&) override {
         add("ask:" + title);
@@ -157,6 +159,7 @@ class FakeController {
     std::atomic<int> silentSegments{0};  // the next N segments get no reply
     std::atomic<int> closeOnQuery{0};    // the N-th queue query from now closes the connection
     std::atomic<int> refusePermission{0};
+    std::atomic<int> delaySegmentMs{0};  // the answer of every segment waits this long
 
   private:
     Answer answer(const nlohmann::json& r, int) {
@@ -208,6 +211,8 @@ class FakeController {
                 break;
         }
         if (isSegment(id)) {
+            if (delaySegmentMs > 0)
+                return Answer::reply(id, {true}, delaySegmentMs.load());
             if (silentSegments > 0) {
                 --silentSegments;
                 return Answer::silence();

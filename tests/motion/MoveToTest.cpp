@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controller/ErrorTables.h"
-#include "motion/MoveTo.h"
+#include "motion/Jog.h"
 #include "tests/motion/TargetFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -17,12 +17,16 @@ class MoveToTest : public ::testing::Test {
     void SetUp() override {
         setModel("KTE", false);
         rb = fake.connect();
-        t = std::make_unique<MotionTargets>(view, MoveLink::standalone([this] { return rb; }),
-                                            false);
+        JogOptions o;
+        o.channel = [this] { return rb; };
+        o.threads = false;
+        o.permissionPause = [] {};
+        t = std::make_unique<jog>(o);
+        t->attach(&view);
         view.fields = fieldsAt(200);
         markNow();
     }
-    LinkFields& f() { return fieldsOf(t->link); }
+    jog& f() { return *t; }
     MoveTo& m() { return t->moves; }
     void markNow() { mark = fake.count(); }
     std::vector<nlohmann::json> movesSinceMark() const { return fake.moves(mark); }
@@ -30,7 +34,7 @@ class MoveToTest : public ::testing::Test {
     FakeController fake;
     RecordingMoveView view;
     std::shared_ptr<Robot> rb;
-    std::unique_ptr<MotionTargets> t;
+    std::unique_ptr<jog> t;
     size_t mark = 0;
 };
 
@@ -142,18 +146,22 @@ TEST_F(MoveToTest, CommandAndSpeedPerMoveAndModelGroup) {
             ASSERT_LT(i, p.size());
             EXPECT_NEAR(p[i], v, 1e-9) << "param " << i;
         }
-        // The conversion comes first, the move between the permission's take and release.
+        // The conversion comes first, the move between the permission's take and release,
+        // asynchronous so that its press can end before it arrives.
         const auto ids = fake.ids(mark);
         EXPECT_EQ(ids.front(), c.mode == MODE_CPMOVE ? kR2jMt : kJ2rMt);
         const auto at = std::find(ids.begin(), ids.end(), c.cmd) - ids.begin();
-        EXPECT_EQ(ids[at - 1], kAcq);
+        EXPECT_EQ(ids[at - 2], kAcq);
+        EXPECT_EQ(ids[at - 1], kAsyncm);
         EXPECT_EQ(ids[at + 1], kRel);
         EXPECT_EQ(view.last("status:"), c.text);
         EXPECT_EQ(m().ret_moveto, true);
         EXPECT_TRUE(motionState().ret_moving);
         EXPECT_EQ(motionState().ret_jnt_moving.load(), c.mode == MODE_JNTMOVE);
-        EXPECT_EQ(f().thread_flag, -1);
+        EXPECT_EQ(f().thread_flag.current(), Motion::Move);
+        EXPECT_TRUE(m().moveHeld());
         m().Teach_movetobutton_released();
+        EXPECT_EQ(f().thread_flag.current(), Motion::None);
     }
 }
 
@@ -318,13 +326,13 @@ TEST_F(MoveToTest, HomeArmsMovesAndDisarmsOnArrival) {
     m().Teach_MoveToHome_pressed();
     EXPECT_TRUE(view.has("ask:Home Position"));
     EXPECT_TRUE(t->buttons.isArmed(TwoStage::Home));
-    EXPECT_EQ(f().wait_flag, 1);
+    EXPECT_EQ(t->buttons.wait_flag, 1);
     m().Teach_MoveToHome_released();  // the arming tap's release: nothing
     EXPECT_EQ(fake.countOf(kAbortm, mark), 0);
     EXPECT_TRUE(movesSinceMark().empty());
 
     m().Teach_MoveToHome_pressed();
-    EXPECT_EQ(f().wait_flag, 0);
+    EXPECT_EQ(t->buttons.wait_flag, 0);
     auto moves = movesSinceMark();
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(flatParams(moves[0]), (std::vector<double>{0, 0, 30, 0, 0, 0, 2.0, 0.4, 0.4}));
@@ -335,7 +343,7 @@ TEST_F(MoveToTest, HomeArmsMovesAndDisarmsOnArrival) {
     EXPECT_EQ(fake.countOf(kAbortm, mark), 1);
     EXPECT_TRUE(view.has("ok:Home Position/Arrived Home Position"));
     EXPECT_FALSE(t->buttons.isArmed(TwoStage::Home));
-    EXPECT_EQ(f().wait_flag, 1);
+    EXPECT_EQ(t->buttons.wait_flag, 1);
 }
 
 TEST_F(MoveToTest, EncoderResetAndHandAlignment) {
@@ -344,7 +352,7 @@ TEST_F(MoveToTest, EncoderResetAndHandAlignment) {
     m().Teach_MoveToEncReset_released();
     EXPECT_TRUE(view.calls().empty());
 
-    m().encreset_position = {0, 0, 30, 0, 50, 0};
+    m().setEncresetPosition({0, 0, 30, 0, 50, 0});
     m().Teach_MoveToEncReset_pressed();
     EXPECT_TRUE(view.has("ask:Encoder Reset Position"));
     m().Teach_MoveToEncReset_pressed();
@@ -367,7 +375,8 @@ TEST_F(MoveToTest, EncoderResetAndHandAlignment) {
     const auto p = flatParams(moves[0]);
     EXPECT_NEAR(p[4], 0.0, 1e-9);               // ry 44.9 -> 0
     EXPECT_NEAR(p[5], -180 * kPi / 180, 1e-9);  // rx -136 -> -180
-    EXPECT_NEAR(p[12], 40.0 / 100000 / 1000, 1e-15);
+    // The speed of the other moves to a target (40 mm/s), not its hundred thousandth.
+    EXPECT_NEAR(p[12], 40.0 / 1000, 1e-12);
     EXPECT_EQ(p[13], 1.0);
     EXPECT_EQ(view.last("status:"), "HAND ALIGN");
     fake.setPose({100, 0, 300, 10, 0.04, -180});
@@ -378,18 +387,24 @@ TEST_F(MoveToTest, EncoderResetAndHandAlignment) {
 TEST_F(MoveToTest, ALostOrUnconfirmedPressStopsTheMove) {
     m().Teach_movetobutton_pressed();
     ASSERT_TRUE(m().moveHeld());
-    m().pressLost("a box opened");
+    m().pressLost(PressEnd::BoxOrDialog);
     EXPECT_EQ(fake.countOf(kAbortm, mark), 1);
     EXPECT_FALSE(view.hasPrefix("ok:"));
     EXPECT_FALSE(m().moveHeld());
+    // The release of a press already over sends it no second abort.
+    markNow();
+    t->press.confirm();
+    m().Teach_movetobutton_released();
+    EXPECT_EQ(fake.countOf(kAbortm, mark), 0);
 
     markNow();
     m().Teach_movetobutton_pressed();
     ASSERT_TRUE(FakeController::waitFor([&] {
-        m().watchPass();
+        t->watchPass();
         return fake.countOf(kAbortm, mark) == 1;
     }));
     EXPECT_FALSE(m().moveHeld());
+    EXPECT_EQ(t->press.endedBy(), PressEnd::ScreenSilent);
 }
 
 }  // namespace

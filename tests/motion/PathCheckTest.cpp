@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/ErrorTables.h"
-#include "motion/MoveTo.h"
+#include "motion/Jog.h"
 #include "tests/motion/TargetFixture.h"
 
 namespace pendant {
@@ -131,12 +131,15 @@ class PathCheckTest : public ::testing::Test {
         setModel("KTE", false);
         rb = fake.connect();
         fake.queueAfterMove = 1;
-        t = std::make_unique<MotionTargets>(view, MoveLink::standalone([this] { return rb; }),
-                                            true);
+        JogOptions o;
+        o.channel = [this] { return rb; };
+        o.permissionPause = [] {};
+        t = std::make_unique<jog>(o);
+        t->attach(&view);
         view.fields = fieldsAt(200);
         confirmer = std::thread([this] {
             while (!stop) {
-                t->path.confirmPress();
+                t->confirmPress();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
@@ -150,7 +153,9 @@ class PathCheckTest : public ::testing::Test {
         for (double x : xs)
             t->list.add(positionRow(x));
     }
-    LinkFields& f() { return fieldsOf(t->link); }
+    bool idle() const { return t->thread_flag.current() == Motion::None; }
+    // Nothing more is asked of the controller once a press is over: a while passes quietly.
+    static void quietWhile() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
     PathCheck& p() { return t->path; }
     size_t moves() const { return fake.moves().size(); }
     double moveX(size_t i) const { return flatParams(fake.moves()[i])[0] * 1000; }
@@ -174,7 +179,7 @@ class PathCheckTest : public ::testing::Test {
     FakeController fake;
     RecordingMoveView view;
     std::shared_ptr<Robot> rb;
-    std::unique_ptr<MotionTargets> t;
+    std::unique_ptr<jog> t;
     std::atomic<bool> stop{false};
     std::thread confirmer;
 };
@@ -184,7 +189,7 @@ TEST_F(PathCheckTest, CycleHeldToTheEnd) {
     holdCycle();
     EXPECT_TRUE(view.has("ask:Path Check (Cycle)"));
     EXPECT_TRUE(view.has("pathPage"));
-    EXPECT_EQ(f().thread_flag, 1);
+    EXPECT_EQ(t->thread_flag.current(), Motion::Cycle);
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(waitFor([&] { return moves() == i + 1; })) << i;
         // The robot is on its way: nothing more is sent until the queue is seen empty.
@@ -195,7 +200,7 @@ TEST_F(PathCheckTest, CycleHeldToTheEnd) {
         fake.setPose({200.0 + 100 * i, 0, 300, 0, 0, 180});
         fake.queue = 0;
     }
-    ASSERT_TRUE(waitFor([&] { return f().thread_flag == -1; }));
+    ASSERT_TRUE(waitFor([&] { return idle(); }));
     EXPECT_EQ(moves(), 3u);
     EXPECT_EQ(moveX(0), 200);
     EXPECT_EQ(moveX(2), 400);
@@ -219,7 +224,7 @@ TEST_F(PathCheckTest, CycleReleasedMidMoveStopsAndResumesAtTheSameRow) {
     EXPECT_FALSE(view.hasPrefix("ok:"));
     // Released: nothing is sent, whatever the queue says.
     fake.queue = 0;
-    ASSERT_TRUE(waitFor([&] { return p().path_index == 0 && fake.countOf(kSyssts) > 10; }));
+    quietWhile();
     EXPECT_EQ(moves(), 2u);
     holdCycle();
     ASSERT_TRUE(waitFor([&] { return moves() == 3; }));
@@ -236,18 +241,18 @@ TEST_F(PathCheckTest, StepByStep) {
     fake.queue = 0;
     // Arrived and still held: the next row is selected, nothing moves.
     ASSERT_TRUE(waitFor([&] { return view.has("row:1"); }));
-    const int queries = fake.countOf(kAbortm);
+    EXPECT_EQ(moves(), 1u);
+    quietWhile();
     EXPECT_EQ(moves(), 1u);
     p().Teach_run_target_Step_released();
     EXPECT_TRUE(view.has("ok:Path Check (Step)/Target Arrived"));
     EXPECT_TRUE(t->buttons.isArmed(TwoStage::Step));
-    EXPECT_GT(fake.countOf(kAbortm), queries);
     holdStep();
     ASSERT_TRUE(waitFor([&] { return moves() == 2; }));
     EXPECT_EQ(moveX(1), 300);
     fake.setPose({300, 0, 300, 0, 0, 180});
     fake.queue = 0;
-    ASSERT_TRUE(waitFor([&] { return f().thread_flag == -1; }));
+    ASSERT_TRUE(waitFor([&] { return idle(); }));
     view.clear();
     p().Teach_run_target_Step_released();
     EXPECT_TRUE(view.has("ok:Path Check (Step)/Target Arrived"));
@@ -282,7 +287,7 @@ TEST_F(PathCheckTest, FailedQueueQueriesAreNeverAnEmptyQueue) {
 
     fake.failQueries = 1000;
     holdCycle();
-    ASSERT_TRUE(waitFor([&] { return f().thread_flag == -1; }));
+    ASSERT_TRUE(waitFor([&] { return idle(); }));
     EXPECT_EQ(moves(), 1u);
     EXPECT_EQ(view.last("status:"), "Motion queue query failed\n(path check stopped)");
     EXPECT_FALSE(t->buttons.isArmed(TwoStage::Cycle));
@@ -301,7 +306,7 @@ TEST_F(PathCheckTest, ARowThatDoesNotConvertStopsTheRun) {
     holdCycle();
     ASSERT_TRUE(waitFor([&] { return moves() == 1; }));
     fake.queue = 0;
-    ASSERT_TRUE(waitFor([&] { return f().thread_flag == -1; }));
+    ASSERT_TRUE(waitFor([&] { return idle(); }));
     EXPECT_EQ(view.last("status:"), "Path check stopped\nRow 2, cell Y: not a number");
     EXPECT_FALSE(t->buttons.isArmed(TwoStage::Cycle));
     EXPECT_EQ(moves(), 1u);
@@ -312,10 +317,10 @@ TEST_F(PathCheckTest, ALostPressSendsNothingUntilPressedAgain) {
     holdCycle();
     ASSERT_TRUE(waitFor([&] { return moves() == 1; }));
     const int aborts = fake.countOf(kAbortm);
-    p().pressLost("touch cancelled");
+    p().pressLost(PressEnd::TouchCancelled);
     EXPECT_GT(fake.countOf(kAbortm), aborts);
     fake.queue = 0;
-    ASSERT_TRUE(waitFor([&] { return fake.countOf(kSyssts) > 20; }));
+    quietWhile();
     EXPECT_EQ(moves(), 1u);
     p().Teach_run_target_Cycle_pressed();
     ASSERT_TRUE(waitFor([&] { return moves() == 2; }));
@@ -332,7 +337,8 @@ TEST_F(PathCheckTest, AnUnconfirmedPressStops) {
     fake.queue = 0;
     const size_t sent = moves();
     EXPECT_LE(sent, 1u);
-    ASSERT_TRUE(waitFor([&] { return fake.countOf(kSyssts) > 20; }));
+    EXPECT_EQ(t->press.endedBy(), PressEnd::ScreenSilent);
+    quietWhile();
     EXPECT_EQ(moves(), sent);
 }
 

@@ -118,6 +118,7 @@ class RecordingMoveView : public MoveView {
 enum Cmd {
     kJntmove = 5,
     kCpmove = 7,
+    kAsyncm = 10,
     kMark = 13,
     kJmark = 14,
     kSyssts = 19,

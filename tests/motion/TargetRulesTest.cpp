@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "motion/MoveTo.h"
+#include "motion/Jog.h"
 #include "motion/TargetList.h"
 #include "motion/TargetRules.h"
 
@@ -244,8 +244,12 @@ struct NullView : MoveView {
 
 TEST(TwoStageButtons, DisarmClock) {
     NullView view;
-    MotionTargets t(view, MoveLink::standalone([] { return nullptr; }), false);
-    auto& f = fieldsOf(t.link);
+    JogOptions o;
+    o.channel = [] { return nullptr; };
+    o.threads = false;
+    jog t(o);
+    t.attach(&view);
+    auto& f = t.buttons;
 
     // Armed and not held: idle again at the sixth tick, 5 to 6 s after arming.
     t.buttons.arm(TwoStage::EncReset);
@@ -277,19 +281,23 @@ TEST(TwoStageButtons, DisarmClock) {
     t.buttons.tick();
     EXPECT_FALSE(t.buttons.isArmed(TwoStage::HandAlign));
 
-    // Disarming the path-check buttons ends their thread's work; step also frees its wait.
-    f.thread_flag = 1;
+    // Disarming the path-check buttons ends their work; the clock then stops ticking.
+    t.thread_flag.cycleHeld();
     t.buttons.arm(TwoStage::Cycle);
     for (int i = 0; i < 6; ++i)
         t.buttons.tick();
-    EXPECT_EQ(f.thread_flag, -1);
-    f.thread_flag = 2;
-    t.path.step_flag = false;
+    EXPECT_EQ(t.thread_flag.current(), Motion::None);
+    t.thread_flag.pathStepHeld();
     t.buttons.arm(TwoStage::Step);
+    EXPECT_TRUE(t.buttons.ticking());
     for (int i = 0; i < 6; ++i)
         t.buttons.tick();
-    EXPECT_EQ(f.thread_flag, -1);
-    EXPECT_TRUE(t.path.step_flag);
+    EXPECT_EQ(t.thread_flag.current(), Motion::None);
+    for (int i = 0; i < 2; ++i)
+        t.buttons.tick();
+    f.wait_flag = 0;
+    t.buttons.tick();
+    EXPECT_FALSE(t.buttons.ticking()) << "nothing armed: the clock sleeps";
 }
 
 }  // namespace

@@ -149,16 +149,21 @@ TEST_F(JogOnTheVirtualController, HoldPlusXPlusJ1PlusAux1AndAStep) {
     showTab("tchAuxTab");
     EXPECT_GT(hold("tchAuxHighBtn_1", "joints", 6, 2.0), 2.0);  // KTEW: Aux1 is J7
 
-    // Step mode: one press, one move of the step (0.1 mm), nothing on the release.
+    // Step mode: one press held to the step's end, one move of the step (0.1 mm), nothing
+    // on the release.
     showTab("tchXYTab");
     w->findChild<QRadioButton*>(QStringLiteral("tchPchBtn"))->click();
     const double x = value("pose", 0);
     const qint64 seq = lastSeq();
     QTest::mousePress(button("tchXHighBtn"), Qt::LeftButton);
+    EXPECT_TRUE(pump([&] { return !w->jogScreen->controller().jogRunning(); }));
+    const qint64 done = lastSeq();
     QTest::mouseRelease(button("tchXHighBtn"), Qt::LeftButton);
     EXPECT_TRUE(pump([&] { return state()["queue"].toInt() == 0 && value("pose", 0) > x; }));
     EXPECT_NEAR(value("pose", 0), x + 0.1, 0.011);
     EXPECT_EQ(segmentsSince(seq), 1);
+    const std::vector<int> c = commandsSince(done);
+    EXPECT_EQ(std::find(c.begin(), c.end(), 21), c.end()) << "an abortm for a finished step";
 }
 
 }  // namespace

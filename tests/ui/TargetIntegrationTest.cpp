@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "controller/Robot.h"
+#include "motion/Jog.h"
 #include "motion/MotionState.h"
-#include "motion/MoveTo.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/MainWindow.h"
@@ -150,7 +150,7 @@ class TargetsOnTheVirtualController : public ::testing::Test {
     // 10 mm/s, so that a move is still on its way when the test looks.
     void slow() {
         find<QSlider>("tchPosSpd")->setValue(10);
-        ASSERT_EQ(w->targets->targets().link.move_cp_spd(), 10.0);
+        ASSERT_EQ(w->targets->targets().move_cp_spd, 10.0);
     }
     void showTab(const char* name) { w->ui.tchTabWidget->setCurrentWidget(find<QWidget>(name)); }
     // x of the linear moves (cpmove, id 7) since `seq`, in mm.
@@ -186,7 +186,7 @@ class TargetsOnTheVirtualController : public ::testing::Test {
         EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Target3"));
         EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("Linear"));
     }
-    int threadFlag() { return w->targets->targets().link.thread_flag->load(); }
+    bool idle() { return w->targets->targets().thread_flag.current() == Motion::None; }
 
     std::unique_ptr<test::VirtualController> vc;
     std::unique_ptr<MainWindow> w;
@@ -204,7 +204,7 @@ TEST_F(TargetsOnTheVirtualController, CycleHeldToTheEndVisitsTheTargetsInOrder) 
     EXPECT_EQ(cycle->text(), QStringLiteral("Cycle\n(Hold)"));
     const qint64 seq = lastSeq();
     press("tchRunTarget_Cycle");
-    ASSERT_TRUE(pump([&] { return threadFlag() == -1 && standing(); }));
+    ASSERT_TRUE(pump([&] { return idle() && standing(); }));
     EXPECT_TRUE(cycle->isDown());
     const auto x = linearMovesX(seq);
     ASSERT_EQ(x.size(), 3u);
