@@ -19,8 +19,8 @@
 #include "device/Devices.h"
 #include "ui/HoldToRun.h"
 #include "ui/MainWindow.h"
-#include "ui/PostToScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/PostToScreen.h"
 #include "ui/TeachingScreen.h"
 #include "ui/forms/FormLoader.h"
 

@@ -25,8 +25,8 @@
 #include "ui/AddTargetDialog.h"
 #include "ui/HoldToRun.h"
 #include "ui/MainWindow.h"
-#include "ui/PostToScreen.h"
 #include "ui/MsgBox.h"
+#include "ui/PostToScreen.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
