@@ -3,9 +3,9 @@
 # lintian overrides, copyright) in the component "board", which cmake --install leaves out
 # because they live outside the prefix.
 
-# One version and one package name: the program's own constants.
-file(STRINGS "${PROJECT_SOURCE_DIR}/base/Version.h" _v REGEX "kSoftwareVersion = \"[0-9.]+\"")
-string(REGEX REPLACE ".*\"([0-9.]+)\".*" "\\1" PENDANT_PACKAGE_VERSION "${_v}")
+# One version and one package name: the program's own constants (the project's version is
+# read from base/Version.h).
+set(PENDANT_PACKAGE_VERSION "${PROJECT_VERSION}")
 file(STRINGS "${PROJECT_SOURCE_DIR}/service/SoftwareUpdate.h" _n
      REGEX "kPackageName = \"[a-z0-9.+-]+\"")
 string(REGEX REPLACE ".*\"([a-z0-9.+-]+)\".*" "\\1" PENDANT_PACKAGE_NAME "${_n}")

@@ -187,7 +187,7 @@ Cell convertCell(const Cell& value, CellType type) {
             }
             return *i;
         }
-        case CellType::Real: {
+        case CellType::Float64: {
             const auto d = cellReal(v);
             if (!d) {
                 throw std::invalid_argument("\"" + cellText(v) + "\" is not a number");

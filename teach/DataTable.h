@@ -20,7 +20,7 @@ namespace pendant {
 
 using Cell = std::variant<std::monostate, std::int32_t, std::int64_t, double, std::string>;
 
-enum class CellType { Any, Int32, Int64, Real, Text };
+enum class CellType { Any, Int32, Int64, Float64, Text };
 
 inline bool isMissing(const Cell& c) {
     return std::holds_alternative<std::monostate>(c);

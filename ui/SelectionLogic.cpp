@@ -5,14 +5,11 @@
 #include <exception>
 #include <string>
 
-// The teach headers first, or CellType::Real shadows the controller's Real.
-// clang-format off
-#include "teach/DataTable.h"
-#include "teach/tempTeachData.h"
 #include "base/Log.h"
 #include "controller/ErrorTables.h"
 #include "controller/Robot.h"
-// clang-format on
+#include "teach/DataTable.h"
+#include "teach/tempTeachData.h"
 
 namespace pendant {
 

@@ -20,13 +20,10 @@
 #include <cstdlib>
 
 #include "base/Settings.h"
-// The teach headers first, or CellType::Real shadows the controller's Real.
-// clang-format off
-#include "teach/DataTable.h"
 #include "controller/Robot.h"
-// clang-format on
 #include "device/Devices.h"
 #include "motion/MotionState.h"
+#include "teach/DataTable.h"
 #include "teach/TeachJson.h"
 #include "teach/transfer/Teaching_data.h"
 #include "tests/support/VirtualController.h"

@@ -25,12 +25,12 @@ TEST(DataTable, ConvertsToColumnTypes) {
         {std::string("5"), CellType::Int32, std::int32_t{5}},
         {std::string(" -7 "), CellType::Int64, std::int64_t{-7}},
         {std::int64_t{6000000000}, CellType::Int64, std::int64_t{6000000000}},
-        {std::int32_t{2}, CellType::Real, 2.0},
-        {std::string("12.30"), CellType::Real, 12.3},
+        {std::int32_t{2}, CellType::Float64, 2.0},
+        {std::string("12.30"), CellType::Float64, 12.3},
         {std::int64_t{5}, CellType::Text, std::string("5")},
         {2.0, CellType::Text, std::string("2.0")},
         {std::monostate{}, CellType::Int32, std::monostate{}},
-        {std::numeric_limits<double>::quiet_NaN(), CellType::Real, std::monostate{}},
+        {std::numeric_limits<double>::quiet_NaN(), CellType::Float64, std::monostate{}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convertCell(c.in, c.type), c.out) << cellText(c.in);
@@ -42,7 +42,7 @@ TEST(DataTable, RefusesValuesThatDoNotFit) {
         {std::string("abc"), CellType::Int32},
         {2.5, CellType::Int32},
         {1e30, CellType::Int64},
-        {std::string("x1"), CellType::Real},
+        {std::string("x1"), CellType::Float64},
         {std::string(""), CellType::Int64},
     };
     for (const auto& [value, type] : cases) {
@@ -95,7 +95,7 @@ TEST(DataTable, CellsByNameAndRowWithDeclaredTypes) {
     EXPECT_THROW(t.at("a", 2), std::out_of_range);
 
     t.set("c", 1, std::string("x"));
-    EXPECT_THROW(t.setColumnType("c", CellType::Real), std::invalid_argument);
+    EXPECT_THROW(t.setColumnType("c", CellType::Float64), std::invalid_argument);
     EXPECT_EQ(t.columnType("c"), CellType::Any);  // unchanged after the refusal
 
     const DataTable s = t.select({"c", "a"});

@@ -10,16 +10,13 @@
 #include <mutex>
 #include <set>
 
-// The teach headers first, or CellType::Real shadows the controller's Real.
-// clang-format off
-#include "teach/TeachJson.h"
-#include "teach/tempTeachData.h"
 #include "controller/Catalogue.h"
 #include "controller/Robot.h"
+#include "teach/TeachJson.h"
+#include "teach/tempTeachData.h"
 #include "tests/controller/TestServer.h"
 #include "tests/teach/TeachTestUtil.h"
 #include "ui/SelectionLogic.h"
-// clang-format on
 
 namespace pendant {
 namespace {
