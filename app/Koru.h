@@ -61,7 +61,7 @@ class KORU {
     bool running() const { return running_.load(); }
     long long cycles() const { return cycles_.load(); }
 
-    // Program list from an "ls" output: names whose first ".py" ends them.
+    // Program list from an "ls" output (programList, teach/transfer/ProgramList.h).
     static ProgramItems updateFile(const std::string& lsOutput);
 
     // Values read by the other threads; one cycle old at worst.

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "teach/transfer/ProgramList.h"
+
 namespace pendant {
 
-using LabelTexts = std::vector<std::pair<std::string, std::string>>;    // object name, text
-using ProgramItems = std::vector<std::pair<std::string, std::string>>;  // number, name
+using LabelTexts = std::vector<std::pair<std::string, std::string>>;  // object name, text
 
 // What the first status line tells about the connected robot and controller.
 struct Identification {

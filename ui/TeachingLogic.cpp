@@ -10,6 +10,7 @@
 
 #include "base/Log.h"
 #include "teach/tempTeachData.h"
+#include "teach/transfer/ProgramList.h"
 
 namespace pendant {
 
@@ -33,26 +34,8 @@ TeachingLogic::TeachingLogic(TeachingView& view, TeachingIo io) : view_(view), i
 
 ProgramList TeachingLogic::programItems(const std::string& ls) {
     ProgramList items;
-    std::size_t start = 0;
-    int count = 0;
-    while (start < ls.size()) {
-        std::size_t end = ls.find('\n', start);
-        if (end == std::string::npos)
-            end = ls.size();
-        std::string line = ls.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::size_t py = line.find(".py");
-        if (py == std::string::npos || py == 0 || py + 3 != line.size())
-            continue;
-        ++count;
-        const QString number = (count < 10 ? QStringLiteral("0") : QString()) +
-                               QString::number(count) + QLatin1Char('.');
-        items.emplace_back(number, QString::fromStdString(line.substr(0, py)));
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [number, name] : programList(ls))
+        items.emplace_back(QString::fromStdString(number), QString::fromStdString(name));
     return items;
 }
 

@@ -85,8 +85,7 @@ class TeachingLogic {
 
     static inline const QString kTeachData = QStringLiteral("teach_data");
 
-    // The robot programs of an "ls" output: names whose first ".py" ends them, numbered
-    // "01.", "02.", ... in listing order, sorted by that text.
+    // The robot programs of an "ls" output (programList, teach/transfer/ProgramList.h).
     static ProgramList programItems(const std::string& lsOutput);
     ProgramList Teach_file_select();
 

@@ -97,19 +97,10 @@ class TeachingLogicTest : public ::testing::Test {
 };
 
 TEST(TeachingRules, ProgramListAndToolNumber) {
-    const ProgramList got = TeachingLogic::programItems(
-        "pick.py\npick.py.bak\npick.py.py\n"
-        "a b;$(x) 'q'.py\n\xed\x99\x88.py\r\n");
-    const ProgramList want = {{"01.", "pick"}, {"02.", "a b;$(x) 'q'"}, {"03.", "\xed\x99\x88"}};
+    // The rule itself is programList's (TransferRulesTest); the tree takes its texts whole.
+    const ProgramList got = TeachingLogic::programItems("pick.py\n.py\n\xed\x99\x88.py\r\n");
+    const ProgramList want = {{"01.", "pick"}, {"02.", QString::fromUtf8("\xed\x99\x88")}};
     EXPECT_EQ(got, want);
-    std::string many;
-    for (int i = 1; i <= 100; ++i)
-        many += "p" + std::to_string(i) + ".py\n";
-    const ProgramList sorted = TeachingLogic::programItems(many);
-    ASSERT_EQ(sorted.size(), 100u);
-    EXPECT_EQ(sorted[9].first, "10.");
-    EXPECT_EQ(sorted[10].first, "100.") << "text order puts 100. between 10. and 11.";
-    EXPECT_EQ(sorted[11].first, "11.");
 
     const std::pair<const char*, int> tools[] = {
         {"No Tool", 0}, {"Tool 3", 3}, {"Tool 12", 12}, {"", 0}, {"T1x2", 12}};

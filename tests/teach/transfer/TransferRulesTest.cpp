@@ -1,9 +1,39 @@
 #include <gtest/gtest.h>
 
+#include "teach/transfer/ProgramList.h"
 #include "teach/transfer/Teaching_data.h"
 
 namespace pendant {
 namespace {
+
+TEST(ProgramList, WhatTheTreesList) {
+    struct Case {
+        const char* ls;
+        ProgramItems want;
+    };
+    const Case cases[] = {
+        {"pick.py\n", {{"01.", "pick"}}},
+        {"pick.py.bak\npick.py.py\nteach_data\npy\npick.pyc\n", {}},
+        // ".py" names no program and takes no number.
+        {".py\nrun.py\n", {{"01.", "run"}}},
+        {"a.py\r\nb.py", {{"01.", "a"}, {"02.", "b"}}},
+        {"a b;$(x) 'q'.py\n\xed\x99\x88.py\n", {{"01.", "a b;$(x) 'q'"}, {"02.", "\xed\x99\x88"}}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(programList(c.ls), c.want) << c.ls;
+
+    std::string many;
+    for (int i = 1; i <= 100; ++i)
+        many += "p" + std::to_string(i) + ".py\n";
+    const ProgramItems sorted = programList(many);
+    ASSERT_EQ(sorted.size(), 100u);
+    EXPECT_EQ(sorted[0], (std::pair<std::string, std::string>{"01.", "p1"}));
+    EXPECT_EQ(sorted[9].first, "10.");
+    EXPECT_EQ(sorted[10], (std::pair<std::string, std::string>{"100.", "p100"}))
+        << "text order puts 100. between 10. and 11.";
+    EXPECT_EQ(sorted[11].first, "11.");
+}
 
 TEST(BackupStamp, FromPendantClockText) {
     EXPECT_EQ(backupStamp("2021-03-05 14:07:09"), "20210305_140709");
