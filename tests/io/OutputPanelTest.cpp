@@ -469,19 +469,23 @@ TEST_F(OutputPanelTest, PendantConnectionMarker) {
 }
 
 TEST(OutputPages, UpAndDown) {
+    enum Model { Other, HUV };
+    enum Press { Up, Down };
     struct Case {
         int page;
-        bool huv, down;
+        Model model;
+        Press press;
         int next;
     } cases[] = {
-        {0, true, true, 1},   {1, true, true, 2},  {3, true, true, 4},   {4, true, true, 4},
-        {4, true, false, 3},  {1, true, false, 0}, {0, true, false, 0},  {0, false, true, 1},
-        {1, false, true, 4},  {4, false, true, 4}, {4, false, false, 1}, {1, false, false, 0},
-        {0, false, false, 0},
+        {0, HUV, Down, 1},   {1, HUV, Down, 2},   {3, HUV, Down, 4}, {4, HUV, Down, 4},
+        {4, HUV, Up, 3},     {1, HUV, Up, 0},     {0, HUV, Up, 0},   {0, Other, Down, 1},
+        {1, Other, Down, 4}, {4, Other, Down, 4}, {4, Other, Up, 1}, {1, Other, Up, 0},
+        {0, Other, Up, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nextOutputPage(c.page, c.huv, c.down), c.next)
-            << c.page << " " << c.huv << " " << c.down;
+        EXPECT_EQ(nextOutputPage(c.page, c.model == HUV, c.press == Down), c.next)
+            << c.page << (c.model == HUV ? " HUV " : " other ")
+            << (c.press == Down ? "down" : "up");
 }
 
 }  // namespace

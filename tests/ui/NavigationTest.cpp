@@ -77,18 +77,27 @@ NavStep teaching(const std::function<void(NavStep&)>& more) {
     });
 }
 
+// The state a switch leaves. Unset fields keep the state after construction (home()).
+struct After {
+    Page page = Page::mainPage;
+    Page last_page = Page::mainPage;
+    int TOOLBAR_INDEX = N::HomeBar;
+    bool flag = true;
+    JogView check_jog_view = JogView::Empty;
+    int fileClickedAtLeastOnce = 0;
+};
+After after(const std::function<void(After&)>& set) {
+    After a;
+    set(a);
+    return a;
+}
+
 struct Case {
     const char* name;
     std::function<void(Navigation&)> prepare;
     std::function<NavStep(Navigation&)> act;
     NavStep step;
-    // State afterwards.
-    Page page;
-    Page last_page;
-    int toolbar;
-    bool flag;
-    JogView jogView;
-    int fileClicked;
+    After after;
 };
 
 void none(Navigation&) {}
@@ -112,7 +121,10 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.homeEnabled = true;
              s.page = Page::settingPage;
          }),
-         Page::settingPage, Page::mainPage, N::SettingsBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::settingPage;
+             a.TOOLBAR_INDEX = N::SettingsBar;
+         })},
         {"home from settings, nobody logged in", [](N& n) { n.Action_setting(); },
          [](N& n) { return n.Action_home(false); },
          menu(N::SettingsBar, MenuEntry::actionHome, [](NavStep& s) {
@@ -123,7 +135,7 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.page = Page::mainPage;
              s.fireLogin = true;
          }),
-         Page::mainPage, Page::settingPage, N::HomeBar, true, JogView::Empty, 0},
+         after([](After& a) { a.last_page = Page::settingPage; })},
         {"home from settings, logged in", [](N& n) { n.Action_setting(); },
          [](N& n) { return n.Action_home(true); },
          menu(N::SettingsBar, MenuEntry::actionHome, [](NavStep& s) {
@@ -133,7 +145,7 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.showBar = N::HomeBar;
              s.page = Page::mainPage;
          }),
-         Page::mainPage, Page::settingPage, N::HomeBar, true, JogView::Empty, 0},
+         after([](After& a) { a.last_page = Page::settingPage; })},
         {"home from teaching, nobody logged in: no login", onTeaching,
          [](N& n) { return n.Action_home(false); },
          menu(N::TeachingBar, MenuEntry::actionHome, [](NavStep& s) {
@@ -143,13 +155,19 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.showBar = N::HomeBar;
              s.page = Page::mainPage;
          }),
-         Page::mainPage, Page::teachingPage, N::HomeBar, true, JogView::Empty, 0},
+         after([](After& a) { a.last_page = Page::teachingPage; })},
         {"teaching, advanced", none, toTeaching,
          teaching([](NavStep& s) { s.posBox = PosPage::page; }),
-         Page::teachingPage, Page::mainPage, N::TeachingBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::teachingPage;
+             a.TOOLBAR_INDEX = N::TeachingBar;
+         })},
         {"teaching, normal after home", none, toTeachingNormal,
          teaching([](NavStep& s) { s.posBox = PosPage::tchPosPage; }),
-         Page::teachingPage, Page::mainPage, N::TeachingBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::teachingPage;
+             a.TOOLBAR_INDEX = N::TeachingBar;
+         })},
         {"teaching, normal after the viewer keeps the file page",
          [](N& n) {
              n.flag = false;
@@ -157,13 +175,22 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
          },
          toTeachingNormal,
          teaching([](NavStep& s) { s.viewerEnabled = false; }),
-         Page::teachingPage, Page::mainPage, N::TeachingBar, false, JogView::jog_fail, 0},
+         after([](After& a) {
+             a.page = Page::teachingPage;
+             a.TOOLBAR_INDEX = N::TeachingBar;
+             a.flag = false;
+             a.check_jog_view = JogView::jog_fail;
+         })},
         {"jog entry with no file", onTeaching, [](N& n) { return n.Action_tchPage(); },
          bar(BarEntry::actionTch, [](NavStep& s) {
              s.page = Page::teachingPage;
              s.posBox = PosPage::page;
          }),
-         Page::teachingPage, Page::teachingPage, N::TeachingBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::teachingPage;
+             a.last_page = Page::teachingPage;
+             a.TOOLBAR_INDEX = N::TeachingBar;
+         })},
         {"jog entry after a failed file",
          [](N& n) {
              onTeaching(n);
@@ -174,7 +201,12 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.page = Page::teachingPage;
              s.viewerEnabled = false;
          }),
-         Page::teachingPage, Page::teachingPage, N::TeachingBar, true, JogView::jog_fail, 0},
+         after([](After& a) {
+             a.page = Page::teachingPage;
+             a.last_page = Page::teachingPage;
+             a.TOOLBAR_INDEX = N::TeachingBar;
+             a.check_jog_view = JogView::jog_fail;
+         })},
         {"jog entry back from the viewer hops through loading",
          [](N& n) {
              n.Action_IOPage();
@@ -187,7 +219,11 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.viewerEnabled = true;
              s.tchEnabled = false;
          }),
-         Page::loadingPage, Page::teachingPage, N::HomeBar, true, JogView::jog, 0},
+         after([](After& a) {
+             a.page = Page::loadingPage;
+             a.last_page = Page::teachingPage;
+             a.check_jog_view = JogView::jog;
+         })},
         {"jog entry redraws the chosen file and position",
          [](N& n) {
              n.fileClickedAtLeastOnce = 1;
@@ -200,14 +236,21 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.DispTchFileTblWgt = true;
              s.Teach_Set_TargetPosition = true;
          }),
-         Page::teachingPage, Page::mainPage, N::HomeBar, true, JogView::Empty, 1},
+         after([](After& a) {
+             a.page = Page::teachingPage;
+             a.fileClickedAtLeastOnce = 1;
+         })},
         {"I/O entry after home keeps the viewer off", onTeaching,
          [](N& n) { return n.Action_IOPage(); },
          bar(BarEntry::actionIO, [](NavStep& s) {
              s.page = Page::IOPage;
              s.tchEnabled = true;
          }),
-         Page::IOPage, Page::teachingPage, N::TeachingBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::IOPage;
+             a.last_page = Page::teachingPage;
+             a.TOOLBAR_INDEX = N::TeachingBar;
+         })},
         {"I/O entry after the viewer enables it", [](N& n) { n.flag = false; },
          [](N& n) { return n.Action_IOPage(); },
          bar(BarEntry::actionIO, [](NavStep& s) {
@@ -215,7 +258,10 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.tchEnabled = true;
              s.viewerEnabled = true;
          }),
-         Page::IOPage, Page::mainPage, N::HomeBar, false, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::IOPage;
+             a.flag = false;
+         })},
         {"viewer after an opened file",
          [](N& n) {
              n.check_jog_view = JogView::jog;
@@ -228,7 +274,11 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.viewerEnabled = false;
              s.tchEnabled = true;
          }),
-         Page::loadingPage, Page::mainPage, N::HomeBar, false, JogView::view, 0},
+         after([](After& a) {
+             a.page = Page::loadingPage;
+             a.flag = false;
+             a.check_jog_view = JogView::view;
+         })},
         {"viewer after a failed file", [](N& n) { n.check_jog_view = JogView::jog_fail; },
          [](N& n) { return n.Action_viewerPage(); },
          bar(BarEntry::actionViewer, [](NavStep& s) {
@@ -237,7 +287,11 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.viewerEnabled = false;
              s.tchEnabled = true;
          }),
-         Page::loadingPage, Page::mainPage, N::HomeBar, false, JogView::view_fail, 0},
+         after([](After& a) {
+             a.page = Page::loadingPage;
+             a.flag = false;
+             a.check_jog_view = JogView::view_fail;
+         })},
         {"home forgets the chosen file", [](N& n) { n.fileClickedAtLeastOnce = 1; },
          [](N& n) { return n.Action_home(true); },
          menu(N::HomeBar, MenuEntry::actionHome, [](NavStep& s) {
@@ -247,7 +301,7 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.showBar = N::HomeBar;
              s.page = Page::mainPage;
          }),
-         Page::mainPage, Page::mainPage, N::HomeBar, true, JogView::Empty, 0},
+         After{}},
         {"settings forgets the chosen file and sets the flag",
          [](N& n) {
              n.fileClickedAtLeastOnce = 1;
@@ -260,14 +314,17 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.homeEnabled = true;
              s.page = Page::settingPage;
          }),
-         Page::settingPage, Page::mainPage, N::SettingsBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::settingPage;
+             a.TOOLBAR_INDEX = N::SettingsBar;
+         })},
         {"program shows its bar, no page", none, [](N& n) { return n.Action_program(); },
          menu(N::HomeBar, MenuEntry::actionProgram,
               [](NavStep& s) { s.showBar = N::ProgramBar; }),
-         Page::mainPage, Page::mainPage, N::ProgramBar, true, JogView::Empty, 0},
+         after([](After& a) { a.TOOLBAR_INDEX = N::ProgramBar; })},
         {"run checks its entry, no page", none, [](N& n) { return n.Action_runPage(); },
          bar(BarEntry::actionRun),
-         Page::mainPage, Page::mainPage, N::HomeBar, true, JogView::Empty, 0},
+         After{}},
         {"settings before any switch hides no bar", [](N& n) { n.TOOLBAR_INDEX = N::NoBar; },
          [](N& n) { return n.Action_setting(); },
          menu(N::NoBar, MenuEntry::actionSetting, [](NavStep& s) {
@@ -276,7 +333,10 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
              s.homeEnabled = true;
              s.page = Page::settingPage;
          }),
-         Page::settingPage, Page::mainPage, N::SettingsBar, true, JogView::Empty, 0},
+         after([](After& a) {
+             a.page = Page::settingPage;
+             a.TOOLBAR_INDEX = N::SettingsBar;
+         })},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -284,12 +344,12 @@ TEST(Navigation, EverySwitchFromItsEntryState) {
         Navigation n = home();
         c.prepare(n);
         EXPECT_EQ(c.act(n), c.step);
-        EXPECT_EQ(n.page, c.page);
-        EXPECT_EQ(n.last_page, c.last_page);
-        EXPECT_EQ(n.TOOLBAR_INDEX, c.toolbar);
-        EXPECT_EQ(n.flag, c.flag);
-        EXPECT_EQ(n.check_jog_view, c.jogView);
-        EXPECT_EQ(n.fileClickedAtLeastOnce, c.fileClicked);
+        EXPECT_EQ(n.page, c.after.page);
+        EXPECT_EQ(n.last_page, c.after.last_page);
+        EXPECT_EQ(n.TOOLBAR_INDEX, c.after.TOOLBAR_INDEX);
+        EXPECT_EQ(n.flag, c.after.flag);
+        EXPECT_EQ(n.check_jog_view, c.after.check_jog_view);
+        EXPECT_EQ(n.fileClickedAtLeastOnce, c.after.fileClickedAtLeastOnce);
     }
 }
 

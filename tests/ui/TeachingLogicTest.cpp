@@ -109,52 +109,56 @@ TEST(TeachingRules, ProgramListAndToolNumber) {
 }
 
 TEST_F(TeachingLogicTest, OpeningOutcomesAndTheirMessages) {
+    // What an opening did besides what it showed: a new working set, the position list and
+    // viewer offered, the loading hop started.
+    enum Did { Nothing = 0, Replaced = 1, Offered = 2, Hop = 4 };
+    enum Tree { Programs, Default };
     struct Case {
         const char* name;
-        bool defaultTree;
+        Tree tree;
         const char* view;  // joined shown entries
         const char* jog;
-        bool replaced, offered, hop;
+        int did;
     };
     const Case cases[] = {
-        {"pick", false, "loading", "jog", true, true, true},
-        {"big", false,
+        {"pick", Programs, "loading", "jog", Replaced | Offered | Hop},
+        {"big", Programs,
          "loading;message|Message|Python Teaching data size exceeded 10.\nPlease change it.",
-         "jog_fail", true, false, true},
-        {"many", false,
+         "jog_fail", Replaced | Hop},
+        {"many", Programs,
          "loading;message|Message|The total size of\nPython teaching data exceeds 100.\nPlease "
          "change it.",
-         "jog_fail", true, false, true},
-        {"twice", true, "loading;file|Message|Python Teaching name is the same. Please change it.",
-         "", true, false, false},
-        {"gone", false,
+         "jog_fail", Replaced | Hop},
+        {"twice", Default,
+         "loading;file|Message|Python Teaching name is the same. Please change it.", "", Replaced},
+        {"gone", Programs,
          "loading;message|Message|Please check your\nPython Teaching Data.\nException=550 gone: "
          "no such file",
-         "jog_fail", false, false, true},
-        {"legacy", false,
+         "jog_fail", Hop},
+        {"legacy", Programs,
          "loading;message|Message|Please check your\nPython Teaching Data.\nException=the teach "
          "file legacy has no \"teach_data\"",
-         "jog_fail", false, false, true},
-        {"nosuch", true,
+         "jog_fail", Hop},
+        {"nosuch", Default,
          "loading;file|Message|Please check your Python Teaching Data.\n=the pre-processor could "
          "not run",
-         "jog_fail", false, false, false},
-        {"teach_data", false, "", "jog", true, true, true},
+         "jog_fail", Nothing},
+        {"teach_data", Programs, "", "jog", Replaced | Offered | Hop},
     };
     for (const Case& c : cases) {
         view.shown.clear();
         preprocessed.clear();
         const OpenOutcome o =
-            c.defaultTree ? logic->openDefault(c.name) : logic->openProgram(c.name);
+            c.tree == Default ? logic->openDefault(c.name) : logic->openProgram(c.name);
         std::string joined;
         for (const auto& s : view.shown)
             joined += (joined.empty() ? "" : ";") + s;
         EXPECT_EQ(joined, c.view) << c.name;
         EXPECT_EQ(o.check_jog_view ? jogViewText(*o.check_jog_view).toStdString() : "", c.jog)
             << c.name;
-        EXPECT_EQ(o.td != nullptr, c.replaced) << c.name;
-        EXPECT_EQ(o.positionsOffered, c.offered) << c.name;
-        EXPECT_EQ(o.startLoadingHop, c.hop) << c.name;
+        EXPECT_EQ(o.td != nullptr, (c.did & Replaced) != 0) << c.name;
+        EXPECT_EQ(o.positionsOffered, (c.did & Offered) != 0) << c.name;
+        EXPECT_EQ(o.startLoadingHop, (c.did & Hop) != 0) << c.name;
         EXPECT_EQ(logic->getfname().toStdString(), c.name);
         EXPECT_EQ(preprocessed.empty(), std::string(c.name) == "teach_data") << c.name;
     }
