@@ -249,8 +249,9 @@ TEST(Program, ASignalEndsItThroughTheExitPath) {
             EXPECT_GT(log.indexOf("socket_checker disconnected well."), released);
             EXPECT_FALSE(vc.commandsSent(25).isEmpty());
         }
-        if (c.stage == Case::AddressWait)
+        if (c.stage == Case::AddressWait) {
             EXPECT_TRUE(log.contains("not the configured 192.0.2.1 (pendant/address)"));
+        }
     }
 }
 
