@@ -84,6 +84,45 @@ class Channel {
     ssh_channel c_;
 };
 
+// The login methods of a refusal, as the protocol names them.
+std::string methodsText(int methods) {
+    const std::pair<int, const char*> names[] = {
+        {SSH_AUTH_METHOD_PASSWORD, "password"},
+        {SSH_AUTH_METHOD_INTERACTIVE, "keyboard-interactive"},
+        {SSH_AUTH_METHOD_PUBLICKEY, "publickey"},
+        {SSH_AUTH_METHOD_HOSTBASED, "hostbased"},
+        {SSH_AUTH_METHOD_GSSAPI_MIC, "gssapi-with-mic"}};
+    std::string out;
+    for (const auto& [bit, name] : names)
+        if ((methods & bit) != 0)
+            out += (out.empty() ? "" : ", ") + std::string(name);
+    return out.empty() ? "no login method" : out;
+}
+
+// Keyboard-interactive login answered with the account's password: hidden prompts only, and
+// only once (a server that asks again has refused it). Info rounds without prompts are
+// acknowledged; the rounds are bounded.
+int answerWithPassword(ssh_session s, const std::string& password) {
+    bool answered = false;
+    for (int round = 0; round < 8; ++round) {
+        const int rc = ssh_userauth_kbdint(s, nullptr, nullptr);
+        if (rc != SSH_AUTH_INFO)
+            return rc;
+        const int n = ssh_userauth_kbdint_getnprompts(s);
+        for (int i = 0; i < n; ++i) {
+            char echo = 0;
+            ssh_userauth_kbdint_getprompt(s, static_cast<unsigned int>(i), &echo);
+            if (echo != 0 || answered)
+                return SSH_AUTH_DENIED;
+            if (ssh_userauth_kbdint_setanswer(s, static_cast<unsigned int>(i), password.c_str()) <
+                0)
+                return SSH_AUTH_ERROR;
+        }
+        answered = answered || n > 0;
+    }
+    return SSH_AUTH_DENIED;
+}
+
 }  // namespace
 
 SshEndpoint SshEndpoint::user(const Settings& s) {
@@ -401,14 +440,24 @@ void SshSession::connect(const SshEndpoint& e) {
         throw HostError(Kind::HostKey, "SSH: " + refusal);
     }
 
-    const int auth = ssh_userauth_password(s, nullptr, e.account.password.c_str());
+    int auth = ssh_userauth_password(s, nullptr, e.account.password.c_str());
+    int methods = 0;
+    if (auth == SSH_AUTH_DENIED) {
+        // A server may ask for the password through keyboard-interactive only (PAM).
+        methods = ssh_userauth_list(s, nullptr);
+        if ((methods & SSH_AUTH_METHOD_INTERACTIVE) != 0)
+            auth = answerWithPassword(s, e.account.password);
+    }
     if (auth != SSH_AUTH_SUCCESS) {
         const std::string err = ssh_get_error(s);
         const bool broken = auth == SSH_AUTH_ERROR;
         d_->close();
         throw HostError(broken ? Kind::Dropped : Kind::Login,
                         "SSH login of account " + e.account.name + " on " + hostText +
-                            (broken ? " failed: " + err : " refused (check the password setting)"));
+                            (broken ? " failed: " + err
+                                    : " refused (check the password setting; the controller "
+                                      "offers " +
+                                          methodsText(methods) + ")"));
     }
 }
 

@@ -23,6 +23,7 @@ DEFAULTS = {
     "version": {"major": "1", "minor": "0", "patch": "0"},
     "ftp": {"login_folder": "/home/m470usr", "idle_timeout": "300"},
     "content": {"demo": "true", "tool_version": "1.0.4.5"},
+    "ssh": {"auth": "password"},
 }
 
 REQUIRED = {"accounts": ("user_name", "user_password", "root_name", "root_password")}
@@ -63,6 +64,8 @@ def load(path):
             cfg.getint("version", key)
     except ValueError as e:
         raise ConfigError(f"settings file {path}: {e}")
+    if cfg.get("ssh", "auth") not in ("password", "keyboard-interactive", "both"):
+        raise ConfigError("[ssh] auth: password, keyboard-interactive or both")
     if cfg.get("robot", "reply_form") not in ("auto", "short", "long"):
         raise ConfigError("[robot] reply_form: auto, short or long")
     return cfg

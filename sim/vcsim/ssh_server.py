@@ -51,9 +51,27 @@ class _Server(paramiko.ServerInterface):
         self.pending_lock = threading.Lock()
 
     def get_allowed_auths(self, username):
-        return "password"
+        return {"password": "password", "keyboard-interactive": "keyboard-interactive",
+                "both": "password,keyboard-interactive"}[self.owner.vc.cfg.get("ssh", "auth")]
 
     def check_auth_password(self, username, password):
+        if "password" not in self.get_allowed_auths(username):
+            return paramiko.AUTH_FAILED
+        return self._check(username, password)
+
+    # Keyboard-interactive as a PAM server asks: one hidden "Password: " prompt.
+    def check_auth_interactive(self, username, submethods):
+        if "keyboard-interactive" not in self.get_allowed_auths(username):
+            return paramiko.AUTH_FAILED
+        self.asking = username
+        return paramiko.server.InteractiveQuery("", "", ("Password: ", False))
+
+    def check_auth_interactive_response(self, responses):
+        if len(responses) != 1:
+            return paramiko.AUTH_FAILED
+        return self._check(getattr(self, "asking", None), responses[0])
+
+    def _check(self, username, password):
         vc = self.owner.vc
         accounts = {vc.user_name: vc.user_password, vc.root_name: vc.root_password}
         expected = accounts.get(username)

@@ -126,6 +126,35 @@ TEST_F(HostTest, RefusedLogin) {
     EXPECT_FALSE(s.isConnected());
 }
 
+// A controller that takes the password through keyboard-interactive only (as a PAM server
+// may), or offers both: the login answers its prompt with the same password; a refusal
+// names the methods the controller offered.
+TEST(HostLogin, KeyboardInteractiveAndTheOfferedMethods) {
+    const struct {
+        const char* auth;
+        const char* offers;
+    } cases[] = {{"keyboard-interactive", "offers keyboard-interactive)"},
+                 {"both", "offers password, keyboard-interactive)"},
+                 {"password", "offers password)"}};
+    for (const auto& c : cases) {
+        test::VirtualController vc({{"ssh", {{"auth", c.auth}}}});
+        SshSession s;
+        s.connect(SshEndpoint::user(vc.settings()));
+        EXPECT_EQ(s.exec("echo in").out, "in\n") << c.auth;
+        s.disconnect();
+
+        SshEndpoint wrong = SshEndpoint::root(vc.settings());
+        wrong.account.password = "wrong-one";
+        const HostError e = errorOf([&] { s.connect(wrong); });
+        EXPECT_EQ(e.kind(), Kind::Login) << e.what();
+        EXPECT_TRUE(contains(e.what(), std::string("refused (check the password setting; the "
+                                                   "controller ") +
+                                           c.offers))
+            << e.what();
+        EXPECT_FALSE(contains(e.what(), "wrong-one"));
+    }
+}
+
 TEST_F(HostTest, KeptSessionRunsCommandsWithStatusAndBothStreams) {
     SshSession s;
     s.connect(SshEndpoint::user(vc.settings()));
