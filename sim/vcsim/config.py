@@ -1,6 +1,7 @@
 """Settings file of the virtual controller (INI)."""
 
 import configparser
+import re
 
 DEFAULTS = {
     "ports": {"command": "0", "ssh": "0", "ftp": "0", "control": "0"},
@@ -21,9 +22,12 @@ DEFAULTS = {
         "saveparams_delay": "0.2",
     },
     "version": {"major": "1", "minor": "0", "patch": "0"},
-    "ftp": {"login_folder": "/home/m470usr", "idle_timeout": "300"},
+    "ftp": {"login_folder": "", "idle_timeout": "300"},
     "content": {"demo": "true", "tool_version": "1.0.4.5"},
     "ssh": {"auth": "password"},
+    # Which programs play the SSH and FTP sides: the Python servers, or Debian's own
+    # (real_servers.py; needs root).
+    "servers": {"ssh": "python", "ftp": "python"},
 }
 
 REQUIRED = {"accounts": ("user_name", "user_password", "root_name", "root_password")}
@@ -44,6 +48,9 @@ def load(path):
         for key in keys:
             if not cfg.has_option(section, key) or not cfg.get(section, key):
                 raise ConfigError(f"settings file {path}: [{section}] {key} is missing")
+    for key in ("user_name", "root_name"):
+        if not re.fullmatch(r"[a-z_][a-z0-9_-]{0,31}", cfg.get("accounts", key)):
+            raise ConfigError(f"[accounts] {key}: not an account name")
     for key in DEFAULTS["ports"]:
         try:
             port = cfg.getint("ports", key)
@@ -64,6 +71,10 @@ def load(path):
             cfg.getint("version", key)
     except ValueError as e:
         raise ConfigError(f"settings file {path}: {e}")
+    if cfg.get("servers", "ssh") not in ("python", "openssh", "openssh-kbd", "dropbear"):
+        raise ConfigError("[servers] ssh: python, openssh, openssh-kbd or dropbear")
+    if cfg.get("servers", "ftp") not in ("python", "vsftpd"):
+        raise ConfigError("[servers] ftp: python or vsftpd")
     if cfg.get("ssh", "auth") not in ("password", "keyboard-interactive", "both"):
         raise ConfigError("[ssh] auth: password, keyboard-interactive or both")
     if cfg.get("robot", "reply_form") not in ("auto", "short", "long"):

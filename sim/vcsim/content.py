@@ -19,7 +19,6 @@ import time
 from . import kinematics as kin
 from .robot import AUX_MODELS, model_code
 
-HOME = "home/m470usr"
 
 RESULT_OK = 3001
 RESULT_ARRAY_SIZE = 3002
@@ -109,7 +108,7 @@ def preprocess(fs, program, model):
     """Makes the teach file of home/<program>.py; returns (code, message)."""
     if not re.fullmatch(r"[A-Za-z0-9_\-]+", program or ""):
         return RESULT_BAD_NAME, "invalid program name"
-    home = fs.real("/" + HOME)
+    home = fs.real(fs.user_home)
     src = os.path.join(home, program + ".py")
     if not os.path.isfile(src):
         return RESULT_NO_PROGRAM, f"{program}.py not found"
@@ -154,6 +153,7 @@ def preprocess(fs, program, model):
             if isinstance(old_doc.get(key), list):
                 doc[key] = old_doc[key]
     _write_atomic(out_path, dumps_records(doc))
+    fs.own(out_path)
     return RESULT_OK, f"{program} teach data made ({len(records)} records)"
 
 
@@ -304,7 +304,8 @@ def demo_legacy_teach_file(use_aux):
 
 def lay_out(fs, cfg, model):
     """Creates the folders and, on first start, the demo files. Existing files stay."""
-    for d in (HOME, HOME + "/backup_teachdata", "etc/mcs", "etc/init.d", "etc/ssh",
+    home_dir = fs.user_home.lstrip("/")
+    for d in (home_dir, home_dir + "/backup_teachdata", "etc/mcs", "etc/init.d", "etc/ssh",
               "opt/m470/tools", "opt/m470/lib", "usr/lib/python2.7/site-packages", "tmp",
               "root", "sbin"):
         os.makedirs(os.path.join(fs.root, d), exist_ok=True)
@@ -330,7 +331,7 @@ def lay_out(fs, cfg, model):
         _write_if_missing(os.path.join(tools, "TP_version"), version)
     if not cfg.getboolean("content", "demo"):
         return
-    home = os.path.join(fs.root, HOME)
+    home = os.path.join(fs.root, home_dir)
     marker = os.path.join(fs.root, ".vc_demo_content")
     if os.path.exists(marker):
         return

@@ -8,7 +8,6 @@ is closed to everyone but root.
 import os
 import posixpath
 
-USER_HOME = "/home/m470usr"
 ROOT_HOME = "/root"
 PRIVATE = ("/etc/ssh",)
 
@@ -18,8 +17,18 @@ class PathDenied(OSError):
 
 
 class FsRoot:
-    def __init__(self, state_dir):
+    def __init__(self, state_dir, user_name="m470usr"):
         self.root = os.path.realpath(state_dir)
+        # The user account's home, /home/NAME as on the controller (/home/m470usr).
+        self.user_home = "/home/" + user_name
+        # (uid, gid) that owns the user's home when real servers serve it; None otherwise.
+        self.home_owner = None
+
+    def own(self, real):
+        """Gives a file made in the user's home to the user account (real servers only)."""
+        home = os.path.join(self.root, self.user_home.lstrip("/"))
+        if self.home_owner and (real == home or real.startswith(home + os.sep)):
+            os.chown(real, *self.home_owner)
 
     def vnorm(self, path, cwd="/"):
         if not path.startswith("/"):

@@ -1,6 +1,6 @@
 """FTP server (pyftpdlib) for the user account over the state folder.
 
-The log-in folder is /home/m470usr, as on the controller ([ftp] login_folder); absolute paths
+The log-in folder is the user's home, as on the controller ([ftp] login_folder); absolute paths
 such as /etc/mcs/TP_JOG_SETTING.json resolve inside the state folder.
 """
 
@@ -22,7 +22,7 @@ TRANSFERS = {"RETR", "STOR", "APPE"}
 
 def make_handler(vc):
     state_root = vc.fs.root
-    login_folder = vc.fs.vnorm(vc.cfg.get("ftp", "login_folder"))
+    login_folder = vc.fs.vnorm(vc.cfg.get("ftp", "login_folder") or vc.fs.user_home)
     private = [os.path.join(state_root, p.lstrip("/")) for p in PRIVATE]
 
     class Fs(AbstractedFS):

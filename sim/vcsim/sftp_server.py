@@ -6,7 +6,7 @@ import os
 import paramiko
 from paramiko import SFTPAttributes, SFTPHandle, SFTPServer, SFTPServerInterface
 
-from .fsroot import PathDenied, ROOT_HOME, USER_HOME
+from .fsroot import PathDenied, ROOT_HOME
 
 
 def _errno(e):
@@ -33,7 +33,7 @@ def make_sftp_interface(vc):
         def __init__(self, server, *args, **kwargs):
             super().__init__(server, *args, **kwargs)
             self.user = getattr(server, "user", None)
-            self.cwd = ROOT_HOME if self.user == vc.root_name else USER_HOME
+            self.cwd = ROOT_HOME if self.user == vc.root_name else vc.fs.user_home
 
         def _real(self, path):
             who = "root" if self.user == vc.root_name else self.user

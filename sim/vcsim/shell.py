@@ -14,7 +14,7 @@ import stat
 import time
 
 from . import content, statusline
-from .fsroot import PathDenied, USER_HOME, ROOT_HOME
+from .fsroot import PathDenied, ROOT_HOME
 
 POSITION_SCRIPT = "/opt/m470/tools/read_position.py"
 PREPROCESSOR = "/opt/m470/tools/preprocessor.py"
@@ -56,7 +56,7 @@ class Shell:
         self.fs = vc.fs
         self.user = user
         self.is_root = user == vc.root_name
-        self.cwd = ROOT_HOME if self.is_root else USER_HOME
+        self.cwd = ROOT_HOME if self.is_root else self.fs.user_home
 
     def real(self, path):
         return self.fs.real(path, self.cwd, "root" if self.is_root else self.user)
@@ -353,7 +353,7 @@ def b_pwd(sh, args):
 
 
 def b_cd(sh, args):
-    target = args[0] if args else (ROOT_HOME if sh.is_root else USER_HOME)
+    target = args[0] if args else (ROOT_HOME if sh.is_root else sh.fs.user_home)
     real = sh.real(target)
     if not os.path.isdir(real):
         return Result(err=f"sh: 1: cd: can't cd to {target}\n", status=2)

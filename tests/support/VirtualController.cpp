@@ -1,5 +1,7 @@
 #include "tests/support/VirtualController.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,7 +32,47 @@ std::string randomSecret(int n) {
     return s;
 }
 
+const char* const kServerKinds[][2] = {
+    {"python", "python"}, {"openssh", "vsftpd"}, {"openssh-kbd", "vsftpd"}, {"dropbear", "vsftpd"}};
+
+QString programMissing(const char* program, const char* package) {
+    return QFile::exists(program) ? QString()
+                                  : QStringLiteral(
+                                        "%1 is missing (Debian package %2, "
+                                        "scripts/setup.sh installs it)")
+                                        .arg(program, package);
+}
+
 }  // namespace
+
+const char* serversName(HostServers s) {
+    switch (s) {
+        case HostServers::Python:
+            return "Python servers";
+        case HostServers::OpenSshVsftpd:
+            return "OpenSSH and vsftpd";
+        case HostServers::OpenSshKbdVsftpd:
+            return "OpenSSH (keyboard-interactive only) and vsftpd";
+        case HostServers::DropbearVsftpd:
+            return "Dropbear and vsftpd";
+    }
+    return "?";
+}
+
+QString serversUnavailable(HostServers s) {
+    if (s == HostServers::Python)
+        return {};
+    if (::geteuid() != 0)
+        return QStringLiteral(
+            "real servers run only as root (as CI does): they make throwaway "
+            "accounts");
+    QString why = programMissing("/usr/sbin/vsftpd", "vsftpd");
+    if (why.isEmpty())
+        why = s == HostServers::DropbearVsftpd
+                  ? programMissing("/usr/sbin/dropbear", "dropbear-bin")
+                  : programMissing("/usr/sbin/sshd", "openssh-server");
+    return why;
+}
 
 QString virtualControllerScript() {
     QByteArray dir = qgetenv("PENDANT_SOURCE_DIR");
@@ -39,13 +81,30 @@ QString virtualControllerScript() {
     return QDir(QString::fromLocal8Bit(dir)).filePath("sim/vc.py");
 }
 
-VirtualController::VirtualController(const VirtualControllerConfig& extra) {
+VirtualController::VirtualController(const VirtualControllerConfig& extra, HostServers servers)
+    : servers_(servers) {
     if (!dir_.isValid())
         throw VirtualControllerError("cannot create a temporary folder");
     stateDir_ = dir_.filePath("state");
 
     settings_.user = {"m470usr", randomSecret(4)};
     settings_.root = {"root", randomSecret(8)};
+    const auto kinds = kServerKinds[static_cast<int>(servers)];
+    if (servers != HostServers::Python) {
+        const QString why = serversUnavailable(servers);
+        if (!why.isEmpty())
+            throw VirtualControllerError(why.toStdString());
+        // System accounts of this run only; the FTP account reaches the state folder.
+        static const char lower[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::string tag;
+        for (int i = 0; i < 6; ++i)
+            tag += lower[QRandomGenerator::system()->bounded(int(sizeof(lower) - 1))];
+        settings_.user.name = "vcu" + tag;
+        settings_.root.name = "vcr" + tag;
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                               QFileDevice::ExeOther);
+    }
     settings_.loginId = randomSecret(4);
     settings_.userPassword = randomSecret(4);
     settings_.engineerPassword = randomSecret(9);
@@ -58,6 +117,8 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra) {
     cfg["accounts"]["root_password"] = settings_.root.password.c_str();
     for (const char* p : {"command", "ssh", "ftp", "control"})
         cfg["ports"][p] = "0";
+    cfg["servers"]["ssh"] = kinds[0];
+    cfg["servers"]["ftp"] = kinds[1];
     for (auto s = extra.begin(); s != extra.end(); ++s) {
         for (auto k = s.value().begin(); k != s.value().end(); ++k)
             cfg[s.key()][k.key()] = k.value();

@@ -18,6 +18,26 @@ class VirtualControllerError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Which programs play the controller's SSH and FTP sides: the virtual controller's Python
+// servers, or Debian's own (sim/vcsim/real_servers.py), which need root and the packages of
+// scripts/setup.sh; the accounts are then throwaway system accounts of the run.
+enum class HostServers {
+    Python,            // paramiko, pyftpdlib
+    OpenSshVsftpd,     // OpenSSH sshd with passwords, vsftpd
+    OpenSshKbdVsftpd,  // OpenSSH sshd with keyboard-interactive (PAM) only, vsftpd
+    DropbearVsftpd,    // Dropbear, vsftpd
+};
+const char* serversName(HostServers servers);
+// Why these servers cannot run here (not root, a program missing); empty when they can.
+QString serversUnavailable(HostServers servers);
+// In a test: skips it, saying why, when the servers cannot run here.
+#define PENDANT_NEED_SERVERS(servers)                                                            \
+    do {                                                                                         \
+        const QString why_ = ::pendant::test::serversUnavailable(servers);                       \
+        if (!why_.isEmpty())                                                                     \
+            GTEST_SKIP() << ::pendant::test::serversName(servers) << ": " << why_.toStdString(); \
+    } while (0)
+
 // Extra settings of the virtual controller: section -> key -> value, e.g.
 // {{"robot", {{"model", "RQMNU-01"}}}, {"version", {{"minor", "7"}}}}.
 using VirtualControllerConfig = QMap<QString, QMap<QString, QString>>;
@@ -27,7 +47,8 @@ using VirtualControllerConfig = QMap<QString, QMap<QString, QString>>;
 // when it does not become ready), stopped by the destructor.
 class VirtualController {
   public:
-    explicit VirtualController(const VirtualControllerConfig& extra = {});
+    explicit VirtualController(const VirtualControllerConfig& extra = {},
+                               HostServers servers = HostServers::Python);
     ~VirtualController();
     VirtualController(const VirtualController&) = delete;
     VirtualController& operator=(const VirtualController&) = delete;
@@ -43,6 +64,9 @@ class VirtualController {
     QString stateDir() const { return stateDir_; }
     // Absolute path of a controller file inside the state folder ("/home/m470usr/pick").
     QString controllerPath(const QString& absolutePath) const;
+    // The user account's home on the controller: /home/m470usr, or the throwaway account's.
+    QString homeFolder() const { return QStringLiteral("/home/") + settings_.user.name.c_str(); }
+    HostServers servers() const { return servers_; }
     QString userPassword() const { return settings_.user.password.c_str(); }
     QString rootPassword() const { return settings_.root.password.c_str(); }
 
@@ -83,6 +107,7 @@ class VirtualController {
     int ftpPort_ = 0;
     int controlPort_ = 0;
     Settings settings_;
+    HostServers servers_ = HostServers::Python;
 };
 
 // The sim script: $PENDANT_SOURCE_DIR/sim/vc.py, else the source tree this was built from.
