@@ -43,14 +43,6 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
-namespace test {
-void PrintTo(HostServers s, std::ostream* os) {
-    *os << serversName(s);
-}
-}  // namespace test
-namespace {
-
 class OnHostServers : public ::testing::TestWithParam<HostServers> {
   protected:
     void SetUp() override {

@@ -90,9 +90,13 @@ void shot(QWidget* window, QWidget* dialog, const char* name) {
     all.save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
-class TeachingIntegration : public ::testing::Test {
+// On the virtual controller's own servers and on OpenSSH and vsftpd (as root).
+class TeachingIntegration : public ::testing::TestWithParam<test::HostServers> {
   protected:
     void SetUp() override {
+        PENDANT_NEED_SERVERS(GetParam());
+        vcp =
+            std::make_unique<test::VirtualController>(test::VirtualControllerConfig{}, GetParam());
         test::app();
         // A working folder of its own (local teach copies land there), with the staged
         // forms, images and fonts beside it.
@@ -103,7 +107,7 @@ class TeachingIntegration : public ::testing::Test {
             QFile::link(stage + "/" + d, r + "/" + d);
         QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");
         ASSERT_TRUE(QDir::setCurrent(r + "/exeFiles"));
-        setSettings(vc.settings());
+        setSettings(vcp->settings());
         auto rb = std::make_shared<Robot>();
         ASSERT_TRUE(rb->open());
         motionState().setRb(rb);
@@ -112,10 +116,12 @@ class TeachingIntegration : public ::testing::Test {
     void TearDown() override { motionState().setRb(nullptr); }
 
     QTemporaryDir root;
-    test::VirtualController vc;
+    std::unique_ptr<test::VirtualController> vcp;
 };
 
-TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
+TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
+    test::VirtualController& vc = *vcp;
+    const QString home = vc.homeFolder();
     const std::string clock = "2026-12-18 21:00:00";
     // Neither teach nor auto: the first status opens no login dialog; the test goes to the
     // teaching page itself.
@@ -163,7 +169,7 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
                       tree->visualItemRect(found.first()).center());
     auto* open = child<QPushButton>(t, "tchNameEditBtn");
     ASSERT_TRUE(open->isEnabled());
-    const std::string before = slurp(vc.controllerPath("/home/m470usr/pick").toStdString());
+    const std::string before = slurp(vc.controllerPath(home + "/pick").toStdString());
     open->click();
     auto* posBox = child<QStackedWidget>(t, "tchPosBox");
     ASSERT_TRUE(waitFor([&] {
@@ -230,7 +236,7 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
     // record keeps its values.
     const std::string back = root.path().toStdString() + "/pick.back";
     FtpClient ftp(FtpEndpoint::user(vc.settings()));
-    ftp.connect("/home/m470usr");
+    ftp.connect(home.toStdString());
     ftp.retrieve("pick", back);
     auto was = byName(parseTeachJson(before));
     auto stored = byName(parseTeachJson(slurp(back)));
@@ -253,11 +259,9 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
                 EXPECT_TRUE(sameValue(stored.at(name)[key], value)) << name << "." << key;
             }
     }
-    EXPECT_TRUE(
-        QFile::exists(vc.controllerPath("/home/m470usr/backup_teachdata/pick_20261218_210000")));
+    EXPECT_TRUE(QFile::exists(vc.controllerPath(home + "/backup_teachdata/pick_20261218_210000")));
     EXPECT_EQ(
-        slurp(
-            vc.controllerPath("/home/m470usr/backup_teachdata/pick_20261218_210000").toStdString()),
+        slurp(vc.controllerPath(home + "/backup_teachdata/pick_20261218_210000").toStdString()),
         before);
 
     // The viewer: a Korean description through the real single-line keyboard.
@@ -290,6 +294,13 @@ TEST_F(TeachingIntegration, TeachAPointAndStoreIt) {
     EXPECT_TRUE(waitFor([poller] { return !poller->running(); }, 30));
     delete w;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, TeachingIntegration,
+    ::testing::Values(test::HostServers::Python, test::HostServers::OpenSshVsftpd),
+    [](const ::testing::TestParamInfo<test::HostServers>& p) {
+        return std::string(p.param == test::HostServers::Python ? "Python" : "OpenSshVsftpd");
+    });
 
 }  // namespace
 }  // namespace pendant

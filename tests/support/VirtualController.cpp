@@ -59,6 +59,10 @@ const char* serversName(HostServers s) {
     return "?";
 }
 
+void PrintTo(HostServers s, std::ostream* os) {
+    *os << serversName(s);
+}
+
 QString serversUnavailable(HostServers s) {
     if (s == HostServers::Python)
         return {};

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 
 #include "base/Settings.h"
@@ -28,6 +29,7 @@ enum class HostServers {
     DropbearVsftpd,    // Dropbear, vsftpd
 };
 const char* serversName(HostServers servers);
+void PrintTo(HostServers servers, std::ostream* os);
 // Why these servers cannot run here (not root, a program missing); empty when they can.
 QString serversUnavailable(HostServers servers);
 // In a test: skips it, saying why, when the servers cannot run here.

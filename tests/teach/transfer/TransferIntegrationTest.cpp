@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "teach/transfer/Teaching_data.h"
 #include "tests/controller/host/HostTestFiles.h"
@@ -249,15 +250,17 @@ double idleScale() {
     return s != nullptr && std::atof(s) > 0 ? std::atof(s) : 0.1;
 }
 
-class StoreAfterPause : public ::testing::TestWithParam<IdleCase> {};
+// On the virtual controller's own FTP server and on vsftpd (as root).
+class StoreAfterPause : public ::testing::TestWithParam<std::tuple<test::HostServers, IdleCase>> {};
 
 TEST_P(StoreAfterPause, StoresOnTheKeptConnection) {
-    const IdleCase& c = GetParam();
+    const auto& [servers, c] = GetParam();
+    PENDANT_NEED_SERVERS(servers);
     const double unit = 10 * idleScale();  // the FTP time-out
     test::VirtualControllerConfig cfg;
     if (c.serverIdleLimit > 0)
         cfg["ftp"]["idle_timeout"] = QString::number(c.serverIdleLimit * unit);
-    test::VirtualController vc(cfg);
+    test::VirtualController vc(cfg, servers);
     QTemporaryDir tmp;
     Settings s = vc.settings();
     s.timeouts.ftp = unit;
@@ -291,12 +294,18 @@ TEST_P(StoreAfterPause, StoresOnTheKeptConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, StoreAfterPause,
-    ::testing::Values(
-        IdleCase{"RightAfter", "right after the opening", {0, 0, 0}, 0, 0},
-        IdleCase{"After15s", "15 s after the opening and after the store", {1.5, 1.5, 0}, 0, 0},
-        IdleCase{"After60s", "60 s after the opening", {6, 0}, 0, 0},
-        IdleCase{"ServerClosed", "after the server closed the idle connection", {3, 0}, 2, 1}),
-    [](const ::testing::TestParamInfo<IdleCase>& p) { return std::string(p.param.id); });
+    ::testing::Combine(
+        ::testing::Values(test::HostServers::Python, test::HostServers::OpenSshVsftpd),
+        ::testing::Values(
+            IdleCase{"RightAfter", "right after the opening", {0, 0, 0}, 0, 0},
+            IdleCase{"After15s", "15 s after the opening and after the store", {1.5, 1.5, 0}, 0, 0},
+            IdleCase{"After60s", "60 s after the opening", {6, 0}, 0, 0},
+            IdleCase{"ServerClosed", "after the server closed the idle connection", {3, 0}, 2, 1})),
+    [](const ::testing::TestParamInfo<std::tuple<test::HostServers, IdleCase>>& p) {
+        return std::string(std::get<0>(p.param) == test::HostServers::Python ? "Python_"
+                                                                             : "Vsftpd_") +
+               std::get<1>(p.param).id;
+    });
 
 }  // namespace
 }  // namespace pendant
