@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   python3 python3-paramiko python3-pyftpdlib python3-pytest
+  openssh-server dropbear-bin vsftpd
   fonts-nanum fontconfig python3-fonttools
   iputils-ping iproute2 hostname procps openssh-client
   dpkg-dev fakeroot lintian libcap2-bin
@@ -37,6 +38,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# The SSH and FTP servers are for the tests, which start their own on 127.0.0.1: their
+# packages must not start the machine's services (listening on every address) on install.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' > "$policy"
+  chmod 755 "$policy"
+  trap 'rm -f "$policy"' EXIT
+fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
 echo "setup: installed ${#missing[@]} packages"
