@@ -295,12 +295,13 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
     delete w;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Servers, TeachingIntegration,
-    ::testing::Values(test::HostServers::Python, test::HostServers::OpenSshVsftpd),
-    [](const ::testing::TestParamInfo<test::HostServers>& p) {
-        return std::string(p.param == test::HostServers::Python ? "Python" : "OpenSshVsftpd");
-    });
+INSTANTIATE_TEST_SUITE_P(Servers, TeachingIntegration,
+                         ::testing::Values(test::HostServers::Python,
+                                           test::HostServers::OpenSshVsftpd),
+                         [](const ::testing::TestParamInfo<test::HostServers>& p) {
+                             return std::string(
+                                 p.param == test::HostServers::Python ? "Python" : "OpenSshVsftpd");
+                         });
 
 }  // namespace
 }  // namespace pendant
