@@ -260,6 +260,8 @@ class ControlServer:
                     if url.path == "/journal":
                         since = int(q.get("since", ["0"])[0])
                         channel = q.get("channel", [None])[0]
+                        if vc.real:
+                            vc.real.sync()  # what the real servers logged so far
                         entries = vc.journal.entries(since, channel)
                         return self._send(200, {"entries": entries,
                                                 "last": vc.journal.last_seq()})

@@ -43,6 +43,11 @@ def make_handler(vc):
             self.fs.cwd = login_folder
             vc.journal.add("ftp", op="LOGIN", user=username, ok=True)
 
+        def handle_timeout(self):
+            # The idle limit: a 421 and the close, as a real server does.
+            vc.journal.add("ftp", op="TIMEOUT", user=self.username)
+            super().handle_timeout()
+
         def on_login_failed(self, username, password):
             vc.journal.add("ftp", op="LOGIN", user=username, ok=False)
 

@@ -125,6 +125,9 @@ class RealServers:
         self.ports = {}
         self.known_hosts_line = None
         self.stopping = threading.Event()
+        self._logs = []
+        self._log_lock = threading.Lock()
+        self._follower = None
 
     # ---- start ---------------------------------------------------------------------------
 
@@ -243,35 +246,50 @@ class RealServers:
         proc = self._spawn("vsftpd", [PROGRAMS["vsftpd"], conf], log + ".out")
         self._wait_listening(port, proc, "vsftpd", log + ".out")
         self.ports["ftp"] = port
-        threading.Thread(target=self._follow_vsftpd, args=(log,), daemon=True,
-                         name="vsftpd-log").start()
+        self._follow(log, self._vsftpd_line)
 
     _VSFTPD = re.compile(r'\[pid \d+\] (?:\[(?P<user>[^\]]+)\] )?(?:(?P<login>OK LOGIN|FAIL LOGIN)'
-                         r'|FTP command: Client "[^"]*", "(?P<cmd>[^"]*)")')
+                         r'|FTP command: Client "[^"]*", "(?P<cmd>[^"]*)"'
+                         r'|FTP response: Client "[^"]*", "(?P<closing>421)[^"]*")')
 
-    def _lines(self, log):
-        """The log's complete lines as they come, until stop."""
-        pos = 0
+    def _follow(self, log, handle):
+        """Feeds the log's complete lines to `handle`, now (sync) and every 20 ms."""
+        with self._log_lock:
+            self._logs.append([log, handle, 0])
+        if not self._follower:
+            self._follower = threading.Thread(target=self._follow_loop, daemon=True,
+                                              name="server-logs")
+            self._follower.start()
+
+    def _follow_loop(self):
         while not self.stopping.wait(0.02):
-            try:
-                with open(log, "rb") as f:
-                    f.seek(pos)
-                    chunk = f.read()
-            except OSError:
-                continue
-            end = chunk.rfind(b"\n") + 1
-            pos += end
-            yield from chunk[:end].decode("utf-8", "replace").splitlines()
+            self.sync()
 
-    def _follow_vsftpd(self, log):
-        for line in self._lines(log):
-            m = self._VSFTPD.search(line)
-            if not m:
-                continue
-            if m.group("login"):
-                self.vc.journal.add("ftp", op="LOGIN", user=m.group("user"),
-                                    ok=m.group("login") == "OK LOGIN")
-                continue
+    def sync(self):
+        with self._log_lock:
+            for entry in self._logs:
+                log, handle, pos = entry
+                try:
+                    with open(log, "rb") as f:
+                        f.seek(pos)
+                        chunk = f.read()
+                except OSError:
+                    continue
+                end = chunk.rfind(b"\n") + 1
+                entry[2] = pos + end
+                for line in chunk[:end].decode("utf-8", "replace").splitlines():
+                    handle(line)
+
+    def _vsftpd_line(self, line):
+        m = self._VSFTPD.search(line)
+        if not m:
+            return
+        if m.group("closing"):
+            self.vc.journal.add("ftp", op="TIMEOUT", user=m.group("user"))
+        elif m.group("login"):
+            self.vc.journal.add("ftp", op="LOGIN", user=m.group("user"),
+                                ok=m.group("login") == "OK LOGIN")
+        else:
             op, _, arg = m.group("cmd").partition(" ")
             if op.upper() not in ("USER", "PASS"):
                 self.vc.journal.add("ftp", op=op.upper(), path=arg, user=m.group("user"))
@@ -327,22 +345,20 @@ class RealServers:
         kind, blob = line.split()[:2]
         host = HOST if port == 22 else f"[{HOST}]:{port}"
         self.known_hosts_line = f"{host} {kind} {blob}\n"
-        threading.Thread(target=self._follow_ssh_log, args=(log,), daemon=True,
-                         name="ssh-log").start()
+        self._follow(log, self._ssh_line)
 
     _AUTH = [re.compile(r"Accepted \S+ for (?P<user>\S+) from"),
              re.compile(r"Failed \S+ for (?:invalid user )?(?P<fail>\S+) from"),
              re.compile(r"auth succeeded for '(?P<user>[^']+)'"),
              re.compile(r"Bad password attempt for '(?P<fail>[^']+)'")]
 
-    def _follow_ssh_log(self, log):
-        for line in self._lines(log):
-            for rx in self._AUTH:
-                m = rx.search(line)
-                if m:
-                    ok = "user" in rx.groupindex
-                    self.vc.journal.add("ssh", event="auth", user=m.group(1), ok=ok)
-                    break
+    def _ssh_line(self, line):
+        for rx in self._AUTH:
+            m = rx.search(line)
+            if m:
+                ok = "user" in rx.groupindex
+                self.vc.journal.add("ssh", event="auth", user=m.group(1), ok=ok)
+                return
 
     # ---- while running -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "teach/transfer/Teaching_data.h"
 #include "tests/controller/host/HostTestFiles.h"
 #include "tests/support/VirtualController.h"
+#include "tests/support/WaitFor.h"
 
 namespace pendant {
 namespace {
@@ -236,7 +238,8 @@ TEST_F(TransferTest, PollerSharesTheFtpConnection) {
 struct IdleCase {
     const char* id;  // the test's name
     const char* name;
-    std::vector<double> pauses;  // before each store, in units of the FTP time-out
+    std::vector<double> pauses;  // before each store, in units of the FTP time-out; -1: until
+                                 // the server has closed the idle connection
     double serverIdleLimit;      // in the same units; 0: the server's own (300 s)
     int logins;                  // new logins the stores need
 };
@@ -284,7 +287,16 @@ TEST_P(StoreAfterPause, StoresOnTheKeptConnection) {
     };
     const int before = logins();
     for (std::size_t i = 0; i < c.pauses.size(); ++i) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(c.pauses[i] * unit));
+        if (c.pauses[i] < 0) {
+            ASSERT_TRUE(test::waitFor([&vc] {
+                for (const auto& e : vc.journal("ftp"))
+                    if (e.toObject()["op"].toString() == "TIMEOUT")
+                        return true;
+                return false;
+            })) << "the server did not close the idle connection";
+        }
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(std::max(0.0, c.pauses[i]) * unit));
         std::string error;
         EXPECT_TRUE(td.Json_Update("pick", error))
             << c.name << ", store " << i + 1 << ": " << error;
@@ -300,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
             IdleCase{"RightAfter", "right after the opening", {0, 0, 0}, 0, 0},
             IdleCase{"After15s", "15 s after the opening and after the store", {1.5, 1.5, 0}, 0, 0},
             IdleCase{"After60s", "60 s after the opening", {6, 0}, 0, 0},
-            IdleCase{"ServerClosed", "after the server closed the idle connection", {3, 0}, 2, 1})),
+            IdleCase{
+                "ServerClosed", "after the server closed the idle connection", {-1, 0}, 1, 1})),
     [](const ::testing::TestParamInfo<std::tuple<test::HostServers, IdleCase>>& p) {
         return std::string(std::get<0>(p.param) == test::HostServers::Python ? "Python_"
                                                                              : "Vsftpd_") +
