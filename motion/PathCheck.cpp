@@ -12,10 +12,6 @@ namespace pendant {
 
 namespace {
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 const char* kPoseCells[] = {"X", "Y", "Z", "Rz", "Ry", "Rx"};
 const char* kJointCells[] = {"J1", "J2", "J3", "J4", "J5", "J6", "J7", "J8"};
 const char* kAuxCells[] = {"Aux1", "Aux2", "Aux3", "Aux4"};
