@@ -2,10 +2,12 @@
 // command, and of one small-file FTP retrieve and store on the kept connection against a
 // fresh login for each. Prints median and 99th percentile in milliseconds.
 //
-//   pendant_host_bench [--rounds N] [--command CMD] [--ssh-port P --ftp-port P
-//                       --known-hosts FILE --password PW --home DIR]
+//   pendant_host_bench [--rounds N] [--command CMD] [--servers KIND]
+//                      [--ssh-port P --ftp-port P --known-hosts FILE --password PW --home DIR]
 //
-// Without ports it starts the virtual controller on free ports of 127.0.0.1.
+// Without ports it starts the virtual controller on free ports of 127.0.0.1, its SSH and FTP
+// sides on the Python servers or (as root) --servers openssh, openssh-kbd or dropbear with
+// vsftpd.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -65,9 +67,12 @@ int main(int argc, char** argv) {
     std::string home = "/home/m470usr";
     int ftpPort = 0;
     std::string command = "python /opt/m470/tools/read_position.py";
+    std::string servers = "python";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
-        if (k == "--rounds")
+        if (k == "--servers")
+            servers = v;
+        else if (k == "--rounds")
             rounds = std::max(1, std::atoi(v.c_str()));
         else if (k == "--ssh-port")
             ssh.port = std::atoi(v.c_str());
@@ -85,10 +90,24 @@ int main(int argc, char** argv) {
 #ifdef PENDANT_BENCH_WITH_SIM
     std::unique_ptr<test::VirtualController> vc;
     if (ssh.port == 0) {
-        vc = std::make_unique<test::VirtualController>();
+        const char* const kinds[] = {"python", "openssh", "openssh-kbd", "dropbear"};
+        const auto kind = std::find(std::begin(kinds), std::end(kinds), servers);
+        if (kind == std::end(kinds)) {
+            std::fprintf(stderr, "--servers: python, openssh, openssh-kbd or dropbear\n");
+            return 2;
+        }
+        const auto which = static_cast<test::HostServers>(kind - std::begin(kinds));
+        const QString why = test::serversUnavailable(which);
+        if (!why.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", servers.c_str(), why.toLocal8Bit().constData());
+            return 2;
+        }
+        vc = std::make_unique<test::VirtualController>(test::VirtualControllerConfig{}, which);
+        std::printf("servers: %s\n", test::serversName(which));
         const Settings s = vc->settings();
         ssh = SshEndpoint::user(s);
         ftpPort = s.ftpPort;
+        home = vc->homeFolder().toStdString();
     }
 #endif
     if (ssh.port == 0 || ftpPort == 0) {
