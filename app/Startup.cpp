@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
@@ -261,9 +262,12 @@ void initWindow::thread_init() {
 
 TerminateWindow::TerminateWindow() {
     dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("Terminate.ui"));
-    dialog_->setStyleSheet(dialog_->styleSheet() +
-                           QStringLiteral("\nQDialog#terminateWindow { background-image: "
-                                          "url(../image/Main/TP_GUI_BG.png); }"));
+    // Set when it shows: a background set now would be decoded now, before start-up.
+    forms::whenShown(dialog_, "background", [d = dialog_] {
+        d->setStyleSheet(d->styleSheet() +
+                         QStringLiteral("\nQDialog#terminateWindow { background-image: "
+                                        "url(../image/Main/TP_GUI_BG.png); }"));
+    });
     dialog_->setWindowFlags(dialog_->windowFlags() | Qt::FramelessWindowHint |
                             Qt::WindowStaysOnTopHint);
     dialog_->setGeometry(0, 0, 1280, 800);
@@ -299,6 +303,34 @@ int exitStatus(EndReason reason) {
         default:
             return kExitNormal;
     }
+}
+
+void runStartupWindow(StartupIo io) {
+    // The window goes once its thread has let go of it (after a signal the thread may still
+    // be in a call: the window stays then).
+    {
+        auto init = std::make_unique<initWindow>(std::move(io));
+        const bool started = init->exec();
+        if (shutdownSignal() != 0) {
+            init.release();
+            throw Stopped{};
+        }
+        if (!started)
+            throw StartupError(init->error().toStdString());
+    }
+    QPixmapCache::clear();
+}
+
+void registerFonts() {
+    for (const char* f : {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf",
+                          "../Font/esamanru-Bold.ttf"})
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(f)) < 0)
+            LOG_WARNING("font {} not loaded", f);
+}
+
+void setPlatformEnvironment() {
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 void wireMaintenance(MainWindow& window) {
@@ -544,6 +576,7 @@ int runPendant(int argc, char** argv) {
         LOG_WARNING("{}", w);
 
     // 2, 3: the application, and the terminate window before anything can fail.
+    setPlatformEnvironment();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(QIcon(QStringLiteral("../image/Main/menubar.png")));
@@ -573,10 +606,7 @@ int runPendant(int argc, char** argv) {
     });
     try {
         // 4. Fonts.
-        for (const char* f : {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf",
-                              "../Font/esamanru-Bold.ttf"})
-            if (QFontDatabase::addApplicationFont(QString::fromLatin1(f)) < 0)
-                LOG_WARNING("font {} not loaded", f);
+        registerFonts();
 
         const Settings& s = settings();
         // 5. The pendant must hold its own address. What is wrong shows at once, on the screen
@@ -599,18 +629,11 @@ int runPendant(int argc, char** argv) {
         terminate->dialog()->hide();
         stopIfSignalled();
 
-        // 6. Start-up window and thread; the window goes once its thread has let go of it
-        // (after a signal the thread may still be in a call: the window stays then).
-        {
-            auto init = std::make_unique<initWindow>();
-            const bool started = init->exec();
-            if (shutdownSignal() != 0) {
-                init.release();
-                throw Stopped{};
-            }
-            if (!started)
-                throw StartupError(init->error().toStdString());
-        }
+        // 6. Start-up window and thread.
+        runStartupWindow();
+        // Shown during the address check, the terminate window holds its background from the
+        // pixmap cache just emptied: it takes it again, to share it with the main window.
+        terminate->dialog()->setStyleSheet(terminate->dialog()->styleSheet());
 
         // 7. Devices.
         setControllerShellFactory([] { return std::make_unique<RootShell>(); });

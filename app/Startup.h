@@ -107,6 +107,11 @@ class initWindow : public QObject {
     bool finished_ = false;  // main thread only
 };
 
+// Step 6: runs the start-up window until its thread closes it; throws StartupError when
+// start-up could not go through. Its background, the only picture decoded by then, leaves
+// the pixmap cache with it: it never shows again.
+void runStartupWindow(StartupIo io = {});
+
 // The terminate window "Terminate.ui": loaded hidden at start, shown with the exit reason.
 class TerminateWindow {
   public:
@@ -145,6 +150,13 @@ EntryOptions parseEntryOptions(int argc, char** argv);
 // Why the program cannot keep its files in the working folder (".") as `user`, with the fix;
 // empty when it can. Creates "./Infolog" and "./memo.txt" when they are missing.
 std::string workingFolderProblem(const std::string& user);
+
+// Step 4: the three "esamanru" faces, registered for the style sheets.
+void registerFonts();
+
+// Before the QApplication: the X11 platform loads no OpenGL stack (nothing here draws with
+// OpenGL), unless the environment already says which GL integration to use.
+void setPlatformEnvironment();
 
 // The whole program: returns the process's exit code. Call from main(); it does not return
 // through the static destructors (see the end of the function).

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -12,6 +15,14 @@
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {
+
+namespace {
+
+bool hasPicture(const QLabel* label) {
+    return !label->pixmap(Qt::ReturnByValue).isNull();
+}
+
+}  // namespace
 
 void HelpPages::contents(int topRow, int childRow) {
     static const int topPages[] = {2, 3, 8, 21, 22};
@@ -36,10 +47,16 @@ Help::Help(MainWindow* window) : QObject(window), window_(window) {
         ->setText(QString::number(HelpPages::kCount));
     child<QLabel>(dialog_, QStringLiteral("helpLogo"))
         ->setStyleSheet(QStringLiteral("border-image: url(../image/Main/logo.png);"));
-    for (int n = 1; n <= HelpPages::kCount; ++n)
-        child<QLabel>(dialog_, QStringLiteral("helpLabel_%1").arg(n))
-            ->setStyleSheet(QStringLiteral("border-image: url(../image/Help/help_%1.png);")
-                                .arg(n, 2, 10, QLatin1Char('0')));
+    // A page's picture is decoded when the page shows and let go when it is left: the 22
+    // pages held at once would be the largest part of the program's memory. Kept out of the
+    // pixmap cache, which would hold each one on; drawn at the label's size, as the border
+    // image the form names for it was.
+    for (int n = 1; n <= HelpPages::kCount; ++n) {
+        auto* label = child<QLabel>(dialog_, QStringLiteral("helpLabel_%1").arg(n));
+        forms::dropHeldStyleSheet(label);
+        label->setStyleSheet(QString());
+        pictures_ << label;
+    }
     tree_->setStyleSheet(QStringLiteral(
         "QTreeWidget { background: white; font: 12pt \"esamanru\"; font-weight: 500; }"
         " QTreeWidget::item { height: 40px; }"
@@ -63,6 +80,7 @@ Help::Help(MainWindow* window) : QObject(window), window_(window) {
             this, [this] {
                 window_->ui.actionHelp->setChecked(false);
                 dialog_->close();
+                releasePictures(0);
             });
     connect(window->ui.actionHelp, &QAction::triggered, this, &Help::open_help);
     dialog_->hide();
@@ -78,9 +96,28 @@ void Help::open_help() {
 
 void Help::showPage(int n) {
     pages_.page = n;
+    releasePictures(n);
+    QLabel* label = pictures_.value(n - 1);
+    if (label && !hasPicture(label))
+        forms::whenShown(label, "image", [label, n] {
+            QImageReader reader(
+                QStringLiteral("../image/Help/help_%1.png").arg(n, 2, 10, QLatin1Char('0')));
+            if (reader.size().isValid() && reader.size() != label->size())
+                reader.setScaledSize(label->size());
+            QImage image = reader.read();
+            if (image.isNull())
+                LOG_WARNING("help page {}: {}", n, reader.errorString().toStdString());
+            label->setPixmap(QPixmap::fromImage(std::move(image)));
+        });
     stack_->setCurrentWidget(
         forms::child<QWidget>(dialog_, QStringLiteral("userGuidePage%1").arg(n)));
     now_->setText(QString::number(n));
+}
+
+void Help::releasePictures(int keep) {
+    for (int i = 0; i < pictures_.size(); ++i)
+        if (i != keep - 1 && hasPicture(pictures_[i]))
+            pictures_[i]->clear();
 }
 
 void Help::itemClicked(QTreeWidgetItem* item) {

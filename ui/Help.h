@@ -3,6 +3,7 @@
 // The help viewer: the user guide's 22 page images with the contents tree, page turning and
 // the page counter. HelpPages decides which page shows; Help wires the form "Help.ui".
 
+#include <QList>
 #include <QObject>
 
 class QDialog;
@@ -40,12 +41,15 @@ class Help : public QObject {
 
   private:
     void itemClicked(QTreeWidgetItem* item);
+    // Lets go of every page picture but that of page `keep` (0: all of them).
+    void releasePictures(int keep);
 
     MainWindow* window_;
     QDialog* dialog_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QLabel* now_ = nullptr;
     QTreeWidget* tree_ = nullptr;
+    QList<QLabel*> pictures_;  // helpLabel_1 to helpLabel_22
     HelpPages pages_;
 };
 

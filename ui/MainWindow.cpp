@@ -395,7 +395,6 @@ void MainWindow::Main_init() {
             [this] { history->clear_historyFile(); });
 
     ui.modelWidget->setCurrentWidget(ui.NonePage);
-    forms::deferHiddenPageImages(ui.modelWidget);
 
     ui.actionTeaching->setIcon(menuIcon(QStringLiteral("button_icon_menu_teaching_disable.png")));
     ui.actionTeaching->setEnabled(false);

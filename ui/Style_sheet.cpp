@@ -53,12 +53,14 @@ QIcon icon(const QString& path) {
 }  // namespace
 
 void setImage(QLabel* label, const QString& path) {
-    const QString full = kImage + path;
-    QPixmap pixmap(full);
-    if (pixmap.isNull())
-        LOG_WARNING("image not found: {}", full.toStdString());
-    label->setPixmap(pixmap);
     label->setScaledContents(true);
+    // Decoded when the label first shows; a later choice before then replaces this one.
+    forms::whenShown(label, "image", [label, full = kImage + path] {
+        QPixmap pixmap(full);
+        if (pixmap.isNull())
+            LOG_WARNING("image not found: {}", full.toStdString());
+        label->setPixmap(pixmap);
+    });
 }
 
 template <typename T>

@@ -73,7 +73,8 @@ class Style_sheet : public QObject {
     QTimer loadingTimer_;
 };
 
-// "../image/" + `path`, loaded for a label; a file that cannot be loaded is logged by name.
+// "../image/" + `path`, loaded for a label when it first shows; a file that cannot be loaded
+// is logged by name.
 void setImage(QLabel* label, const QString& path);
 
 }  // namespace pendant

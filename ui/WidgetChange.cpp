@@ -10,6 +10,7 @@
 
 #include "base/Log.h"
 #include "ui/Style_sheet.h"
+#include "ui/forms/FormLoader.h"
 
 namespace pendant {
 
@@ -82,11 +83,12 @@ void applyChanges(QWidget* root, const WidgetChanges& changes) {
                 w->setStyleSheet(c.text);
                 break;
             case WidgetChange::Kind::AddStyle:
-                w->setStyleSheet(w->styleSheet() + QLatin1Char(' ') + c.text);
+                forms::addStyleSheet(w, c.text);
                 break;
             case WidgetChange::Kind::Image:
                 if (auto* label = qobject_cast<QLabel*>(w)) {
                     // The form draws its picture as a border image; the new one replaces it.
+                    forms::dropHeldStyleSheet(label);
                     label->setStyleSheet(QString());
                     setImage(label, c.text);
                 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -188,9 +189,22 @@ TEST(HelpPagesTest, TurningAndContents) {
 
 TEST_F(MaintenanceTest, HelpViewer) {
     open(false);
-    window->ui.actionHelp->trigger();
     QDialog* d = window->help->dialog();
+    // Only the page showing holds its picture, which is the guide's page as drawn.
+    auto pictured = [d] {
+        QStringList r;
+        for (QLabel* l : d->findChildren<QLabel*>(QRegularExpression("^helpLabel_")))
+            if (!l->pixmap(Qt::ReturnByValue).isNull() || !l->styleSheet().isEmpty())
+                r << l->objectName();
+        return r;
+    };
+    EXPECT_EQ(pictured(), QStringList());
+    window->ui.actionHelp->trigger();
     ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(pictured(), QStringList{"helpLabel_1"});
+    EXPECT_EQ(
+        find<QLabel>(d, "helpLabel_1")->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        QImage("../image/Help/help_01.png").convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(d->geometry(), QRect(0, 0, 1280, 800));
     auto* stack = find<QStackedWidget>(d, "helpPageList");
     auto* now = find<QLabel>(d, "helpNowPage");
@@ -211,6 +225,7 @@ TEST_F(MaintenanceTest, HelpViewer) {
     emit tree->itemClicked(item, 0);
     EXPECT_EQ(now->text(), "6");
     EXPECT_EQ(stack->currentWidget()->objectName(), "userGuidePage6");
+    EXPECT_EQ(pictured(), QStringList{"helpLabel_6"});
     if (const char* shots = std::getenv("PENDANT_SCREENSHOT_DIR"))
         d->grab().save(QString::fromLocal8Bit(shots) + "/help.png");
     for (int n = 1; n <= 22; ++n)
@@ -221,8 +236,10 @@ TEST_F(MaintenanceTest, HelpViewer) {
     find<QPushButton>(d, "helpCloseBtn")->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(window->ui.actionHelp->isChecked());
+    EXPECT_EQ(pictured(), QStringList());
     window->ui.actionHelp->trigger();  // always starts on page 1
     EXPECT_EQ(now->text(), "1");
+    EXPECT_EQ(pictured(), QStringList{"helpLabel_1"});
 }
 
 TEST_F(MaintenanceTest, SettingsPageFieldsAndFiles) {

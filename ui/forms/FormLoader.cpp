@@ -1,9 +1,13 @@
 #include "ui/forms/FormLoader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
+#include <QMap>
 #include <QMutex>
 #include <QPixmapCache>
 #include <QRegularExpression>
@@ -12,7 +16,9 @@
 #include <QTabWidget>
 #include <QUiLoader>
 #include <QVariant>
+#include <QVector>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
 
 #include "base/Log.h"
@@ -35,7 +41,7 @@ QString& imageDirSetting() {
 
 const QString kImagePrefix = QStringLiteral("../image/");
 
-const char kDeferredSheet[] = "pendantDeferredSheet";
+const char kHeldSheet[] = "pendantHeldSheet";
 
 // Images already checked once; a form set names the same few dozen files many times. The
 // header is enough to check one: the style sheets decode it when a widget first needs it.
@@ -123,6 +129,98 @@ QStringList pageNames(const QObject* container) {
     }
     return names;
 }
+
+// The form's text with the image-bearing style sheets of every widget on a page of a stacked
+// or tab widget (the page included) renamed to the held property, which QUiLoader sets as a
+// plain dynamic property.
+QByteArray holdPageSheets(QIODevice& form) {
+    QByteArray out;
+    QXmlStreamReader in(&form);
+    QXmlStreamWriter xml(&out);
+    struct Open {
+        bool container, onPage;
+    };
+    QVector<Open> widgets;  // the <widget> elements open at this point
+    while (!in.atEnd()) {
+        in.readNext();
+        if (in.isStartElement() && in.name() == QLatin1String("widget")) {
+            const QStringRef cls = in.attributes().value(QLatin1String("class"));
+            const bool onPage =
+                !widgets.isEmpty() && (widgets.back().onPage || widgets.back().container);
+            widgets.push_back(
+                {cls == QLatin1String("QStackedWidget") || cls == QLatin1String("QTabWidget"),
+                 onPage});
+        } else if (in.isEndElement() && in.name() == QLatin1String("widget") &&
+                   !widgets.isEmpty()) {
+            widgets.pop_back();
+        } else if (in.isStartElement() && in.name() == QLatin1String("property") &&
+                   !widgets.isEmpty() && widgets.back().onPage &&
+                   in.attributes().value(QLatin1String("name")) == QLatin1String("styleSheet")) {
+            if (!in.readNextStartElement())
+                break;  // an empty property: the loader reports what is wrong
+            const QXmlStreamAttributes stringAttributes = in.attributes();
+            const QString sheet = in.readElementText();
+            in.skipCurrentElement();  // to </property>
+            const bool hold = sheet.contains(QLatin1String("url("), Qt::CaseInsensitive);
+            xml.writeStartElement(QStringLiteral("property"));
+            xml.writeAttribute(QStringLiteral("name"), hold ? QString::fromLatin1(kHeldSheet)
+                                                            : QStringLiteral("styleSheet"));
+            if (hold)
+                xml.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
+            xml.writeStartElement(QStringLiteral("string"));
+            xml.writeAttributes(stringAttributes);
+            xml.writeCharacters(sheet);
+            xml.writeEndElement();
+            xml.writeEndElement();
+            continue;
+        }
+        xml.writeCurrentToken(in);
+    }
+    return in.hasError() ? QByteArray() : out;
+}
+
+void applyHeldSheet(QWidget* w) {
+    const QVariant held = w->property(kHeldSheet);
+    if (!held.isValid())
+        return;
+    w->setProperty(kHeldSheet, QVariant());
+    if (w->styleSheet().isEmpty())
+        w->setStyleSheet(held.toString());
+}
+
+// Gives widgets what was held back for them at their first Show, which reaches a widget
+// before it paints: the page of a stack when it becomes current, a dialog's children when
+// it opens.
+class FirstShow : public QObject {
+  public:
+    // Never deleted: a widget may hold something until the process ends.
+    static FirstShow& instance() {
+        static FirstShow* f = new FirstShow;
+        return *f;
+    }
+    void watch(QWidget* w) { w->installEventFilter(this); }
+    void add(QWidget* w, const QByteArray& what, std::function<void()> apply) {
+        auto& actions = pending_[w];
+        if (actions.isEmpty())
+            connect(w, &QObject::destroyed, this, [this, w] { pending_.remove(w); });
+        actions[what] = std::move(apply);
+        watch(w);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            w->removeEventFilter(this);
+            applyHeldSheet(w);
+            const auto actions = pending_.take(w);
+            for (const auto& apply : actions)
+                apply();
+        }
+        return false;
+    }
+
+  private:
+    QHash<QWidget*, QMap<QByteArray, std::function<void()>>> pending_;
+};
 
 }  // namespace
 
@@ -231,8 +329,13 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
         fail(path, plugins.front().section(QLatin1Char(' '), 0, 0),
              plugins.join(QStringLiteral("; ")));
     f.seek(0);
+    QByteArray text = holdPageSheets(f);
+    QBuffer held(&text);
+    held.open(QIODevice::ReadOnly);
+    f.seek(0);
     loader.setWorkingDirectory(QDir::current());
-    QWidget* w = loader.load(&f, parent);
+    // A text that is not XML goes to the loader as it is, for its own message.
+    QWidget* w = loader.load(text.isEmpty() ? static_cast<QIODevice*>(&f) : &held, parent);
     if (!w)
         fail(path, QString(), QStringLiteral("cannot be loaded: ") + loader.errorString());
     w->setProperty(kFileProperty, path);
@@ -248,45 +351,42 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
     QList<QWidget*> widgets = w->findChildren<QWidget*>();
     widgets.prepend(w);
     for (QWidget* c : widgets) {
-        const QString bad = badImageIn(c->styleSheet());
+        QString bad = badImageIn(c->styleSheet());
+        if (bad.isEmpty())
+            bad = badImageIn(heldStyleSheet(c));
         if (!bad.isEmpty()) {
             const QString object = c->objectName();
             delete w;
             fail(path, object, QStringLiteral("image %1 cannot be loaded").arg(bad));
         }
     }
+    for (QWidget* c : widgets)
+        if (c->property(kHeldSheet).isValid())
+            FirstShow::instance().watch(c);
     return w;
 }
 
-void deferHiddenPageImages(QStackedWidget* stack) {
-    for (int i = 0; i < stack->count(); ++i) {
-        if (i == stack->currentIndex())
-            continue;
-        QList<QWidget*> widgets = stack->widget(i)->findChildren<QWidget*>();
-        widgets.prepend(stack->widget(i));
-        for (QWidget* w : widgets) {
-            if (!w->styleSheet().contains(QLatin1String("url("), Qt::CaseInsensitive))
-                continue;
-            w->setProperty(kDeferredSheet, w->styleSheet());
-            w->setStyleSheet(QString());
-        }
-    }
-    QObject::connect(stack, &QStackedWidget::currentChanged, stack, [stack](int index) {
-        QWidget* page = stack->widget(index);
-        if (!page)
-            return;
-        QList<QWidget*> widgets = page->findChildren<QWidget*>();
-        widgets.prepend(page);
-        for (QWidget* w : widgets) {
-            const QVariant sheet = w->property(kDeferredSheet);
-            if (!sheet.isValid())
-                continue;
-            w->setProperty(kDeferredSheet, QVariant());
-            // A sheet the code set meanwhile wins over the form's.
-            if (w->styleSheet().isEmpty())
-                w->setStyleSheet(sheet.toString());
-        }
-    });
+QString heldStyleSheet(const QWidget* w) {
+    return w->property(kHeldSheet).toString();
+}
+
+void addStyleSheet(QWidget* w, const QString& text) {
+    const QVariant held = w->property(kHeldSheet);
+    if (held.isValid())
+        w->setProperty(kHeldSheet, held.toString() + QLatin1Char(' ') + text);
+    else
+        w->setStyleSheet(w->styleSheet() + QLatin1Char(' ') + text);
+}
+
+void dropHeldStyleSheet(QWidget* w) {
+    w->setProperty(kHeldSheet, QVariant());
+}
+
+void whenShown(QWidget* w, const char* what, std::function<void()> apply) {
+    if (w->isVisible())
+        apply();
+    else
+        FirstShow::instance().add(w, QByteArray(what), std::move(apply));
 }
 
 QString formFileOf(const QObject* root) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <stdexcept>
 
 class QIODevice;
@@ -78,10 +79,24 @@ QStringList contractViolations(const QObject* root, const FormContract& contract
 // "name is a Class, which needs a widget plugin".
 QStringList pluginWidgets(QIODevice& form, const QStringList& available);
 
-// Takes the image-bearing style sheets off the pages of `stack` other than the current one
-// and gives each page its sheets back when it first becomes current, so that pictures of
-// pages never shown are never decoded.
-void deferHiddenPageImages(QStackedWidget* stack);
+// A style sheet decodes the images it names as soon as it is set, shown or not. So loadForm
+// holds back the image-bearing sheets of the widgets on the pages of stacked and tab widgets
+// (the pages included) and sets each when its widget is first shown, unless the code has
+// set one on it meanwhile. Code that adds to such a widget's sheet or clears it goes through
+// addStyleSheet or dropHeldStyleSheet, so that the held sheet is not lost or revived.
+
+// The sheet held back for `w` until it first shows; empty when there is none.
+QString heldStyleSheet(const QWidget* w);
+
+// Adds `text` to the sheet `w` is held to get, or else to the one it has.
+void addStyleSheet(QWidget* w, const QString& text);
+
+// Forgets the sheet held back for `w`: it never gets it.
+void dropHeldStyleSheet(QWidget* w);
+
+// Runs `apply` when `w` is first shown, or at once when it is showing. A later call for the
+// same widget and `what` before then replaces the earlier one.
+void whenShown(QWidget* w, const char* what, std::function<void()> apply);
 
 // The form file a loaded form came from (empty for other objects).
 QString formFileOf(const QObject* root);

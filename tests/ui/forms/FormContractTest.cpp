@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -273,29 +274,42 @@ TEST(FormImages, CodeSetImagesAreCheckedToo) {
     }
 }
 
-TEST(FormImages, HiddenPagesGetTheirImagesWhenFirstShown) {
-    const QString sheet = "border-image: url(../image/Main/Koru.png);";
-    QStackedWidget stack;
-    QLabel* pictures[3];
-    for (QLabel*& picture : pictures) {
-        auto* page = new QWidget;
-        picture = new QLabel(page);
-        picture->setStyleSheet(sheet);
-        stack.addWidget(page);
+// A style sheet decodes its images as soon as it is set: the pictures on the pages of a form
+// wait until their widget first shows, and then look as the form says.
+TEST(FormImages, PagePicturesWaitUntilTheirWidgetShows) {
+    useStage();
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(stagedForms() + "/../exeFiles"));  // where "../image" is
+    std::unique_ptr<QWidget> w(loadForm("Help.ui"));
+    auto* stack = child<QStackedWidget>(w.get(), "helpPageList");
+    auto label = [&](int n) { return child<QLabel>(w.get(), QString("helpLabel_%1").arg(n)); };
+    auto sheet = [](int n) {
+        return QString("border-image: url(../image/Help/help_%1.png);").arg(n, 2, 10, QChar('0'));
+    };
+    for (int n : {1, 2, 22}) {
+        EXPECT_EQ(label(n)->styleSheet(), "") << n;
+        EXPECT_EQ(heldStyleSheet(label(n)), sheet(n)) << n;
     }
-    auto* plain = new QLabel(stack.widget(1));
-    plain->setStyleSheet("color: red;");
-    deferHiddenPageImages(&stack);
-    EXPECT_EQ(pictures[0]->styleSheet(), sheet);  // the current page keeps its own
-    EXPECT_EQ(pictures[1]->styleSheet(), "");
-    EXPECT_EQ(plain->styleSheet(), "color: red;");
-    pictures[2]->setStyleSheet("background: blue;");  // set by code meanwhile: it stays
-    stack.setCurrentIndex(1);
-    EXPECT_EQ(pictures[1]->styleSheet(), sheet);
-    stack.setCurrentIndex(2);
-    EXPECT_EQ(pictures[2]->styleSheet(), "background: blue;");
-    stack.setCurrentIndex(0);
-    EXPECT_EQ(pictures[0]->styleSheet(), sheet);
+    EXPECT_TRUE(child<QLabel>(w.get(), "helpLogo")->styleSheet().contains("logo.png"));  // no page
+    label(3)->setStyleSheet("background: blue;");  // set by the code meanwhile: it stays
+    addStyleSheet(label(4), "border: 1px solid red;");
+    dropHeldStyleSheet(label(5));
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label(1)->styleSheet(), sheet(1));  // the current page, shown with its form
+    EXPECT_EQ(label(2)->styleSheet(), "");
+    for (int n = 2; n <= 5; ++n)
+        stack->setCurrentIndex(n - 1);
+    EXPECT_EQ(label(2)->styleSheet(), sheet(2));
+    EXPECT_EQ(label(3)->styleSheet(), "background: blue;");
+    EXPECT_EQ(label(4)->styleSheet(), sheet(4) + " border: 1px solid red;");
+    EXPECT_EQ(label(5)->styleSheet(), "");
+    EXPECT_EQ(heldStyleSheet(label(2)), "");
+    stack->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label(2)->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              QImage("../image/Help/help_02.png").convertToFormat(QImage::Format_RGB32));
+    QDir::setCurrent(cwd);
 }
 
 }  // namespace
