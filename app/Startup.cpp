@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -322,10 +326,20 @@ void runStartupWindow(StartupIo io) {
 }
 
 void registerFonts() {
-    for (const char* f : {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf",
-                          "../Font/esamanru-Bold.ttf"})
+    for (const char* f :
+         {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf", "../Font/esamanru-Bold.ttf"})
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(f)) < 0)
             LOG_WARNING("font {} not loaded", f);
+}
+
+void setMemoryPolicy() {
+#ifdef __GLIBC__
+    // Pictures come and go (the start-up background, the help pages): blocks this large get
+    // mappings of their own, so that what is let go goes back to the system at once. Left to
+    // itself, glibc raises this threshold after the first such block is freed and keeps the
+    // later ones in its heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void setPlatformEnvironment() {
@@ -530,6 +544,7 @@ bool cleanUp(Session& session, double seconds) {
 }  // namespace
 
 int runPendant(int argc, char** argv) {
+    setMemoryPolicy();
     installShutdownSignals();
     EntryOptions options;
     try {

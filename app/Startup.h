@@ -154,6 +154,9 @@ std::string workingFolderProblem(const std::string& user);
 // Step 4: the three "esamanru" faces, registered for the style sheets.
 void registerFonts();
 
+// First of all: how the process's heap hands memory back.
+void setMemoryPolicy();
+
 // Before the QApplication: the X11 platform loads no OpenGL stack (nothing here draws with
 // OpenGL), unless the environment already says which GL integration to use.
 void setPlatformEnvironment();

@@ -73,9 +73,8 @@ EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, 
     dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("encoder_resetter.ui"), window);
     dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     dialog_->setGeometry(0, 0, 1280, 800);
-    dialog_->setStyleSheet(dialog_->styleSheet() +
-                           QStringLiteral("\nQDialog#encoderResetter { background-image: "
-                                          "url(../image/Main/TP_GUI_BG.png); }"));
+    forms::addStyleSheet(dialog_, QStringLiteral("\nQDialog#encoderResetter { background-image: "
+                                                 "url(../image/Main/TP_GUI_BG.png); }"));
     auto view = std::make_shared<View>(window_, dialog_, &finish_check_svon);
     if (!io.wait)
         io.wait = [](double s) {

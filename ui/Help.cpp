@@ -81,6 +81,11 @@ Help::Help(MainWindow* window) : QObject(window), window_(window) {
                 window_->ui.actionHelp->setChecked(false);
                 dialog_->close();
                 releasePictures(0);
+                // A hidden window keeps its buffer (4 MiB at full screen): made a child for a
+                // moment, the viewer lets go of its window, and gets a new one when it opens.
+                const Qt::WindowFlags flags = dialog_->windowFlags();
+                dialog_->setParent(window_, Qt::Widget);
+                dialog_->setParent(window_, flags);
             });
     connect(window->ui.actionHelp, &QAction::triggered, this, &Help::open_help);
     dialog_->hide();

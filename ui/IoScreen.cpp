@@ -384,8 +384,8 @@ void IoScreen::message(const std::string& title, const std::string& text) {
 void IoScreen::setPressEntry(bool on) {
     QAction* a = window_->ui.actionIOPress;
     a->setChecked(on);
-    a->setIcon(QIcon(on ? QStringLiteral("../image/IO/IO_Toggle_On.png")
-                        : QStringLiteral("../image/IO/IO_Toggle_Off.png")));
+    a->setIcon(forms::icon(on ? QStringLiteral("../image/IO/IO_Toggle_On.png")
+                              : QStringLiteral("../image/IO/IO_Toggle_Off.png")));
     a->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
 

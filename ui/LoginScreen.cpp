@@ -24,7 +24,7 @@ namespace pendant {
 namespace {
 
 QIcon menuIcon(const char* file) {
-    return QIcon(QStringLiteral("../image/Button_icon/") + QLatin1String(file));
+    return forms::icon(QStringLiteral("../image/Button_icon/") + QLatin1String(file));
 }
 
 Credentials configured() {

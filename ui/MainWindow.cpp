@@ -50,7 +50,7 @@ namespace {
 const QString kIcons = QStringLiteral("../image/Button_icon/");
 
 QIcon menuIcon(const QString& file) {
-    return QIcon(kIcons + file);
+    return forms::icon(kIcons + file);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void ModelScreen::check_Version(const QString& code, const QString& versionText)
     u.actionTeaching->setEnabled(false);
     u.actionSetting->setEnabled(true);
     u.actionSetting->setIcon(
-        QIcon(QStringLiteral("../image/Button_icon/button_icon_menu_setting.png")));
+        forms::icon(QStringLiteral("../image/Button_icon/button_icon_menu_setting.png")));
     LookState& look = lookState();
     look.login_check = 1;
     look.versionFailed = true;

@@ -47,7 +47,7 @@ QString font(int pointSize, bool bold = true) {
 }
 
 QIcon icon(const QString& path) {
-    return QIcon(checkedImage(path));
+    return forms::icon(checkedImage(path));
 }
 
 }  // namespace

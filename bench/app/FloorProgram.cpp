@@ -1,36 +1,32 @@
 // The floor of the pendant bench: a minimal Qt program, linked with Qt alone, that loads the
 // main form with the bare QUiLoader (no Designer plugins), shows and paints it, and prints
-// "resident-MiB build-seconds first-paint-seconds". Run from the staged working folder.
+// "resident-MiB build-seconds first-paint-seconds" and on a second line its resident memory
+// by mapping (bench/app/Memory.h). Run from the staged working folder; the bench starts it
+// with its own environment (no X11 GL integration).
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPixmapCache>
 #include <QUiLoader>
 #include <cstdio>
-#include <fstream>
 
 #include "bench/app/FirstPaint.h"
+#include "bench/app/Memory.h"
 
 using namespace bench;
-
-namespace {
-
-double residentMiB() {
-    std::ifstream in("/proc/self/statm");
-    double size = 0, rss = 0;
-    in >> size >> rss;
-    return rss * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // the pendant's cache size: the floor holds each image once too
     QPixmapCache::setCacheLimit(64 * 1024);
+    // the pendant's fonts, which its forms name
+    for (const char* font :
+         {"../Font/esamanru-Light.ttf", "../Font/esamanru-Medium.ttf", "../Font/esamanru-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     FirstPaint paint("QMainWindow");
     QFile f(QStringLiteral("../_uiFiles/TP_9.ui"));
     if (!f.open(QIODevice::ReadOnly))
@@ -49,6 +45,7 @@ int main(int argc, char** argv) {
     w->show();
     waitFor([&] { return paint.done(); }, 10);
     waitFor([] { return false; }, 1);
-    std::printf("%.1f %.3f %.3f\n", residentMiB(), build, paint.painted);
+    std::printf("%.1f %.3f %.3f\n%s\n", residentMiB(), build, paint.painted,
+                formatMappings(residentByMapping()).c_str());
     return 0;
 }

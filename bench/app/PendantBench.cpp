@@ -4,16 +4,22 @@
 //     waits allow, and where a cycle's time goes;
 //   - the main window's build time and its first paint beyond the fixed wait of start-up,
 //     beside a minimal Qt program that loads and paints the same main form;
-//   - CPU use (own and children) and resident memory of the whole pendant (main window,
-//     poller, alarm and link watchers) idle on the home, teaching and I/O pages, over a
-//     period each; memory beside the minimal program's;
+//   - CPU use (own and children) and resident memory of the whole pendant (terminate and
+//     start-up windows, main window, poller, alarm, link and I/O watchers) idle on the home,
+//     teaching and I/O pages, over a period each; memory beside the minimal program's and
+//     the goal, by kind and by the mappings that hold the most beyond the floor, and after
+//     the help viewer has shown its 22 pages;
+//   - the same memory on X11 (a private Xvfb, when installed), beside the floor there, with
+//     the GL libraries mapped;
 //   - the command channel beside raw TCP (the controller bench).
 //
-// The floor is pendant_bench_floor beside it (Qt alone, the main form, no Designer plugins).
+// The floor is pendant_bench_floor beside it (Qt alone, the main form and the fonts, no
+// Designer plugins).
 //
 //   pendant_bench [SECONDS [PING_PROGRAM]]   (60 s per page by default; run from the staged
 //                                             working folder)
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -21,32 +27,43 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Koru.h"
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "base/Log.h"
 #include "bench/app/FirstPaint.h"
+#include "bench/app/Memory.h"
 #include "bench/controller/ChannelBench.h"
 #include "controller/Robot.h"
 #include "controller/host/SshSession.h"
 #include "motion/MotionState.h"
 #include "tests/app/RecordingView.h"
 #include "tests/support/VirtualController.h"
+#include "ui/Help.h"
 #include "ui/MainWindow.h"
 #include "ui/forms/FormLoader.h"
 
 using namespace pendant;
 using Clock = std::chrono::steady_clock;
 using bench::FirstPaint;
+using bench::residentMiB;
 using bench::waitFor;
 
 namespace {
@@ -72,20 +89,15 @@ std::pair<double, double> cpuSeconds() {
     return {own / hz, children / hz};
 }
 
-double residentMiB() {
-    std::ifstream in("/proc/self/statm");
-    double size = 0, rss = 0;
-    in >> size >> rss;
-    return rss * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
 struct Floor {
     double residentMiB = 0, build = 0, paint = 0;
+    std::map<std::string, double> mappings;  // KiB
     bool ok = false;
 };
 
-Floor measureFloor() {
+Floor measureFloor(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pendant_bench_floor"),
             QStringList());
     Floor f;
@@ -93,7 +105,110 @@ Floor measureFloor() {
         return f;
     std::istringstream in(p.readAllStandardOutput().toStdString());
     f.ok = static_cast<bool>(in >> f.residentMiB >> f.build >> f.paint);
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    f.mappings = bench::parseMappings(rest);
     return f;
+}
+
+const double kGoalMiB = 60e6 / 1048576.0;  // 60 MB
+
+// Heap blocks that have mappings of their own (setMemoryPolicy: 128 KiB and more).
+double largeBlocksMiB() {
+    return static_cast<double>(mallinfo2().hblkhd) / 1048576.0;
+}
+
+// The path this process maps `library` from ("libssh" for libssh.so.4), or empty.
+std::string mappedPath(const std::string& library) {
+    std::ifstream in("/proc/self/maps");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t slash = line.rfind('/');
+        if (slash != std::string::npos &&
+            line.compare(slash + 1, library.size() + 3, library + ".so") == 0)
+            return line.substr(line.find('/'));
+    }
+    return {};
+}
+
+// `library` and every library it loads (ldd), as mapping names.
+std::set<std::string> broughtBy(const std::string& library) {
+    std::set<std::string> names{library};
+    const std::string path = mappedPath(library);
+    if (path.empty())
+        return names;
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QString::fromStdString(path)});
+    ldd.waitForFinished(10000);
+    std::istringstream out(ldd.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(out, line)) {
+        const size_t arrow = line.find("=> /");
+        std::string file = arrow != std::string::npos ? line.substr(arrow + 3) : line;
+        file = file.substr(0, file.find(' ', file.find_first_not_of(" \t")));
+        std::string name = file.substr(file.rfind('/') + 1);
+        const size_t so = name.find(".so");
+        if (so != std::string::npos)
+            names.insert(name.substr(0, so));
+    }
+    return names;
+}
+
+// The libraries this process maps and the floor does not, by the library of the pendant that
+// brings them, in MiB.
+std::string librariesBeyondTheFloor(const std::map<std::string, double>& mine, const Floor& floor) {
+    struct Purpose {
+        const char* what;
+        const char* library;
+    };
+    static const Purpose purposes[] = {{"sound", "libSDL2_mixer-2.0"},
+                                       {"SSH", "libssh"},
+                                       {"FTP", "libcurl"},
+                                       {"log", "libspdlog"}};
+    std::set<std::string> counted;
+    for (const auto& [name, kib] : floor.mappings)
+        counted.insert(name);
+    std::string text;
+    double rest = 0;
+    auto add = [&text](const std::string& what, double mib) {
+        char item[96];
+        std::snprintf(item, sizeof item, "%s%s %.1f", text.empty() ? "" : ", ", what.c_str(), mib);
+        text += item;
+    };
+    for (const Purpose& p : purposes) {
+        double mib = 0;
+        for (const std::string& name : broughtBy(p.library)) {
+            const auto it = mine.find(name);
+            if (it != mine.end() && counted.insert(name).second)
+                mib += it->second / 1024.0;
+        }
+        add(std::string(p.what) + " (" + p.library + " and what it loads)", mib);
+    }
+    for (const auto& [name, kib] : mine)
+        if (name.rfind("lib", 0) == 0 && !counted.count(name))
+            rest += kib / 1024.0;
+    add("others", rest);
+    return text;
+}
+
+// The Mesa libraries this process maps (its OpenGL implementation), or "none".
+std::string mappedGl() {
+    std::ifstream in("/proc/self/maps");
+    std::set<std::string> found;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t slash = line.rfind('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string name = line.substr(slash + 1);
+        for (const char* mark : {"mesa", "_dri", "LLVM", "glapi", "gallium"})
+            if (line.find(mark) != std::string::npos)
+                found.insert(name);
+    }
+    std::string list;
+    for (const std::string& name : found)
+        list += (list.empty() ? "" : ",") + name;
+    return list.empty() ? "none" : list;
 }
 
 struct PageFigures {
@@ -168,9 +283,124 @@ void pollerFigures(double span) {
     session.disconnect();
 }
 
+// Resident memory beside the floor and the goal: by kind, and the mappings that hold the most
+// beyond the floor.
+void printMemory(const char* what, double resident, const std::map<std::string, double>& mine,
+                 const Floor& floor, double largeBlocks) {
+    std::printf("%-16s resident %6.1f MiB (floor %.1f)   goal < %.1f MiB (60 MB): %s\n", what,
+                resident, floor.residentMiB, kGoalMiB, resident < kGoalMiB ? "met" : "not met");
+    const bench::MemoryKinds m = bench::memoryKinds(mine), f = bench::memoryKinds(floor.mappings);
+    std::printf(
+        "  by kind          heaps %.1f (floor %.1f)   Qt %.1f (%.1f)   other libraries %.1f "
+        "(%.1f)   program %.1f (%.1f)   files %.1f (%.1f) MiB\n",
+        m.heap, f.heap, m.qt, f.qt, m.libraries, f.libraries, m.program, f.program, m.files,
+        f.files);
+    std::printf(
+        "  of the heaps     %.1f MiB in blocks of 128 KiB and more: pictures, window buffers\n",
+        largeBlocks);
+    std::vector<std::pair<double, std::string>> beyond;
+    for (const auto& [name, kib] : mine) {
+        const auto it = floor.mappings.find(name);
+        beyond.emplace_back((kib - (it == floor.mappings.end() ? 0.0 : it->second)) / 1024.0, name);
+    }
+    std::sort(beyond.rbegin(), beyond.rend());
+    std::string largest;
+    for (size_t i = 0; i < beyond.size() && i < 8 && beyond[i].first >= 0.1; ++i) {
+        char item[128];
+        std::snprintf(item, sizeof item, "%s%s +%.1f", largest.empty() ? "" : ", ",
+                      beyond[i].second.c_str(), beyond[i].first);
+        largest += item;
+    }
+    std::printf("  beyond the floor %s MiB\n", largest.c_str());
+    std::printf("  libraries the floor does not load, MiB: %s\n",
+                librariesBeyondTheFloor(mine, floor).c_str());
+}
+
+// The help viewer through its 22 pages and closed again: only the page showing holds its
+// picture.
+void helpFigures(MainWindow& window) {
+    const double before = residentMiB();
+    double peak = before;
+    window.help->open_help();
+    for (int n = 1; n <= HelpPages::kCount; ++n) {
+        window.help->showPage(n);
+        waitFor([] { return false; }, 0.05);
+        peak = std::max(peak, residentMiB());
+    }
+    forms::child<QPushButton>(window.help->dialog(), QStringLiteral("helpCloseBtn"))->click();
+    waitFor([] { return false; }, 0.5);
+    std::printf(
+        "help viewer      its 22 pages shown in turn: resident peak %.1f MiB, %.1f MiB after "
+        "closing it (%.1f before)\n",
+        peak, residentMiB(), before);
+}
+
+// The same pendant on X11: this program again (--x11-child) on a private Xvfb, and the floor
+// there. Xvfb listens on no TCP port.
+void x11Figures(double secs) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        std::printf("X11 (Xvfb)       not measured: Xvfb is not installed\n");
+        return;
+    }
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    QByteArray display;
+    while (!display.contains('\n') && server.waitForReadyRead(10000))
+        display += server.readAllStandardOutput();
+    if (!display.contains('\n')) {
+        std::printf("X11 (Xvfb)       not measured: Xvfb did not start\n");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"),
+               QLatin1Char(':') + QString::fromLatin1(display.trimmed()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const Floor floor = measureFloor(env);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--x11-child"), QString::number(secs)});
+    child.waitForFinished(static_cast<int>((3 * secs + 180) * 1000));
+    std::istringstream out(child.readAllStandardOutput().toStdString());
+    std::string line;
+    bool reported = false;
+    while (std::getline(out, line)) {
+        std::istringstream fields(line);
+        std::string mark, gl, mappings;
+        double resident = 0, peak = 0, large = 0;
+        if (!(fields >> mark >> resident >> peak >> large >> gl) || mark != "X11CHILD")
+            continue;
+        std::getline(fields >> std::ws, mappings);
+        printMemory("X11 (Xvfb)", resident, bench::parseMappings(mappings), floor, large);
+        std::printf(
+            "  peak %.1f MiB   Mesa libraries mapped: %s (glvnd's libGL stub, which "
+            "libQt5Gui links, is in the floor too)\n",
+            peak, gl.c_str());
+        reported = true;
+    }
+    if (!reported)
+        std::printf("X11 (Xvfb)       not measured: the run on Xvfb did not report\n");
+    server.terminate();
+    if (!server.waitForFinished(5000))
+        server.kill();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // On X11 (--x11-child, started by x11Figures) only the memory of the pages is reported.
+    const bool x11Child = argc > 1 && std::string(argv[1]) == "--x11-child";
+    if (x11Child) {
+        --argc;
+        ++argv;
+    }
+    setMemoryPolicy();
+    setPlatformEnvironment();
     QApplication app(argc, argv);
     // A box or dialog the pendant opens by itself (the log-in at the first status) is
     // dismissed, as an operator would, so that the pages are measured idle.
@@ -181,9 +411,12 @@ int main(int argc, char** argv) {
     });
     dismiss.start(200);
     const double secs = argc > 1 ? std::atof(argv[1]) : 60.0;
-    const Floor floor = measureFloor();
-    if (!floor.ok)
-        std::fprintf(stderr, "the minimal program did not report\n");
+    Floor floor;
+    if (!x11Child) {
+        floor = measureFloor();
+        if (!floor.ok)
+            std::fprintf(stderr, "the minimal program did not report\n");
+    }
 
     initLog("./bench-Infolog", false);
     test::VirtualController vc;
@@ -191,23 +424,28 @@ int main(int argc, char** argv) {
     s.pingProgram = argc > 2 ? argv[2] : "ping";
     setSettings(s);
 
-    // The whole pendant: window, poller, watchers, as start-up leaves it.
-    auto rb = std::make_shared<Robot>();
-    if (!rb->open()) {
-        std::fprintf(stderr, "the virtual controller did not open\n");
+    // The whole pendant as start-up leaves it: the terminate window, the fonts, the start-up
+    // window (its fixed waits left out), the main window, the poller and the watchers.
+    TerminateWindow terminate;
+    registerFonts();
+    StartupIo startup;
+    startup.sleep = [](double) {};
+    try {
+        runStartupWindow(startup);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "start-up: %s\n", e.what());
         return 1;
     }
-    motionState().setRb(rb);
-    motionState().rb_opened = true;
     Session session;
     FirstPaint paint("pendant::MainWindow");
     const double fixedWait = 1.0;  // startSession's pause before the alarm watcher starts
     startSession(session);
     waitFor([&] { return paint.done(); }, 10);
-    std::printf(
-        "main window      built in %.3f s (floor %.3f s)   first paint %.3f s beyond "
-        "the %.1f s fixed wait (floor %.3f s)\n",
-        paint.shown, floor.build, paint.painted - fixedWait, fixedWait, floor.paint);
+    if (!x11Child)
+        std::printf(
+            "main window      built in %.3f s (floor %.3f s)   first paint %.3f s beyond "
+            "the %.1f s fixed wait (floor %.3f s)\n",
+            paint.shown, floor.build, paint.painted - fixedWait, fixedWait, floor.paint);
 
     struct Page {
         const char* name;
@@ -216,16 +454,28 @@ int main(int argc, char** argv) {
     const Page pages[] = {{"home page", session.window->ui.mainPage},
                           {"teaching page", session.window->ui.teachingPage},
                           {"I/O page", session.window->ui.IOPage}};
+    double peak = 0;
     for (const Page& page : pages) {
         session.window->ui.pageList->setCurrentWidget(page.widget);
         const PageFigures p = measurePage(secs);
-        std::printf(
-            "%-16s CPU %5.2f %% of one core + children %5.2f %% = %5.2f %% (floor 0)   "
-            "resident %6.1f MiB (peak %6.1f, floor %6.1f)   over %.0f s\n",
-            page.name, p.own, p.children, p.own + p.children, p.resident, p.peak, floor.residentMiB,
-            secs);
+        peak = std::max(peak, p.peak);
+        if (!x11Child)
+            std::printf(
+                "%-16s CPU %5.2f %% of one core + children %5.2f %% = %5.2f %% (floor 0)   "
+                "resident %6.1f MiB (peak %6.1f, floor %6.1f)   over %.0f s\n",
+                page.name, p.own, p.children, p.own + p.children, p.resident, p.peak,
+                floor.residentMiB, secs);
+    }
+    if (x11Child) {
+        std::printf("X11CHILD %.1f %.1f %.1f %s %s\n", residentMiB(), peak, largeBlocksMiB(),
+                    mappedGl().c_str(), bench::formatMappings(bench::residentByMapping()).c_str());
+        std::fflush(stdout);
+        ::_exit(0);
     }
     std::printf("poller cycles during the pages: %lld\n", session.poller->cycles());
+    printMemory("memory", residentMiB(), bench::residentByMapping(), floor, largeBlocksMiB());
+    helpFigures(*session.window);
+    x11Figures(std::min(secs, 10.0));
 
     // Last, so that their threads and buffers are not in the pages' memory figures.
     pollerFigures(std::min(secs, 20.0));

@@ -130,10 +130,10 @@ QStringList pageNames(const QObject* container) {
     return names;
 }
 
-// The form's text with the image-bearing style sheets of every widget on a page of a stacked
-// or tab widget (the page included) renamed to the held property, which QUiLoader sets as a
-// plain dynamic property.
-QByteArray holdPageSheets(QIODevice& form) {
+// The form's text with the image-bearing style sheets renamed to the held property, which
+// QUiLoader sets as a plain dynamic property: those of every widget on a page of a stacked or
+// tab widget (the page included), and all of a dialog's, which is hidden until it opens.
+QByteArray holdImageSheets(QIODevice& form) {
     QByteArray out;
     QXmlStreamReader in(&form);
     QXmlStreamWriter xml(&out);
@@ -145,8 +145,9 @@ QByteArray holdPageSheets(QIODevice& form) {
         in.readNext();
         if (in.isStartElement() && in.name() == QLatin1String("widget")) {
             const QStringRef cls = in.attributes().value(QLatin1String("class"));
-            const bool onPage =
-                !widgets.isEmpty() && (widgets.back().onPage || widgets.back().container);
+            const bool onPage = widgets.isEmpty()
+                                    ? cls == QLatin1String("QDialog")
+                                    : widgets.back().onPage || widgets.back().container;
             widgets.push_back(
                 {cls == QLatin1String("QStackedWidget") || cls == QLatin1String("QTabWidget"),
                  onPage});
@@ -329,7 +330,7 @@ QWidget* loadForm(const QString& file, QWidget* parent) {
         fail(path, plugins.front().section(QLatin1Char(' '), 0, 0),
              plugins.join(QStringLiteral("; ")));
     f.seek(0);
-    QByteArray text = holdPageSheets(f);
+    QByteArray text = holdImageSheets(f);
     QBuffer held(&text);
     held.open(QIODevice::ReadOnly);
     f.seek(0);
@@ -387,6 +388,14 @@ void whenShown(QWidget* w, const char* what, std::function<void()> apply) {
         apply();
     else
         FirstShow::instance().add(w, QByteArray(what), std::move(apply));
+}
+
+QIcon icon(const QString& path) {
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(path);
+    if (it == icons.end())
+        it = icons.insert(path, QIcon(path));
+    return *it;
 }
 
 QString formFileOf(const QObject* root) {

@@ -3,6 +3,7 @@
 // Loading the installation's forms: QUiLoader plus the contract check, and typed lookup of
 // the children a screen needs. Main thread only (widgets).
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -81,9 +82,10 @@ QStringList pluginWidgets(QIODevice& form, const QStringList& available);
 
 // A style sheet decodes the images it names as soon as it is set, shown or not. So loadForm
 // holds back the image-bearing sheets of the widgets on the pages of stacked and tab widgets
-// (the pages included) and sets each when its widget is first shown, unless the code has
-// set one on it meanwhile. Code that adds to such a widget's sheet or clears it goes through
-// addStyleSheet or dropHeldStyleSheet, so that the held sheet is not lost or revived.
+// (the pages included) and of every widget of a dialog form (the dialog included), and sets
+// each when its widget is first shown, unless the code has set one on it meanwhile. Code
+// that adds to such a widget's sheet or clears it goes through addStyleSheet or
+// dropHeldStyleSheet, so that the held sheet is neither lost nor revived.
 
 // The sheet held back for `w` until it first shows; empty when there is none.
 QString heldStyleSheet(const QWidget* w);
@@ -97,6 +99,10 @@ void dropHeldStyleSheet(QWidget* w);
 // Runs `apply` when `w` is first shown, or at once when it is showing. A later call for the
 // same widget and `what` before then replaces the earlier one.
 void whenShown(QWidget* w, const char* what, std::function<void()> apply);
+
+// The icon of an image file, made once: a QIcon decodes its file when it is made, so every
+// QIcon(path) would hold a copy of its own. Main thread only.
+QIcon icon(const QString& path);
 
 // The form file a loaded form came from (empty for other objects).
 QString formFileOf(const QObject* root);

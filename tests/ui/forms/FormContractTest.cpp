@@ -290,13 +290,19 @@ TEST(FormImages, PagePicturesWaitUntilTheirWidgetShows) {
         EXPECT_EQ(label(n)->styleSheet(), "") << n;
         EXPECT_EQ(heldStyleSheet(label(n)), sheet(n)) << n;
     }
-    EXPECT_TRUE(child<QLabel>(w.get(), "helpLogo")->styleSheet().contains("logo.png"));  // no page
+    // A dialog's own sheet and those off its pages wait for it to open too.
+    auto* logo = child<QLabel>(w.get(), "helpLogo");
+    EXPECT_EQ(w->styleSheet(), "");
+    EXPECT_TRUE(heldStyleSheet(w.get()).contains("TP_GUI_BG.png"));
+    EXPECT_TRUE(heldStyleSheet(logo).contains("logo.png"));
     label(3)->setStyleSheet("background: blue;");  // set by the code meanwhile: it stays
     addStyleSheet(label(4), "border: 1px solid red;");
     dropHeldStyleSheet(label(5));
     w->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(label(1)->styleSheet(), sheet(1));  // the current page, shown with its form
+    EXPECT_TRUE(w->styleSheet().contains("TP_GUI_BG.png"));
+    EXPECT_TRUE(logo->styleSheet().contains("logo.png"));
     EXPECT_EQ(label(2)->styleSheet(), "");
     for (int n = 2; n <= 5; ++n)
         stack->setCurrentIndex(n - 1);
@@ -310,6 +316,18 @@ TEST(FormImages, PagePicturesWaitUntilTheirWidgetShows) {
     EXPECT_EQ(label(2)->grab().toImage().convertToFormat(QImage::Format_RGB32),
               QImage("../image/Help/help_02.png").convertToFormat(QImage::Format_RGB32));
     QDir::setCurrent(cwd);
+}
+
+// In the main form only the pages wait: the look of the whole form is set at once.
+TEST(FormImages, MainFormPagesWaitItsLookDoesNot) {
+    useStage();
+    std::unique_ptr<QWidget> w(loadForm("TP_9.ui"));
+    EXPECT_TRUE(child<QWidget>(w.get(), "centralwidget")->styleSheet().contains("url("));
+    EXPECT_EQ(heldStyleSheet(child<QWidget>(w.get(), "centralwidget")), "");
+    for (const char* name : {"mainPage", "koruImage", "tchXLowBtn", "DIOImgLbl"}) {
+        EXPECT_EQ(child<QWidget>(w.get(), name)->styleSheet(), "") << name;
+        EXPECT_TRUE(heldStyleSheet(child<QWidget>(w.get(), name)).contains("url(")) << name;
+    }
 }
 
 }  // namespace
