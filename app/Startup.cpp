@@ -581,7 +581,11 @@ int runPendant(int argc, char** argv) {
     // may read them.
     keepSecretsOutOfCoreFiles();
     try {
-        initLog("./Infolog");
+        const Settings& s = settings();
+        spdlog::level::level_enum level = spdlog::level::info;
+        parseLogLevel(s.logLevel, level);
+        initLog("./Infolog", true, static_cast<std::size_t>(s.logFileBytes),
+                static_cast<std::size_t>(s.logCopies), level);
     } catch (const LogError& e) {
         std::fprintf(stderr, "pendant: %s; fix it with: sudo chown %s: %s/Infolog\n", e.what(),
                      userName().c_str(), currentFolder().c_str());

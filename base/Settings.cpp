@@ -13,6 +13,8 @@
 #include <regex>
 #include <set>
 
+#include "base/Log.h"
+
 namespace pendant {
 
 namespace {
@@ -37,6 +39,7 @@ const KeySpec kKeys[] = {
     {"controller/ssh_port", Need::Required},
     {"controller/ftp_port", Need::Required},
     {"controller/known_hosts", Need::Optional},
+    {"controller/virtual", Need::Optional},
     {"pendant/address", Need::Optional},
     {"pendant/device_form", Need::Optional},
     {"pendant/ping_program", Need::Optional},
@@ -60,6 +63,9 @@ const KeySpec kKeys[] = {
     {"timeouts/link_first_line", Need::Optional},
     {"timeouts/installer", Need::Optional},
     {"update/installer", Need::Optional},
+    {"log/level", Need::Optional},
+    {"log/file_bytes", Need::Optional},
+    {"log/copies", Need::Optional},
 };
 
 const KeySpec* findKey(const std::string& name) {
@@ -171,6 +177,24 @@ void readHost(const Values& v, const std::string& key, std::string& out) {
     if (!isValidHostOrAddress(t))
         bad(key, t, "an IPv4 address or a host name");
     out = t;
+}
+
+void readBool(const Values& v, const std::string& key, bool& out) {
+    const std::string t = text(v, key, out ? "true" : "false");
+    if (t != "true" && t != "false")
+        bad(key, t, "true or false");
+    out = t == "true";
+}
+
+template <typename Int>
+void readInteger(const Values& v, const std::string& key, Int& out, long long min, long long max,
+                 const char* why) {
+    const std::string t = text(v, key, std::to_string(out));
+    bool ok = false;
+    const long long n = QString::fromStdString(t).toLongLong(&ok, 10);
+    if (!ok || n < min || n > max)
+        bad(key, t, why);
+    out = static_cast<Int>(n);
 }
 
 void readSeconds(const Values& v, const std::string& key, double& out) {
@@ -362,6 +386,7 @@ Settings Settings::load(const std::string& path) {
     readPort(v, "controller/ssh_port", s.sshPort);
     readPort(v, "controller/ftp_port", s.ftpPort);
     readText(v, "controller/known_hosts", s.knownHosts);
+    readBool(v, "controller/virtual", s.virtualController);
 
     readHost(v, "pendant/address", s.pendantAddress);
     const std::string form = text(v, "pendant/device_form", deviceFormName(s.deviceForm));
@@ -398,6 +423,14 @@ Settings Settings::load(const std::string& path) {
     readText(v, "update/installer", s.installer);
     if (trimmed(s.installer).empty())
         bad("update/installer", s.installer, "a program and its arguments");
+
+    readText(v, "log/level", s.logLevel);
+    spdlog::level::level_enum level;
+    if (!parseLogLevel(s.logLevel, level))
+        bad("log/level", s.logLevel, "debug, info, warning or error");
+    readInteger(v, "log/file_bytes", s.logFileBytes, 65536, 1073741824,
+                "bytes, 65536 to 1073741824");
+    readInteger(v, "log/copies", s.logCopies, 0, 100, "a number of old copies, 0 to 100");
     return s;
 }
 
@@ -415,6 +448,7 @@ void Settings::write(const Settings& s, const std::string& path) {
         {"controller/ssh_port", std::to_string(s.sshPort)},
         {"controller/ftp_port", std::to_string(s.ftpPort)},
         {"controller/known_hosts", s.knownHosts},
+        {"controller/virtual", s.virtualController ? "true" : "false"},
         {"pendant/address", s.pendantAddress},
         {"pendant/device_form", deviceFormName(s.deviceForm)},
         {"pendant/ping_program", s.pingProgram},
@@ -438,6 +472,9 @@ void Settings::write(const Settings& s, const std::string& path) {
         {"timeouts/link_first_line", number(s.timeouts.linkFirstLine)},
         {"timeouts/installer", number(s.timeouts.installer)},
         {"update/installer", s.installer},
+        {"log/level", s.logLevel},
+        {"log/file_bytes", std::to_string(s.logFileBytes)},
+        {"log/copies", std::to_string(s.logCopies)},
     };
     std::string out =
         "; Pendant settings. A value is everything after \"=\" as written; put it in double\n"

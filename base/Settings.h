@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +57,17 @@ struct Settings {
     std::string installer = "sudo dpkg -i --force-overwrite";
 
     Timeouts timeouts;
+
+    // True only in the demo's and the tests' own settings: the controller is the virtual
+    // one, the only kind that may be given the development stand-ins of the controller tools
+    // (and only on a loopback address).
+    bool virtualController = false;
+
+    // The log: its level ("debug", "info", "warning", "error"), its file's size limit and
+    // the number of old copies kept.
+    std::string logLevel = "info";
+    long long logFileBytes = 10485760;
+    int logCopies = 5;
 
     // Set by load: what is wrong with the file short of refusing it (its access mode,
     // unknown sections and keys, a key given twice, a secret left out), one line each, for

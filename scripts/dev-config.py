@@ -88,6 +88,7 @@ command_port=12345
 ssh_port=2222
 ftp_port=2121
 known_hosts={ini_value(os.path.join(state, 'known_hosts'))}
+virtual=true
 
 [pendant]
 address=127.0.0.1
@@ -131,6 +132,8 @@ def take_ready(out, pendant_ini, ready_file):
     for name, key in PENDANT_KEYS.items():
         cp.set("controller", key, str(int(ready[name])))
     cp.set("controller", "known_hosts", ini_value(ready["known_hosts"]))
+    # The one controller that may be given the development stand-ins of the tool files.
+    cp.set("controller", "virtual", "true")
     write_ini(pendant_ini, cp)
     env = [f"PENDANT_RUN={shlex.quote(out)}"]
     env += [f"PENDANT_{name.upper()}_PORT={int(ready[name])}" for name in PORTS]

@@ -46,6 +46,12 @@ std::string firstLine(const std::string& text) {
     return line;
 }
 
+// 127.0.0.0/8: the virtual controller's only home.
+bool isLoopbackAddress(const std::string& address) {
+    return isValidHostOrAddress(address) && address.compare(0, 4, "127.") == 0 &&
+           address.find_first_not_of("0123456789.") == std::string::npos;
+}
+
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::size_t i = 0;
@@ -180,7 +186,7 @@ void VersionUpdate::version_update() {
     }
 }
 
-std::vector<std::string> VersionUpdate::missingToolFiles() const {
+std::vector<std::string> VersionUpdate::toolFiles() const {
     const std::pair<const std::string*, const char*> files[] = {
         {&paths_.libDir, "libm470shm.so"},          {&paths_.toolsDir, "preprocessor.py"},
         {&paths_.toolsDir, "read_position.py"},     {&paths_.toolsDir, "socket_checker.py"},
@@ -188,14 +194,32 @@ std::vector<std::string> VersionUpdate::missingToolFiles() const {
         {&paths_.sitePackagesDir, "verkateach.py"}, {&paths_.toolsDir, "mode_checker.py"},
         {&paths_.initDir, "S99-mode_checker"},
     };
+    std::vector<std::string> paths;
+    for (const auto& [dir, name] : files)
+        paths.push_back(join(*dir, name));
+    return paths;
+}
+
+std::vector<std::string> VersionUpdate::missingToolFiles() const {
     std::vector<std::string> missing;
-    for (const auto& [dir, name] : files) {
+    for (const std::string& path : toolFiles()) {
         std::error_code ec;
-        const std::string path = join(*dir, name);
         if (!std::filesystem::is_regular_file(path, ec))
             missing.push_back(path);
     }
     return missing;
+}
+
+bool VersionUpdate::isStandIn(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(512, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find(kStandInMarker) != std::string::npos;
+}
+
+bool VersionUpdate::mayReceiveStandIns(const Settings& s) {
+    return s.virtualController && isLoopbackAddress(s.controllerAddress);
 }
 
 void VersionUpdate::checkAndInstall(const std::function<void(const std::string&)>& show) {
@@ -213,6 +237,21 @@ void VersionUpdate::checkAndInstall(const std::function<void(const std::string&)
         for (const std::string& m : missing)
             list += (list.empty() ? "" : ", ") + m;
         throw VersionError("the bundled controller tool files are incomplete, missing: " + list);
+    }
+    // Only real tool files ever reach a real controller.
+    std::vector<std::string> standIns;
+    for (const std::string& path : toolFiles())
+        if (isStandIn(path))
+            standIns.push_back(path);
+    if (!standIns.empty() && !mayReceiveStandIns(settings_)) {
+        LOG_WARNING(
+            "the controller tool files in {} are development stand-ins ({} of them, such as "
+            "{}): they go only to the virtual controller (controller/virtual=true on a "
+            "loopback address), not to {}; the controller's tools and version file are left "
+            "as they are",
+            paths_.toolsDir, standIns.size(), standIns.front(), settings_.controllerAddress);
+        show("Stand-in tool files are not for this controller");
+        return;
     }
     const VersionCheck c = version_check();
     show("Checking Version : " + c.controllerVersion);

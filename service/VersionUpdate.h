@@ -60,13 +60,25 @@ class VersionUpdate {
     // Closes the connection; returns true.
     bool disconnect();
 
-    // The tool files version_update copies that are missing from the local folders. All of
-    // them missing means the installation bundles no tool files.
+    // The local paths of the tool files version_update copies.
+    std::vector<std::string> toolFiles() const;
+    // Those missing from the local folders. All of them missing means the installation
+    // bundles no tool files.
     std::vector<std::string> missingToolFiles() const;
 
-    // The check of start-up and of the software update: without bundled tool files it only
-    // says so and leaves the controller as it is (its version file too); a partial bundle
-    // throws VersionError before connecting. Otherwise version_check, version_update on a
+    // The development stand-ins of the tool files (packaging/controller-tools) carry this
+    // text near their start; a real tool file never does.
+    static constexpr const char* kStandInMarker = "pendant development stand-in";
+    static bool isStandIn(const std::string& path);
+    // Stand-ins go only to the virtual controller: settings that say so
+    // (controller/virtual=true, written by the demo's and the tests' own configuration) and
+    // a loopback address.
+    static bool mayReceiveStandIns(const Settings& s);
+
+    // The check of start-up and of the software update: without bundled tool files, or
+    // with stand-ins for a controller that may not have them, it only says so and leaves the
+    // controller as it is (its version file too); a partial bundle throws VersionError
+    // before connecting. Otherwise version_check, version_update on a
     // difference and disconnect, each step's line passed to `show`.
     void checkAndInstall(const std::function<void(const std::string&)>& show);
 

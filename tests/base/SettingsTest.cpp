@@ -52,6 +52,10 @@ TEST(SettingsTest, AbsentKeysKeepTheirDefaults) {
     EXPECT_FALSE(s.asCompany.empty());
     EXPECT_GT(s.timeouts.connect, 0.0);
     EXPECT_GE(s.timeouts.reply, s.timeouts.connect);
+    EXPECT_FALSE(s.virtualController);
+    EXPECT_EQ(s.logLevel, "info");
+    EXPECT_EQ(s.logFileBytes, 10485760);
+    EXPECT_EQ(s.logCopies, 5);
     // Each secret left out is named once; nothing else is doubtful.
     EXPECT_EQ(s.warnings.size(), 6u);
     for (const char* key :
@@ -90,7 +94,14 @@ site=s
 [timeouts]
 connect=0.5
 reply=2.5
+[log]
+level=warning
+file_bytes=1048576
+copies=2
 )"));
+    EXPECT_EQ(s.logLevel, "warning");
+    EXPECT_EQ(s.logFileBytes, 1048576);
+    EXPECT_EQ(s.logCopies, 2);
     EXPECT_EQ(s.controllerAddress, "127.0.0.1");
     EXPECT_EQ(s.commandPort, 40001);
     EXPECT_EQ(s.sshPort, 2222);
@@ -143,21 +154,22 @@ TEST_P(SettingsBadValueTest, StopsNamingKeyAndValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SettingsBadValueTest,
-                         ::testing::Values(BadValue{"controller", "command_port", "0"},
-                                           BadValue{"controller", "command_port", "65536"},
-                                           BadValue{"controller", "ssh_port", "22x"},
-                                           BadValue{"controller", "ftp_port", "-21"},
-                                           BadValue{"controller", "address", "127.0.0.300"},
-                                           BadValue{"controller", "address", "bad host!"},
-                                           BadValue{"pendant", "address", "-leading-dash"},
-                                           BadValue{"pendant", "device_form", "tablet"},
-                                           BadValue{"timeouts", "reply", "0"},
-                                           BadValue{"timeouts", "connect", "soon"}),
-                         [](const ::testing::TestParamInfo<BadValue>& p) {
-                             return std::string(p.param.section) + "_" + p.param.key + "_" +
-                                    std::to_string(p.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsBadValueTest,
+    ::testing::Values(BadValue{"controller", "command_port", "0"},
+                      BadValue{"controller", "command_port", "65536"},
+                      BadValue{"controller", "ssh_port", "22x"},
+                      BadValue{"controller", "ftp_port", "-21"},
+                      BadValue{"controller", "address", "127.0.0.300"},
+                      BadValue{"controller", "address", "bad host!"},
+                      BadValue{"pendant", "address", "-leading-dash"},
+                      BadValue{"pendant", "device_form", "tablet"},
+                      BadValue{"timeouts", "reply", "0"}, BadValue{"timeouts", "connect", "soon"},
+                      BadValue{"controller", "virtual", "yes"}, BadValue{"log", "level", "verbose"},
+                      BadValue{"log", "file_bytes", "1000"}, BadValue{"log", "copies", "-1"}),
+    [](const ::testing::TestParamInfo<BadValue>& p) {
+        return std::string(p.param.section) + "_" + p.param.key + "_" + std::to_string(p.index);
+    });
 
 TEST(SettingsTest, HostOrAddressRule) {
     for (const char* ok : {"127.0.0.1", "0.0.0.0", "controller", "rc-1.plant.local", "a"})
@@ -194,6 +206,9 @@ TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
     s.root.password = "p;a=s\"s,w";
     s.asCompany = "Co., Ltd.";
     s.deviceForm = DeviceForm::Desktop;
+    s.virtualController = true;
+    s.logLevel = "debug";
+    s.logCopies = 0;
     Settings::write(s, path);
 
     struct stat st {};
@@ -206,6 +221,9 @@ TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
     EXPECT_EQ(r.root.password, s.root.password);
     EXPECT_EQ(r.asCompany, s.asCompany);
     EXPECT_EQ(r.deviceForm, DeviceForm::Desktop);
+    EXPECT_TRUE(r.virtualController);
+    EXPECT_EQ(r.logLevel, "debug");
+    EXPECT_EQ(r.logCopies, 0);
 }
 
 TEST(SettingsTest, FileModeRefusesWritersAndWarnsOfReaders) {

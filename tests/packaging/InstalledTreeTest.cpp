@@ -114,5 +114,72 @@ TEST(InstalledTree, StartsToTheMainWindowAndLeavesTheControllerToolsAlone) {
     }
 }
 
+// A staged build tree (its working folder holds the development stand-ins of the tool
+// files) copies them only to a controller its settings mark as the virtual one.
+TEST(StagedTree, GivesTheStandInsOnlyToTheVirtualController) {
+    const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
+    ASSERT_TRUE(QFileInfo(stage + "/exeFiles/opt_m470_tools/preprocessor.py").isFile());
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked as the virtual controller" : "not marked");
+        VirtualController vc;
+        for (const char* f : kControllerTools)
+            writeAll(vc.controllerPath(f), f == QLatin1String("/opt/m470/tools/TP_version")
+                                               ? QByteArray("1.0.4.4")
+                                               : QByteArray("the controller's own ") + f);
+        // The staged tree in a folder of its own, so that its log is this run's.
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/tree", work = root + "/exeFiles";
+        QDir().mkpath(work);
+        for (const char* d : {"_uiFiles", "image", "Font"})
+            QFile::link(stage + "/" + d, root + "/" + d);
+        for (const char* d :
+             {"opt_m470_tools", "opt_m470_lib", "usr_lib_python2.7_sitepackage", "etc_init.d"})
+            QFile::link(stage + "/exeFiles/" + d, work + "/" + d);
+        QFile::copy(stage + "/exeFiles/org", work + "/org");
+        Settings s = vc.settings();
+        s.virtualController = marked;
+        QFile ping(tmp.path() + "/ping");
+        ASSERT_TRUE(ping.open(QIODevice::WriteOnly));
+        ping.write(
+            ("#!/bin/sh\n[ -e '" + tmp.path() + "/linkdown' ] && exit 1\nsleep 0.05\n").toUtf8());
+        ping.close();
+        ping.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        s.pingProgram = (tmp.path() + "/ping").toStdString();
+        Settings::write(s, (tmp.path() + "/pendant.ini").toStdString());
+
+        QProcess p;
+        p.setWorkingDirectory(work);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(stage + "/exeFiles/pendant",
+                {"--config", tmp.path() + "/pendant.ini", "--terminate-after", "0.2"});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        QString log;
+        while (!(log = QString::fromUtf8(readAll(work + "/Infolog")))
+                    .contains("change the Permisision of 'socket_checker.sh'") &&
+               p.state() != QProcess::NotRunning && t.elapsed() < 90000)
+            QThread::msleep(50);
+        QFile(tmp.path() + "/linkdown").open(QIODevice::WriteOnly);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        ASSERT_TRUE(log.contains("change the Permisision of 'socket_checker.sh'"))
+            << log.toStdString() << p.readAll().toStdString();
+        EXPECT_EQ(log.contains("are development stand-ins"), !marked) << log.toStdString();
+        const QByteArray standIn = readAll(stage + "/exeFiles/opt_m470_tools/preprocessor.py");
+        EXPECT_EQ(readAll(vc.controllerPath("/opt/m470/tools/preprocessor.py")) == standIn, marked);
+        EXPECT_EQ(readAll(vc.controllerPath("/opt/m470/tools/TP_version")),
+                  marked ? QByteArray("1.0.4.5") : QByteArray("1.0.4.4"));
+        if (!marked)
+            for (const char* f : kControllerTools)
+                if (f != QLatin1String("/opt/m470/tools/TP_version"))
+                    EXPECT_EQ(readAll(vc.controllerPath(f)),
+                              QByteArray("the controller's own ") + f)
+                        << f;
+    }
+}
+
 }  // namespace
 }  // namespace pendant

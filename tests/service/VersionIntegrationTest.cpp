@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "service/VersionUpdate.h"
 #include "tests/controller/host/HostTestFiles.h"
@@ -151,6 +154,51 @@ TEST_F(VersionTest, FailedCopyLeavesTheOldVersion) {
         VersionUpdate again(vc.settings(), paths);
         EXPECT_FALSE(again.version_check().match) << failing;
         again.disconnect();
+    }
+}
+
+// The development stand-ins reach only the virtual controller, as its own settings mark it;
+// pointed at any other controller nothing is copied, nor even the version file.
+TEST_F(VersionTest, StandInsReachOnlyTheVirtualController) {
+    const char* source = std::getenv("PENDANT_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::string standIn =
+        readFile(std::string(source) + "/packaging/controller-tools/stand-in");
+    ASSERT_NE(standIn.find(VersionUpdate::kStandInMarker), std::string::npos);
+    struct Case {
+        const char* name;
+        bool virtualController;
+        const char* address;  // both reach the virtual controller here
+        int standIns;         // of the nine files
+        bool copied;
+    } cases[] = {
+        {"the demo's settings", true, "127.0.0.1", 9, true},
+        {"not marked as the virtual controller", false, "127.0.0.1", 9, false},
+        {"marked, but not on a loopback address", true, "localhost", 9, false},
+        {"one stand-in among real files", false, "127.0.0.1", 1, false},
+        {"real files", false, "127.0.0.1", 0, true},
+    };
+    for (const Case& c : cases) {
+        int n = 0;
+        for (const auto& [dir, name] : kToolFiles)
+            writeFile(tmp.path().toStdString() + "/" + dir + "/" + name,
+                      n++ < c.standIns ? standIn : std::string("real ") + name);
+        writeFile(controller("/opt/m470/tools/TP_version"), "1.0.4.4");
+        fs::remove(controller("/opt/m470/tools/preprocessor.py"));
+        Settings s = vc.settings();
+        s.virtualController = c.virtualController;
+        s.controllerAddress = c.address;
+        VersionUpdate vu(s, paths);
+        std::vector<std::string> shown;
+        vu.checkAndInstall([&shown](const std::string& l) { shown.push_back(l); });
+        EXPECT_EQ(readFile(controller("/opt/m470/tools/TP_version")),
+                  c.copied ? "1.0.4.5" : "1.0.4.4")
+            << c.name;
+        EXPECT_EQ(fs::exists(controller("/opt/m470/tools/preprocessor.py")), c.copied) << c.name;
+        EXPECT_EQ(
+            shown.size() == 1 && shown[0] == "Stand-in tool files are not for this controller",
+            !c.copied)
+            << c.name;
     }
 }
 

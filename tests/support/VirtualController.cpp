@@ -186,6 +186,7 @@ VirtualController::VirtualController(const VirtualControllerConfig& extra, HostS
     settings_.ftpPort = ftpPort_;
     settings_.knownHosts = knownHosts_.toStdString();
     settings_.deviceForm = DeviceForm::Desktop;
+    settings_.virtualController = true;  // the only controller given the tool stand-ins
 }
 
 VirtualController::~VirtualController() {
