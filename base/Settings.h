@@ -53,8 +53,10 @@ struct Settings {
     std::string asSite = "www.robot-systems.example";
 
     // The software update's installer: program and arguments split at blanks; the package
-    // path follows as one more argument. Run directly, never through a shell.
-    std::string installer = "sudo dpkg -i --force-overwrite";
+    // path follows as one more argument. Run directly, never through a shell. The package's
+    // helper checks the file and installs it unattended; the package's sudo rule lets the
+    // unit's user run it (-n: a missing rule fails at once instead of asking a password).
+    std::string installer = "sudo -n /usr/libexec/pendant/install-update";
 
     Timeouts timeouts;
 

@@ -16,13 +16,23 @@ endif()
 set(PENDANT_BOARD_ROOT "/home/pi/VP" CACHE STRING "The installation root on the board")
 set(PENDANT_BOARD_USER "pi" CACHE STRING "The board's user, who runs the pendant")
 
+# The software update's helper, which the unit's user may run as root (the package's one
+# sudo rule) and which the settings' default installer names.
+set(PENDANT_HELPER "/usr/libexec/${PENDANT_PACKAGE_NAME}/install-update")
+file(STRINGS "${PROJECT_SOURCE_DIR}/base/Settings.h" _installer REGEX "string installer = ")
+if(NOT _installer MATCHES "\"sudo -n ${PENDANT_HELPER}\"")
+  message(FATAL_ERROR "the settings' default installer is not sudo -n ${PENDANT_HELPER}")
+endif()
+
 set(_pkg "${CMAKE_BINARY_DIR}/packaging/deb")
-foreach(f postinst prerm postrm)
+foreach(f postinst prerm postrm install-update)
   configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/${f}.in" "${_pkg}/${f}" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
-file(WRITE "${_pkg}/conffiles" "${PENDANT_BOARD_ROOT}/exeFiles/pendant.ini\n")
+configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/sudoers.in" "${_pkg}/sudoers" @ONLY)
+file(WRITE "${_pkg}/conffiles"
+     "${PENDANT_BOARD_ROOT}/exeFiles/pendant.ini\n/etc/sudoers.d/${PENDANT_PACKAGE_NAME}\n")
 configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/pendant.service.in"
                "${_pkg}/${PENDANT_PACKAGE_NAME}.service" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides.in"
@@ -40,9 +50,24 @@ install(FILES "${_pkg}/lintian-overrides" DESTINATION /usr/share/lintian/overrid
         RENAME "${PENDANT_PACKAGE_NAME}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         COMPONENT board EXCLUDE_FROM_ALL)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${_pkg}/changelog.gz"
+              "${PROJECT_SOURCE_DIR}/packaging/debian/README.Debian"
         DESTINATION "/usr/share/doc/${PENDANT_PACKAGE_NAME}"
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         COMPONENT board EXCLUDE_FROM_ALL)
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/pendant.ini.example"
+        DESTINATION "/usr/share/doc/${PENDANT_PACKAGE_NAME}/examples" RENAME pendant.ini
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+        COMPONENT board EXCLUDE_FROM_ALL)
+install(PROGRAMS "${_pkg}/install-update" DESTINATION "/usr/libexec/${PENDANT_PACKAGE_NAME}"
+        COMPONENT board EXCLUDE_FROM_ALL)
+install(FILES "${_pkg}/sudoers" DESTINATION /etc/sudoers.d RENAME "${PENDANT_PACKAGE_NAME}"
+        PERMISSIONS OWNER_READ GROUP_READ COMPONENT board EXCLUDE_FROM_ALL)
+# The integrator's tools on the board's path.
+foreach(tool pendant-cmd pendant-teach)
+  if(TARGET ${tool})
+    install(TARGETS ${tool} RUNTIME DESTINATION /usr/bin COMPONENT board EXCLUDE_FROM_ALL)
+  endif()
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS
@@ -63,9 +88,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The update runs "sudo dpkg"; postinst grants the ping capability; the link fallback and
-# the address check run ping and hostname (essential).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "sudo, libcap2-bin, iputils-ping")
+# The update runs its helper through sudo; postinst makes the board's user (useradd) and
+# grants the ping capability; the link fallback and the address check run ping and
+# hostname (essential).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "sudo, passwd, libcap2-bin, iputils-ping")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${_pkg}/postinst;${_pkg}/prerm;${_pkg}/postrm;${_pkg}/conffiles")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

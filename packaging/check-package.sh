@@ -24,7 +24,7 @@ name=$(sed -n 's/.*kPackageName = "\([a-z0-9.+-]*\)".*/\1/p' "$(dirname "$0")/..
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || bad "Architecture: $(field Architecture)"
 depends=$(field Depends)
 for lib in libqt5core5a libqt5widgets5 libssh-4 libcurl4 libsdl2-mixer-2.0-0 \
-           libgpiod2 libcap2-bin sudo; do
+           libgpiod2 libcap2-bin sudo passwd; do
   [[ "$depends" == *"$lib"* ]] || bad "Depends lacks $lib: $depends"
 done
 
@@ -39,6 +39,12 @@ has " \.$root/image/Main/home_loading\.png$"
 has " \.$root/Font/esamanru-Bold\.ttf$"
 has " \./lib/systemd/system/$name\.service$"
 has " \./usr/share/doc/$name/copyright$"
+has " \./usr/share/doc/$name/README\.Debian$"
+has " \./usr/share/doc/$name/examples/pendant\.ini$"
+has "^-rwxr-xr-x root/root \./usr/bin/pendant-cmd$"
+has "^-rwxr-xr-x root/root \./usr/bin/pendant-teach$"
+has "^-rwxr-xr-x root/root \./usr/libexec/$name/install-update$"
+has "^-r--r----- root/root \./etc/sudoers\.d/$name$"
 # Never the stand-in tools, the operator's files or the development programs.
 hasnt "opt_m470|usr_lib_python|etc_init\.d|Update_files"
 hasnt "/exeFiles/(Infolog|history|memo\.txt|asInfo\.txt|home_pi_VP_exeFiles_dist)"
@@ -47,7 +53,8 @@ hasnt "bench"
 ctl=$(mktemp -d)
 trap 'rm -rf "$ctl"' EXIT
 dpkg-deb -e "$deb" "$ctl"
-[ "$(cat "$ctl/conffiles")" = "$root/exeFiles/pendant.ini" ] || bad "conffiles: $(cat "$ctl/conffiles")"
+[ "$(cat "$ctl/conffiles")" = "$(printf '%s\n' "$root/exeFiles/pendant.ini" "/etc/sudoers.d/$name")" ] ||
+  bad "conffiles: $(cat "$ctl/conffiles")"
 for s in postinst prerm postrm; do
   sh -n "$ctl/$s" || bad "$s does not parse"
 done
@@ -63,5 +70,13 @@ rm -rf "$unpack"
 mkdir -p "$unpack"
 dpkg-deb -x "$deb" "$unpack"
 [ -x "$unpack$root/exeFiles/pendant" ] || bad "nothing unpacked"
+# The one sudo rule: it parses, and it names the update's helper and nothing else.
+visudo -c -q -f "$unpack/etc/sudoers.d/$name" || bad "the sudo rule does not parse"
+rules=$(grep -v '^[[:space:]]*\(#\|$\)' "$unpack/etc/sudoers.d/$name")
+[ "$rules" = "pi ALL=(root) NOPASSWD: /usr/libexec/$name/install-update" ] ||
+  bad "the sudo rule grants more than the update's helper: $rules"
+sh -n "$unpack/usr/libexec/$name/install-update" || bad "install-update does not parse"
+"$unpack/usr/bin/pendant-teach" --version | grep -qx "pendant-teach $version" ||
+  bad "pendant-teach --version"
 echo "$deb checked"
 exit $fail

@@ -5,17 +5,17 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  qtbase5-dev qttools5-dev qttools5-dev-tools
   libsdl2-dev libsdl2-mixer-dev
   libssh-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libspdlog-dev libgpiod-dev libi2c-dev
+  nlohmann-json3-dev libspdlog-dev libgpiod-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   python3 python3-paramiko python3-pyftpdlib python3-pytest
   openssh-server dropbear-bin vsftpd
   fonts-nanum fontconfig python3-fonttools
   iputils-ping iproute2 hostname procps openssh-client
-  dpkg-dev fakeroot lintian libcap2-bin
+  dpkg-dev fakeroot lintian libcap2-bin sudo
   xvfb xauth x11vnc novnc websockify chromium python3-pil curl
 )
 

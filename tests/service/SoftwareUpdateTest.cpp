@@ -128,7 +128,7 @@ TEST(UpdateConfigTest, InstallerSettingIsSplitIntoProgramAndArguments) {
     Settings s;
     const UpdateConfig d = UpdateConfig::fromSettings(s);
     EXPECT_EQ(d.installer, "sudo");
-    EXPECT_EQ(d.installerArgs, (QStringList{"dpkg", "-i", "--force-overwrite"}));
+    EXPECT_EQ(d.installerArgs, (QStringList{"-n", "/usr/libexec/pendant/install-update"}));
     EXPECT_EQ(d.timeoutMs, 600000);
 }
 
