@@ -38,11 +38,26 @@ EncoderResetLogic::EncoderResetLogic(std::shared_ptr<Robot> rb, std::shared_ptr<
         };
 }
 
+int EncoderResetLogic::offerJoints(int axes) {
+    if (started_)
+        return offered_;
+    offered_ = axes >= 1 && axes <= 8 ? axes : 8;
+    mask_ &= (1 << offered_) - 1;
+    view_->targetOKEnabled(mask_ != 0);
+    return offered_;
+}
+
 int EncoderResetLogic::toggleJoint(int n) {
-    if (n >= 1 && n <= 8)
+    if (n >= 1 && n <= offered_ && !started_)
         mask_ ^= 1 << (n - 1);
     view_->targetOKEnabled(mask_ != 0);
     return mask_;
+}
+
+void EncoderResetLogic::endPass(bool ok) {
+    if (over_.exchange(true))
+        return;
+    view_->passOver(ok);
 }
 
 int EncoderResetLogic::servoState() {
@@ -81,24 +96,25 @@ bool EncoderResetLogic::servoOffCheck() {
 }
 
 void EncoderResetLogic::start() {
-    [&] {
+    started_ = true;
+    const bool going = [&] {
         if (!servoOff()) {
             view_->label("svoffLbl", "Servo Off : Failed", false);
-            return;
+            return false;
         }
         view_->frameHeight(221);
         if (!servoOffCheck()) {
             view_->label("svoffLbl", "Servo Off : Failed", false);
-            return;
+            return false;
         }
         view_->label("svoffLbl", "Servo Off : OK!", true);
         if (!call([&] { return rb_->encrst(mask_); }).ok()) {
             view_->popup("Unable to reset encoder.");
-            return;
+            return false;
         }
         view_->frameHeight(371);
         if (watchStarted_)
-            return;
+            return true;
         watchStarted_ = true;
         io_.startThread([self = shared_from_this()] {
             int state = self->servoState();
@@ -106,13 +122,18 @@ void EncoderResetLogic::start() {
                 self->io_.sleep(0.5);
                 state = self->servoState();
             }
-            if (state == 1)
+            if (state == 1) {
                 self->view_->finishCheckSvon();
-            else
+            } else {
                 self->view_->popup("Unable to check svon.");
+                self->view_->watchFailed();
+            }
         });
+        return true;
     }();
     view_->targetsDisabled();
+    if (!going)
+        endPass(false);
 }
 
 void EncoderResetLogic::finish() {
@@ -124,7 +145,12 @@ void EncoderResetLogic::finish() {
         view_->frameHeight(571);
     } else {
         view_->label("svoffLbl2", "Servo Off : Failed", false);
+        endPass(false);
     }
+}
+
+void EncoderResetLogic::watchFailed() {
+    endPass(false);
 }
 
 int EncoderResetLogic::adjust() {
@@ -144,6 +170,7 @@ int EncoderResetLogic::adjust() {
                      false);
     view_->adjustDisabled();
     view_->frameHeight(681);
+    endPass(outcome == 0);
     return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "motion/MotionState.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgBox.h"
 #include "ui/forms/FormLoader.h"
@@ -26,14 +27,16 @@ const QString kResultLook =
 // Runs on the main thread but for popup and finishCheckSvon, which the watch thread calls.
 class EncoderResetter::View : public EncoderView {
   public:
-    View(QPointer<MainWindow> window, QDialog* dialog, TriggerSignal* finish)
-        : window_(std::move(window)), dialog_(dialog), finish_(finish) {
+    View(QPointer<MainWindow> window, QDialog* dialog, TriggerSignal* finish,
+         TriggerSignal* watchFailed)
+        : window_(std::move(window)), dialog_(dialog), finish_(finish), watchFailed_(watchFailed) {
         frame_ = forms::child<QFrame>(dialog, QStringLiteral("frame"));
         for (int j = 1; j <= 8; ++j)
             joints_[j - 1] =
                 forms::child<QPushButton>(dialog, QStringLiteral("targetJ%1Btn").arg(j));
         ok_ = forms::child<QPushButton>(dialog, QStringLiteral("targetOKBtn"));
         adjust_ = forms::child<QPushButton>(dialog, QStringLiteral("adjustOKBtn"));
+        close_ = forms::child<QPushButton>(dialog, QStringLiteral("encCloseBtn"));
         for (const char* name : {"svoffLbl", "svonLbl", "svoffLbl2", "resultLbl", "resultLbl2"})
             forms::child<QLabel>(dialog, QString::fromLatin1(name));
     }
@@ -51,20 +54,27 @@ class EncoderResetter::View : public EncoderView {
         ok_->setEnabled(false);
     }
     void adjustDisabled() override { adjust_->setEnabled(false); }
+    void passOver(bool) override {
+        close_->show();
+        close_->setEnabled(true);
+    }
     void popup(const std::string& text) override {
         if (MainWindow* w = window_.data())
             w->MsgBox->popup_msgbox_show.run(kTitle, QString::fromStdString(text));
     }
     void finishCheckSvon() override { finish_->run(); }
+    void watchFailed() override { watchFailed_->run(); }
 
     QPushButton* joints_[8] = {};
     QPushButton* ok_ = nullptr;
     QPushButton* adjust_ = nullptr;
+    QPushButton* close_ = nullptr;
 
   private:
     QPointer<MainWindow> window_;
     QDialog* dialog_;
     TriggerSignal* finish_;
+    TriggerSignal* watchFailed_;
     QFrame* frame_ = nullptr;
 };
 
@@ -75,7 +85,8 @@ EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, 
     dialog_->setGeometry(0, 0, 1280, 800);
     forms::addStyleSheet(dialog_, QStringLiteral("\nQDialog#encoderResetter { background-image: "
                                                  "url(../image/Main/TP_GUI_BG.png); }"));
-    auto view = std::make_shared<View>(window_, dialog_, &finish_check_svon);
+    auto view = std::make_shared<View>(window_, dialog_, &finish_check_svon, &watch_failed);
+    view_ = view.get();
     if (!io.wait)
         io.wait = [](double s) {
             QEventLoop loop;
@@ -90,6 +101,9 @@ EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, 
                 [this, j] { logic_->toggleJoint(j); });
     }
     view->ok_->setEnabled(false);
+    // Once the pass is over the operator may leave; the reboot advice stays on the form.
+    view->close_->hide();
+    connect(view->close_, &QPushButton::clicked, dialog_, &QDialog::hide);
     auto ask = [this](const QString& text) {
         MainWindow* w = window_.data();
         return w && w->MsgBox->Popup_MsgBox_Choice(kTitle, text) == QMessageBox::Yes;
@@ -103,12 +117,17 @@ EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, 
             logic_->adjust();
     });
     connect(&finish_check_svon, &TriggerSignal::triggered, this, [this] { logic_->finish(); });
+    connect(&watch_failed, &TriggerSignal::triggered, this, [this] { logic_->watchFailed(); });
     connect(&window->show_encoder_resetter, &TriggerSignal::triggered, this,
             &EncoderResetter::show_encoder_resetter);
     dialog_->hide();
 }
 
 void EncoderResetter::show_encoder_resetter() {
+    // The joints the robot has; a pass under way keeps what it offered.
+    const int offered = logic_->offerJoints(motionState().num_axes.load());
+    for (int j = 1; j <= 8; ++j)
+        view_->joints_[j - 1]->setVisible(j <= offered);
     dialog_->setGeometry(0, 0, 1280, 800);
     dialog_->show();
     dialog_->raise();

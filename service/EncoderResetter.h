@@ -31,6 +31,8 @@ class EncoderResetter : public QObject {
 
     // Raised by the servo-on watch; runs the finishing step on the main thread.
     TriggerSignal finish_check_svon;
+    // Raised by the servo-on watch when it cannot read the servo state.
+    TriggerSignal watch_failed;
 
   public slots:
     void show_encoder_resetter();
@@ -38,6 +40,7 @@ class EncoderResetter : public QObject {
   private:
     class View;
     QPointer<MainWindow> window_;
+    View* view_ = nullptr;  // owned by logic_
     QDialog* dialog_ = nullptr;
     std::shared_ptr<EncoderResetLogic> logic_;
 };

@@ -737,13 +737,18 @@ def encoder_form():
     r = d.root
     r.add("QLabel", "encTitleLbl", 140, 14, 1000, 52, text="Encoder Reset", alignment=CENTER,
           style='font: bold 24pt "esamanru"; color: #203864;')
+    # The way back, offered once the pass is over.
+    r.add("QPushButton", "encCloseBtn", 1150, 14, 116, 52, text="Close",
+          style='QPushButton { font: bold 18pt "esamanru"; }')
     fr = r.add("QFrame", "frame", 140, 72, 1000, 181,
                style="QFrame#frame { background: rgba(255,255,255,225); border: 2px solid #2E5599; border-radius: 10px; }")
     caption(fr, "encStep1Lbl", 16, 6, 968, 40, "1. Choose the joints to reset, then press Start.")
     joint = ('QPushButton { background: white; color: #203864; border: 3px solid #2E5599; border-radius: 8px;'
              ' font: bold 18pt "esamanru"; }'
              " QPushButton:checked { background: #FFC107; color: black; border-color: #B38600; }"
-             " QPushButton:disabled { background: #D6D6D6; color: #6E6E6E; border-color: #B3B3B3; }")
+             " QPushButton:disabled { background: #D6D6D6; color: #6E6E6E; border-color: #B3B3B3; }"
+             # A joint chosen for the pass stays marked once the choice is locked.
+             " QPushButton:checked:disabled { background: #FFE08A; color: #5C4500; border-color: #B38600; }")
     for j in range(1, 9):
         fr.add("QPushButton", "targetJ{}Btn".format(j), 16 + (j - 1) * 98, 54, 90, 110, text="J{}".format(j),
                checkable=True, style=joint)

@@ -364,14 +364,32 @@ TEST_F(MaintenanceTest, EncoderResetWizardFromStatusThree) {
     QDialog* d = wizard->dialog();
     EXPECT_TRUE(waitFor([&] { return d->isVisible(); }));
     EXPECT_EQ(find<QFrame>(d, "frame")->height(), 181);
+    // The robot's six joints are offered, no J7 or J8; no way out while the pass is open.
+    for (int j = 1; j <= 8; ++j)
+        EXPECT_EQ(
+            find<QPushButton>(d, ("targetJ" + std::to_string(j) + "Btn").c_str())->isVisible(),
+            j <= 6)
+            << j;
+    auto* close = find<QPushButton>(d, "encCloseBtn");
+    EXPECT_FALSE(close->isVisible());
     BoxAnswers yes;
-    find<QPushButton>(d, "targetJ1Btn")->click();
+    auto* j1 = find<QPushButton>(d, "targetJ1Btn");
+    auto* j2 = find<QPushButton>(d, "targetJ2Btn");
+    j1->click();
     find<QPushButton>(d, "targetJ3Btn")->click();
     find<QPushButton>(d, "targetOKBtn")->click();
     EXPECT_TRUE(waitFor([&] { return find<QFrame>(d, "frame")->height() == 371; }))
         << find<QLabel>(d, "svoffLbl")->text().toStdString() << yes.texts.join(";").toStdString();
     EXPECT_EQ(find<QLabel>(d, "svoffLbl")->text(), "Servo Off : OK!");
     EXPECT_FALSE(find<QPushButton>(d, "targetOKBtn")->isEnabled());
+    // The chosen joints stay marked once the choice is locked: J1 does not look like J2.
+    ASSERT_FALSE(j1->isEnabled());
+    auto middle = [](QPushButton* b) {
+        const QImage i = b->grab().toImage();
+        return i.pixelColor(i.width() / 2, i.height() / 4);
+    };
+    EXPECT_NE(middle(j1), middle(j2));
+    EXPECT_FALSE(close->isVisible());
     vc->set({{"servo", true}});  // the operator switches the servo on
     EXPECT_TRUE(waitFor([&] { return find<QFrame>(d, "frame")->height() == 571; }))
         << find<QLabel>(d, "svoffLbl2")->text().toStdString();
@@ -381,6 +399,10 @@ TEST_F(MaintenanceTest, EncoderResetWizardFromStatusThree) {
     // The README's picture of a finished pass: PENDANT_SCREENSHOT_DIR=docs/screenshots.
     if (const char* shots = std::getenv("PENDANT_SCREENSHOT_DIR"))
         d->grab().save(QString::fromLocal8Bit(shots) + "/encoder-reset.png");
+    // The pass is over: the way back.
+    ASSERT_TRUE(close->isVisible());
+    close->click();
+    EXPECT_FALSE(d->isVisible());
     EXPECT_NE(vc->state().value("system_status").toInt(), 3);
     QJsonArray encrst = vc->commandsSent(findOperation("encrst")->id);
     ASSERT_EQ(encrst.size(), 1);

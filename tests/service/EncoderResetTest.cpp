@@ -31,6 +31,8 @@ class RecordingEncoderView : public EncoderView {
     void adjustDisabled() override { add("adjustDisabled"); }
     void popup(const std::string& t) override { add("popup:" + t); }
     void finishCheckSvon() override { add("finishCheckSvon"); }
+    void watchFailed() override { add("watchFailed"); }
+    void passOver(bool ok) override { add(ok ? "passOver:ok" : "passOver:fail"); }
     std::vector<std::string> take() {
         std::lock_guard<std::mutex> l(m);
         return std::move(events);
@@ -127,6 +129,22 @@ TEST_F(EncoderResetTest, JointChoiceFollowsTheMask) {
     EXPECT_EQ(logic->toggleJoint(3), 5);
 }
 
+// Only the robot's joints are offered: a 6-axis robot has no J7 or J8 to reset.
+TEST_F(EncoderResetTest, JointsOfferedFollowTheAxes) {
+    open({});
+    EXPECT_EQ(logic->toggleJoint(7), 64);
+    EXPECT_EQ(logic->offerJoints(6), 6);
+    EXPECT_EQ(logic->mask(), 0) << "a joint no longer offered is not reset";
+    EXPECT_EQ(logic->toggleJoint(7), 0);
+    EXPECT_EQ(logic->toggleJoint(8), 0);
+    EXPECT_EQ(logic->toggleJoint(6), 32);
+    for (int unknown : {0, -1, 9})
+        EXPECT_EQ(logic->offerJoints(unknown), 8);
+    EXPECT_EQ(logic->offerJoints(4), 4);
+    logic->toggleJoint(2);
+    EXPECT_EQ(logic->mask(), 2);
+}
+
 TEST_F(EncoderResetTest, ASuccessfulPass) {
     Script s;
     s.servo = {1, 0, 0, 0, 1, 1, 0};  // on, off (check); off, on (watch); on, off (confirm)
@@ -146,8 +164,8 @@ TEST_F(EncoderResetTest, ASuccessfulPass) {
     EXPECT_EQ(view->take(), (Events{"svonLbl:Servo On : OK!|ok", "frame:411",
                                     "svoffLbl2:Servo Off : OK!|ok", "frame:571"}));
     EXPECT_EQ(logic->adjust(), 0);
-    EXPECT_EQ(view->take(),
-              (Events{"resultLbl:Encoder Reset Finished!|ok", "adjustDisabled", "frame:681"}));
+    EXPECT_EQ(view->take(), (Events{"resultLbl:Encoder Reset Finished!|ok", "adjustDisabled",
+                                    "frame:681", "passOver:ok"}));
     EXPECT_EQ(sentOf("calcplsoffset")[0]["params"], json::array({3, 5}));
     EXPECT_EQ(sentOf("saveparams").size(), 1u);
 }
@@ -171,22 +189,22 @@ TEST_F(EncoderResetTest, StartFailures) {
     const std::vector<Case> cases = {
         {"servo stays on",
          servoStaysOn,
-         {"frame:221", "svoffLbl:Servo Off : Failed|fail", "targetsDisabled"}},
+         {"frame:221", "svoffLbl:Servo Off : Failed|fail", "targetsDisabled", "passOver:fail"}},
         {"no permission",
          noPermission,
-         {"popup:Unable to get permission.", "svoffLbl:Servo Off : Failed|fail",
-          "targetsDisabled"}},
+         {"popup:Unable to get permission.", "svoffLbl:Servo Off : Failed|fail", "targetsDisabled",
+          "passOver:fail"}},
         {"svctrl refused",
          noSvctrl,
-         {"popup:Unable to turn servo off.", "svoffLbl:Servo Off : Failed|fail",
-          "targetsDisabled"}},
+         {"popup:Unable to turn servo off.", "svoffLbl:Servo Off : Failed|fail", "targetsDisabled",
+          "passOver:fail"}},
         {"encrst refused",
          encrstRefused,
          {"frame:221", "svoffLbl:Servo Off : OK!|ok", "popup:Unable to reset encoder.",
-          "targetsDisabled"}},
+          "targetsDisabled", "passOver:fail"}},
         {"servo query fails",
          queryFails,
-         {"frame:221", "svoffLbl:Servo Off : Failed|fail", "targetsDisabled"}},
+         {"frame:221", "svoffLbl:Servo Off : Failed|fail", "targetsDisabled", "passOver:fail"}},
     };
     for (const Case& c : cases) {
         open(c.script);
@@ -215,8 +233,12 @@ TEST_F(EncoderResetTest, WatchAndConfirmFailures) {
     logic->toggleJoint(1);
     view->take();
     logic->start();
-    EXPECT_EQ(view->take(), (Events{"frame:221", "svoffLbl:Servo Off : OK!|ok", "frame:371",
-                                    "popup:Unable to check svon.", "targetsDisabled"}));
+    EXPECT_EQ(view->take(),
+              (Events{"frame:221", "svoffLbl:Servo Off : OK!|ok", "frame:371",
+                      "popup:Unable to check svon.", "watchFailed", "targetsDisabled"}));
+    logic->watchFailed();  // as the trigger runs it on the main thread
+    EXPECT_EQ(view->take(), (Events{"passOver:fail"}));
+    EXPECT_TRUE(logic->over());
     s = {};
     s.servo = {0, 0, 0, 0};
     s.servoQueryFails = false;
@@ -227,7 +249,7 @@ TEST_F(EncoderResetTest, WatchAndConfirmFailures) {
     }
     logic->finish();
     EXPECT_EQ(view->take(), (Events{"svonLbl:Servo On : OK!|ok", "frame:411",
-                                    "svoffLbl2:Servo Off : Failed|fail"}));
+                                    "svoffLbl2:Servo Off : Failed|fail", "passOver:fail"}));
 }
 
 TEST_F(EncoderResetTest, OffsetOutcomes) {
@@ -258,6 +280,7 @@ TEST_F(EncoderResetTest, OffsetOutcomes) {
                 "resultLbl2:Please reboot and retry after checking Controller HW setting|fail");
         expected.push_back("adjustDisabled");
         expected.push_back("frame:681");
+        expected.push_back(c.outcome == 0 ? "passOver:ok" : "passOver:fail");
         EXPECT_EQ(view->take(), expected) << c.text;
         EXPECT_EQ(sentOf("saveparams").empty(), c.outcome == 1 || c.outcome == 3);
         sent.clear();

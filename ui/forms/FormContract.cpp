@@ -206,7 +206,7 @@ QVector<FormContract> build() {
     all << Builder("encoder_resetter.ui", "QDialog")
                .add("QFrame", {"frame"})
                .checkable({"targetJ{1..8}Btn"})
-               .add("QPushButton", {"targetOKBtn", "adjustOKBtn"})
+               .add("QPushButton", {"targetOKBtn", "adjustOKBtn", "encCloseBtn"})
                .add("QLabel", {"svoffLbl", "svonLbl", "svoffLbl2", "resultLbl", "resultLbl2"})
                .done();
     all << Builder("keypad.ui", "QDialog")
