@@ -94,7 +94,11 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
         LOG_WARNING("update file {} is not a package of {} (package name \"{}\")",
                     chosenPath.toStdString(), kPackageName, name.toStdString());
         fail(QStringLiteral("File error!"),
-             QStringLiteral("Please check your update file version!"));
+             name.isEmpty()
+                 ? QStringLiteral("This file is no software package:\n") + chosenPath
+                 : QStringLiteral("This is a package of \"%1\", not of the teaching pendant "
+                                  "(\"%2\"):\n%3")
+                       .arg(name, QLatin1String(kPackageName), chosenPath));
         return;
     }
 
@@ -116,12 +120,23 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
         view.popup(QStringLiteral("Success!"),
                    QStringLiteral("Teaching Pendant has been updated\nProgram will be shutdown\n"
                                   "(Controller must be rebooted after update)"));
-        view.shutdown();
+        view.shutdown(
+            QStringLiteral("Teaching Pendant has been updated: the program has ended "
+                           "for its new version.\n(Controller must be rebooted after "
+                           "update)"));
         return;
     }
     if (r.how == Installed::How::Exited && r.code == 1) {
+        // The installer's own first words say which check refused the package.
+        QStringList why;
+        for (const QString& line : r.errors.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty() && why.size() < 3)
+                why << line.trimmed();
+        LOG_WARNING("update [{}] refused by the installer: {}", stored.toStdString(),
+                    r.errors.trimmed().toStdString());
         fail(QStringLiteral("File error!"),
-             QStringLiteral("Please check your update file version!"));
+             QStringLiteral("Please check your update file version!") +
+                 (why.isEmpty() ? QString() : "\n" + why.join(QLatin1Char('\n')).left(300)));
         return;
     }
     QString text = r.errors.trimmed();

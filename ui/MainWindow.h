@@ -174,6 +174,8 @@ class MainWindow : public QMainWindow {
     QString IOstate_mode = QStringLiteral("Toggle");
     bool check_pendant_connection = true;
     QString modelname;
+    // Why the window was closed on purpose (a software update): the terminate window says it.
+    QString exitReason;
     // Key switch from the status line, posted by the state poller: 3 teach, 0 auto. Written on
     // the main thread only; atomic so that any worker may read it.
     std::atomic<int> I_CPU_MODE21{3};

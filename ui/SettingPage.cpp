@@ -73,8 +73,11 @@ class PostingUpdateView : public UpdateView {
         });
     }
     void log(const QString& line) override { LOG_INFO("{}", line.toStdString()); }
-    void shutdown() override {
-        onMain(window_, [](MainWindow& w) { w.close(); });
+    void shutdown(const QString& reason) override {
+        onMain(window_, [reason](MainWindow& w) {
+            w.exitReason = reason;
+            w.close();
+        });
     }
 
   private:

@@ -18,8 +18,9 @@ class UpdateView {
     // An operation history entry, stamped with the time the update started.
     virtual void history(const QString& entry) = 0;
     virtual void log(const QString& line) = 0;
-    // Closes the main window, which ends the program.
-    virtual void shutdown() = 0;
+    // Closes the main window, which ends the program; the terminate window then shows
+    // `reason`.
+    virtual void shutdown(const QString& reason) = 0;
 };
 
 }  // namespace pendant

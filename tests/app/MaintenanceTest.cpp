@@ -427,6 +427,9 @@ TEST_F(MaintenanceTest, UpdateThroughTheButtons) {
         << yes.texts.join(";").toStdString();
     EXPECT_EQ(yes.texts.value(0), "Question|Do you want to start update?");
     EXPECT_TRUE(yes.texts.value(1).startsWith("Success!|Teaching Pendant has been updated"));
+    // What the terminate window will say of why the program ended.
+    EXPECT_TRUE(window->exitReason.startsWith("Teaching Pendant has been updated"))
+        << window->exitReason.toStdString();
     EXPECT_TRUE(window->ui.historyLine->toPlainText().contains(
         "update [" + window->setting->storedPath() + "] Success"));
     EXPECT_EQ(window->statusLbl->text(), " ");

@@ -100,7 +100,7 @@ TEST(PackageUpdate, InstallsThePackageAndOnlyTheToolFilesItCarries) {
 
         const QStringList events = view.events();
         EXPECT_TRUE(events.contains("status:Update Success!")) << events.join('\n').toStdString();
-        EXPECT_TRUE(events.contains("shutdown"));
+        EXPECT_TRUE(!events.isEmpty() && events.last().startsWith("shutdown:"));
         EXPECT_TRUE(QFileInfo(root + "/home/pi/VP/exeFiles/pendant").isExecutable());
         if (c.tools) {
             EXPECT_TRUE(events.contains("log:Checking Version : 1.0.4.4"))

@@ -62,10 +62,13 @@ TEST_F(SoftwareUpdateTest, OutcomesOfTheInstaller) {
           "status: ", "log:Checking Version : 1.0.4.4", "log:Updating Version : 1.0.4.5",
           "popup:Success!|Teaching Pendant has been updated\nProgram will be shutdown\n"
           "(Controller must be rebooted after update)",
-          "shutdown"}},
-        {"1",
+          "shutdown:Teaching Pendant has been updated: the program has ended for its new "
+          "version.\n(Controller must be rebooted after update)"}},
+        {"1: the installer's words say why",
          {"--exit", "1"},
-         failHead + QStringList{"popup:File error!|Please check your update file version!"}},
+         failHead + QStringList{"popup:File error!|Please check your update file version!\n"
+                                "stand-in installer: failing with status 1 for " +
+                                own}},
         {"2",
          {"--exit", "2"},
          failHead +
@@ -90,13 +93,25 @@ TEST_F(SoftwareUpdateTest, RefusedBeforeTheInstallerRuns) {
     runSoftwareUpdate("", none, config({"--exit", "0"}));
     EXPECT_EQ(none.events(), (QStringList{"status:Update Failed!", "leaveBusy",
                                           "popup:File error!|Please set your update file!"}));
-    // Another program's package: not installed (the stand-in would succeed).
-    RecordingUpdateView view;
-    runSoftwareUpdate(other, view, config({"--exit", "0"}));
-    EXPECT_EQ(
-        view.events(),
-        (QStringList{"history:update [" + other + "] Fail", "status:Update Failed!", "leaveBusy",
-                     "popup:File error!|Please check your update file version!"}));
+    // Another program's package, or no package at all: not installed (the stand-in would
+    // succeed), and the box says which.
+    const QString script = test::standInInstaller();
+    struct Case {
+        QString file, text;
+    } cases[] = {
+        {other,
+         "This is a package of \"someone-else\", not of the teaching pendant "
+         "(\"pendant\"):\n" +
+             other},
+        {script, "This file is no software package:\n" + script},
+    };
+    for (const Case& c : cases) {
+        RecordingUpdateView view;
+        runSoftwareUpdate(c.file, view, config({"--exit", "0"}));
+        EXPECT_EQ(view.events(),
+                  (QStringList{"history:update [" + c.file + "] Fail", "status:Update Failed!",
+                               "leaveBusy", "popup:File error!|" + c.text}));
+    }
 }
 
 TEST_F(SoftwareUpdateTest, AHangingInstallerIsEndedAndReported) {
@@ -121,7 +136,7 @@ TEST_F(SoftwareUpdateTest, AFailedVersionCheckStillEndsInTheShutdown) {
     const QStringList e = view.events();
     ASSERT_GE(e.size(), 2);
     EXPECT_TRUE(e.contains("log:Fail to Check Version.. ssh refused"));
-    EXPECT_EQ(e.last(), "shutdown");
+    EXPECT_TRUE(e.last().startsWith("shutdown:Teaching Pendant has been updated"));
 }
 
 TEST(UpdateConfigTest, InstallerSettingIsSplitIntoProgramAndArguments) {

@@ -48,7 +48,7 @@ class RecordingUpdateView : public UpdateView {
     }
     void history(const QString& e) override { add("history:" + e); }
     void log(const QString& l) override { add("log:" + l); }
-    void shutdown() override { add("shutdown"); }
+    void shutdown(const QString& reason) override { add("shutdown:" + reason); }
 
     QStringList events() {
         std::lock_guard<std::mutex> l(m_);
