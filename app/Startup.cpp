@@ -81,9 +81,9 @@ class UpdateEnd : public UpdateView {
     void popup(const QString& title, const QString& text) override { view_.popup(title, text); }
     void history(const QString& entry) override { view_.history(entry); }
     void log(const QString& line) override { view_.log(line); }
-    void shutdown() override {
+    void shutdown(const QString& reason) override {
         setEndReason(EndReason::Updated);
-        view_.shutdown();
+        view_.shutdown(reason);
     }
 
   private:
@@ -251,14 +251,30 @@ void initWindow::thread_init() {
         finish(QString::fromStdString(e.what()));
         return;
     }
+    bool checked = true;
     try {
         io_.versionCheck([this](const QString& line) { show(line); });
-        io_.sleep(1.0);
-        show(QStringLiteral("VTP will start soon.. Please Wait!"));
-        io_.sleep(3.0);
     } catch (const std::exception& e) {
         LOG_WARNING("version check: {}", e.what());
         show(QStringLiteral("Fail to Check Version.."));
+        io_.sleep(3.0);
+        checked = false;
+    }
+    // After the tools, so the watch runs the link script just installed.
+    if (io_.armLink) {
+        try {
+            io_.armLink([this](const QString& line) { show(line); });
+        } catch (const std::exception& e) {
+            LOG_WARNING("link watcher: {}", e.what());
+            show(QString::fromStdString(e.what()));
+            io_.sleep(3.0);
+            finish(QString::fromStdString(e.what()));
+            return;
+        }
+    }
+    if (checked) {
+        io_.sleep(1.0);
+        show(QStringLiteral("VTP will start soon.. Please Wait!"));
         io_.sleep(3.0);
     }
     finish(QString());
@@ -383,12 +399,14 @@ void startSession(Session& session, QWidget* startWindow) {
     AlarmIo alarmIo;
     alarmIo.auxTabShown = [view] { return view->auxTabShown(); };
     session.alarm = new Alarm_Checker(*session.poller, alarmIo);
-    LinkIo linkIo;
-    linkIo.linkLost = [view] {
-        setEndReason(EndReason::LinkLost);
-        view->closeWindow();
-    };
-    session.link = new Socket_Checker(linkIo);
+    if (!session.link) {
+        LinkIo linkIo;
+        linkIo.linkLost = [view] {
+            setEndReason(EndReason::LinkLost);
+            view->closeWindow();
+        };
+        session.link = new Socket_Checker(linkIo);
+    }
     // A window whose construction stopped early has no I/O panel to refresh.
     if (session.window->io)
         session.io = new IO_Checker(*session.poller, session.window->io->watcherView(),
@@ -397,7 +415,8 @@ void startSession(Session& session, QWidget* startWindow) {
     session.poller->start();
     sleepSeconds(1.0);
     session.alarm->start();
-    session.link->connect();
+    if (!session.link->armed())
+        session.link->connect();
     session.link->start();
     if (session.io)
         session.io->start();
@@ -648,8 +667,21 @@ int runPendant(int argc, char** argv) {
         terminate->dialog()->hide();
         stopIfSignalled();
 
-        // 6. Start-up window and thread.
-        runStartupWindow();
+        // 6. Start-up window and thread. The link watcher arms the controller's watch there,
+        // so that a silent link script is seen.
+        LinkIo linkIo;
+        linkIo.linkLost = [&session] {
+            setEndReason(EndReason::LinkLost);
+            if (session.view)
+                session.view->closeWindow();
+        };
+        session.link = new Socket_Checker(linkIo);
+        StartupIo startupIo;
+        startupIo.armLink = [link = session.link](const std::function<void(const QString&)>& show) {
+            link->connect();
+            link->arm([&show](const std::string& line) { show(QString::fromStdString(line)); });
+        };
+        runStartupWindow(startupIo);
         // Shown during the address check, the terminate window holds its background from the
         // pixmap cache just emptied: it takes it again, to share it with the main window.
         terminate->dialog()->setStyleSheet(terminate->dialog()->styleSheet());
@@ -665,6 +697,8 @@ int runPendant(int argc, char** argv) {
 
         // 15. Until the main window closes.
         app.exec();
+        if (session.window)
+            message = session.window->exitReason;
     } catch (const Stopped&) {
     } catch (const std::exception& e) {
         setEndReason(EndReason::Failure);

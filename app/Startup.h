@@ -44,6 +44,7 @@ struct Session {
 void wireMaintenance(MainWindow& window);
 
 // Fills `session` as it goes, so the exit path finds what was started when a step fails.
+// A link watcher already in it (armed during start-up) is started as it is.
 void startSession(Session& session, QWidget* startWindow = nullptr);
 
 // Fetches a controller file over `ftp` (logged in to the user's home at first use), one
@@ -76,6 +77,10 @@ struct StartupIo {
     std::function<bool(Robot&)> open;
     // The tool version check: shows its lines through `show`; throws on failure.
     std::function<void(const std::function<void(const QString&)>& show)> versionCheck;
+    // Arms the controller's watch of the pendant (the link watcher's script), after the
+    // tools are checked, showing a silent script's waiting through `show`; throws when it
+    // cannot, which ends start-up. Unset: the link watcher arms it itself when it starts.
+    std::function<void(const std::function<void(const QString&)>& show)> armLink;
     std::function<void(double)> sleep;
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -230,18 +231,43 @@ int Socket_Checker::runProgram(const std::string& program, const std::vector<std
     return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
+std::string linkSilenceText(double seconds) {
+    return "Waiting for the link script.. (silent for " + std::to_string(std::llround(seconds)) +
+           " s)";
+}
+
+void Socket_Checker::arm(const std::function<void(const std::string&)>& show) {
+    if (!ssh_)
+        throw std::runtime_error("link watcher is not connected");
+    const Settings& s = settings();
+    ssh_->exec(std::string("chmod 755 ") + kLinkScript);
+    LOG_INFO("change the Permisision of 'socket_checker.sh'");
+    // The ping loop starts only once the controller watches the pendant: a silent script
+    // is waited for, said on the screen and in the log, and never ends the program.
+    FaultLog silence;
+    ssh_->firstLine(std::string(kLinkScript) + " " + shellQuote(s.pendantAddress),
+                    s.timeouts.linkFirstLine, [&](double waited) {
+                        silence.warn("silent", "link watcher: " + std::string(kLinkScript) +
+                                                   " has printed nothing for " +
+                                                   std::to_string(std::llround(waited)) +
+                                                   " s; still waiting for its first line");
+                        if (show)
+                            show(linkSilenceText(waited));
+                        return !workersStopping();
+                    });
+    if (silence.succeeded())
+        LOG_INFO("link watcher: the link script answered");
+    io_.sleep(0.1);
+    ssh_->disconnect();
+    armed_ = true;
+}
+
 void Socket_Checker::run() {
     running_ = true;
     try {
-        if (!ssh_)
-            throw std::runtime_error("link watcher is not connected");
-        const Settings& s = settings();
-        ssh_->exec(std::string("chmod 755 ") + kLinkScript);
-        LOG_INFO("change the Permisision of 'socket_checker.sh'");
-        ssh_->firstLine(std::string(kLinkScript) + " " + shellQuote(s.pendantAddress),
-                        s.timeouts.linkFirstLine);
-        io_.sleep(0.1);
-        ssh_->disconnect();
+        if (!armed_)
+            arm();
+        LOG_INFO("link watcher: pinging {} while the link lasts", settings().controllerAddress);
         // A short pause between answered pings: back to back, the ping runs alone take a
         // whole core of the board; a lost link is still found within about 1.2 s.
         while (io_.ping() == 0 && !workersStopping())

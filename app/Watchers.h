@@ -90,9 +90,16 @@ class Socket_Checker {
     void connect();
     // Closes it; harmless when closed.
     bool disconnect();
+    // Arms the controller's watch of the pendant on the connected session (start-up does
+    // this on its window): makes the link script executable, runs it with the pendant's
+    // address and waits for its first line, then closes the session. A silent script is
+    // waited for without end: every timeouts.linkFirstLine seconds of silence `show` gets a
+    // line saying so (logged too, at the lasting-fault cadence). Throws on SSH failures.
+    void arm(const std::function<void(const std::string&)>& show = {});
+    bool armed() const { return armed_.load(); }
     void start();
-    // Arms the controller's watch of the pendant, then pings until a ping fails; whatever
-    // ends it clears `rb` and closes the main window.
+    // Arms the watch unless arm() did, then pings until a ping fails; whatever ends it
+    // clears `rb` and closes the main window.
     void run();
     bool running() const { return running_.load(); }
 
@@ -109,7 +116,11 @@ class Socket_Checker {
     LinkIo io_;
     std::shared_ptr<SshSession> ssh_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> armed_{false};
 };
+
+// "Waiting for the link script.. (silent for 20 s)": what the start-up window shows.
+std::string linkSilenceText(double seconds);
 
 // Refreshes the I/O panel once a second: the digital inputs by reading them, the rest from
 // the poller's status line words. A failed cycle is logged and the next one follows; until a

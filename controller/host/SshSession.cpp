@@ -481,18 +481,33 @@ ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
 }
 
 std::string SshSession::firstLine(const std::string& command, double timeoutSeconds) {
+    return firstLine(command, timeoutSeconds, {});
+}
+
+std::string SshSession::firstLine(const std::string& command, double timeoutSeconds,
+                                  const std::function<bool(double)>& stillWaiting) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string what = "SSH command \"" + command + "\" on " + d_->where;
     if (d_->s == nullptr)
         throw HostError(Kind::Dropped, what + ": not connected");
     if (command.find('\0') != std::string::npos)
         throw HostError(Kind::Argument, "SSH command holds a NUL character");
-    const Deadline dl(timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout);
+    const double slice = timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout;
+    const Deadline dl(slice);
     ExecResult r;
     d_->guarded([&] {
         d_->limit(dl);
         Channel c(d_->open(command, dl));
-        d_->pump(c.get(), r, dl, true, what);
+        for (double waited = slice;; waited += slice) {
+            try {
+                d_->pump(c.get(), r, waited == slice ? dl : Deadline(slice), true, what);
+                return;
+            } catch (const HostError& e) {
+                if (e.kind() != Kind::Timeout || !stillWaiting || !ssh_is_connected(d_->s) ||
+                    !stillWaiting(waited))
+                    throw;
+            }
+        }
     });
     std::string line = r.out.substr(0, r.out.find('\n'));
     if (!line.empty() && line.back() == '\r')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,11 @@ class SshSession {
     // ends without a line end is returned as it stands. Throws Kind::Timeout when no line
     // arrives within `timeoutSeconds`.
     std::string firstLine(const std::string& command, double timeoutSeconds);
+    // As firstLine, but a command silent for `timeoutSeconds` is asked about: each time that
+    // passes without a line, `stillWaiting` gets the seconds waited so far and returns
+    // whether to go on waiting on the same channel (false throws Kind::Timeout).
+    std::string firstLine(const std::string& command, double timeoutSeconds,
+                          const std::function<bool(double waitedSeconds)>& stillWaiting);
 
     // SCP copies of one regular file that keep its modification and access times (and, on
     // upload, its permission bits). `remotePath` is the full path of the file.

@@ -278,6 +278,39 @@ TEST_F(IntegrationTest, AlarmWatcherAgainstTheController) {
     poller.disconnect();
 }
 
+// A link script that stays silent past its time-out is waited for: the silence is told
+// (for the start-up window) and logged, the watch is armed once it answers, and the program
+// goes on; before, the link watcher gave up after 10 s and ended the program.
+TEST_F(IntegrationTest, ASilentLinkScriptIsWaitedFor) {
+    Settings s = settings();
+    s.timeouts.linkFirstLine = 0.5;
+    setSettings(s);
+    vc->injectFault("ssh_delay",
+                    {{"command", "/opt/m470/tools/socket_checker.sh"}, {"seconds", 1.6}});
+    bool lost = false;
+    LinkIo io;
+    io.ping = [] { return 1; };
+    io.linkLost = [&] { lost = true; };
+    io.sleep = [](double) {};
+    Socket_Checker link(io);
+    link.connect();
+    std::vector<std::string> shown;
+    LogCapture log;
+    link.arm([&](const std::string& line) { shown.push_back(line); });
+    EXPECT_TRUE(link.armed());
+    EXPECT_FALSE(lost);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "Waiting for the link script.. (silent for 1 s)");
+    EXPECT_TRUE(log.has("has printed nothing for")) << log.text();
+    EXPECT_TRUE(log.has("the link script answered")) << log.text();
+    // Armed already: the watcher goes straight to its pings.
+    link.run();
+    EXPECT_TRUE(lost);
+    const QString journal = QString::fromUtf8(QJsonDocument(vc->journal("ssh")).toJson());
+    EXPECT_EQ(journal.count("chmod 755 /opt/m470/tools/socket_checker.sh"), 1)
+        << journal.toStdString();
+}
+
 // The controller gone while the alarm watcher asks every cycle: the refused reconnects are
 // logged once (then at a slow repeat with a count), not once per cycle.
 TEST_F(IntegrationTest, ALostChannelIsLoggedOnceNotEveryCycle) {

@@ -105,7 +105,8 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
     for (int ms : upMillis) {
         vc.clearJournal();
         run.start();
-        ASSERT_TRUE(run.waitForLog("change the Permisision of 'socket_checker.sh'", 90))
+        // The link watcher pings once the main window is up (its script was armed before).
+        ASSERT_TRUE(run.waitForLog("link watcher: pinging", 90))
             << run.logText().toStdString() << run.process().readAll().toStdString();
         QThread::msleep(ms);
         const QJsonArray sent = vc.journal(QStringLiteral("command"));
@@ -160,6 +161,23 @@ TEST(Program, RefusedVersionProbeEndsOnTheTerminateWindow) {
     EXPECT_EQ(run.process().exitCode(), kExitFailure);
     EXPECT_TRUE(run.logText().contains("Exception : Error! Unable to open rblib."))
         << run.logText().toStdString();
+}
+
+// The link script silent beyond its time-out at start: the program waits for it on the
+// start-up window instead of ending, then runs.
+TEST(Program, WaitsForASilentLinkScript) {
+    VirtualController vc;
+    vc.injectFault("ssh_delay", {{"command", "/opt/m470/tools/socket_checker.sh"}, {"seconds", 3}});
+    PendantRun run(vc, [](Settings& s) { s.timeouts.linkFirstLine = 1; });
+    run.start();
+    ASSERT_TRUE(run.waitForLog("link watcher: pinging", 90)) << run.logText().toStdString();
+    const QString log = run.logText();
+    EXPECT_TRUE(log.contains("socket_checker.sh has printed nothing for 1 s")) << log.toStdString();
+    EXPECT_TRUE(log.contains("the link script answered"));
+    EXPECT_FALSE(log.contains("Exception : "));
+    run.linkDown();
+    ASSERT_TRUE(run.finish(60));
+    EXPECT_EQ(run.process().exitCode(), 0);
 }
 
 // SSH logins refused: the controller clock cannot be set at start-up, which ends it.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Startup.h"
+#include "app/Watchers.h"
 #include "base/Settings.h"
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
@@ -190,6 +191,56 @@ TEST(InitWindow, FailedVersionCheckGoesOn) {
               (QStringList{"Opening Robot... 127.0.0.1", "Robot is Opened Successfully.",
                            "Fail to Check Version.."}));
     EXPECT_EQ(run.sleeps, (std::vector<double>{5.0, 3.0}));
+}
+
+// The link watch is armed on the start-up window after the tools: a silent link script is
+// shown there and waited for; a watch that cannot be armed ends start-up with its reason.
+TEST(InitWindow, ArmsTheLinkWatchAfterTheTools) {
+    useStagedForms();
+    struct Case {
+        const char* what;
+        bool versionFails;
+        bool armFails;
+        bool ok;
+        QStringList tail;  // after "Robot is Opened Successfully."
+    } cases[] = {
+        {"silent, then armed",
+         false,
+         false,
+         true,
+         {"Checking Version : 1.0.4.4", "Updating Version : 1.0.4.5",
+          "Waiting for the link script.. (silent for 10 s)",
+          "Waiting for the link script.. (silent for 20 s)", "VTP will start soon.. Please Wait!"}},
+        {"armed after a failed version check",
+         true,
+         false,
+         true,
+         {"Fail to Check Version..", "Waiting for the link script.. (silent for 10 s)",
+          "Waiting for the link script.. (silent for 20 s)"}},
+        {"cannot be armed",
+         false,
+         true,
+         false,
+         {"Checking Version : 1.0.4.4", "Updating Version : 1.0.4.5", "root login refused"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartupRun run;
+        run.versionFails = c.versionFails;
+        StartupIo io = run.io();
+        io.armLink = [&c](const std::function<void(const QString&)>& show) {
+            if (c.armFails)
+                throw std::runtime_error("root login refused");
+            show(QString::fromStdString(linkSilenceText(10)));
+            show(QString::fromStdString(linkSilenceText(20.2)));
+        };
+        initWindow w(io);
+        EXPECT_EQ(w.exec(), c.ok);
+        EXPECT_EQ(w.error(), c.ok ? QString() : QString("root login refused"));
+        EXPECT_EQ(
+            lines(w.textEdit()),
+            QStringList({"Opening Robot... 127.0.0.1", "Robot is Opened Successfully."}) + c.tail);
+    }
 }
 
 TEST(InitWindow, RefusedVersionProbeEndsStartUp) {
