@@ -177,7 +177,7 @@ TEST(Program, WaitsForASilentLinkScript) {
     EXPECT_FALSE(log.contains("Exception : "));
     run.linkDown();
     ASSERT_TRUE(run.finish(60));
-    EXPECT_EQ(run.process().exitCode(), 0);
+    EXPECT_EQ(run.process().exitCode(), kExitLinkLost);
 }
 
 // SSH logins refused: the controller clock cannot be set at start-up, which ends it.
