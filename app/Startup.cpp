@@ -508,10 +508,10 @@ std::string userName() {
     return std::to_string(::geteuid());
 }
 
-const char* reasonText(EndReason reason) {
+std::string reasonText(EndReason reason) {
     switch (reason) {
         case EndReason::Signal:
-            return "stopped by a signal";
+            return std::string("stopped by ") + signalName(shutdownSignal());
         case EndReason::LinkLost:
             return "the controller link was lost";
         case EndReason::Updated:
@@ -729,6 +729,9 @@ int runPendant(int argc, char** argv) {
             names += (names.empty() ? "" : ", ") + n;
         LOG_INFO("threads still in a call at the end: {}", names);
     }
+    // A signal that came before any event loop ran is the reason all the same.
+    if (shutdownSignal() != 0)
+        setEndReason(EndReason::Signal);
     const EndReason reason = endReason();
     const int code = exitStatus(reason);
     LOG_INFO("pendant ends: {} (exit status {})", reasonText(reason), code);

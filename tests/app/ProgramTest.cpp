@@ -256,7 +256,7 @@ TEST(Program, ASignalEndsItThroughTheExitPath) {
         const QString log = run.logText();
         const QString name = c.signal == SIGTERM ? "SIGTERM" : "SIGINT";
         EXPECT_TRUE(log.contains("pendant: " + name + " received, ending")) << log.toStdString();
-        EXPECT_TRUE(log.contains("pendant ends: stopped by a signal (exit status 0)"))
+        EXPECT_TRUE(log.contains("pendant ends: stopped by " + name + " (exit status 0)"))
             << log.toStdString();
         EXPECT_FALSE(log.contains("Exception : ")) << log.toStdString();
         if (c.stage == Case::MainWindow) {

@@ -200,7 +200,7 @@ if grep -qs "change the Permisision of 'socket_checker.sh'" "$r$work/Infolog"; t
   check "status 0 after SIGTERM" [ "$rc" = 0 ]
   for line in "pendant: SIGTERM received, ending" "robot permission released well." \
               "ssh disconnected well." "socket_checker disconnected well." \
-              "pendant ends: stopped by a signal (exit status 0)"; do
+              "pendant ends: stopped by SIGTERM (exit status 0)"; do
     check "logged: $line" grep -qF "$line" "$r$work/Infolog"
   done
 else
