@@ -12,9 +12,6 @@ namespace pendant {
 
 class PollerHealth {
   public:
-    // Seconds between two log lines of the same fault while it lasts.
-    static constexpr double kRepeatLogSeconds = FaultLog::kRepeatSeconds;
-
     struct Failure {
         bool markNotCurrent = false;  // first failure since the last good cycle
         bool log = false;
