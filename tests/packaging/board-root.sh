@@ -24,6 +24,14 @@ work=/home/pi/VP/exeFiles
 ip link set lo up
 
 tmp=$(mktemp -d)
+mkdir -p "$tmp/probe/upper" "$tmp/probe/work" "$tmp/probe/root"
+if ! mount -t overlay overlay -o "lowerdir=/,upperdir=$tmp/probe/upper,workdir=$tmp/probe/work" \
+  "$tmp/probe/root" 2>/dev/null; then
+  rm -rf "$tmp"
+  echo "skipped: no overlayfs over / here"
+  exit 77
+fi
+umount "$tmp/probe/root"
 roots=()
 vc_pid=
 pid=
