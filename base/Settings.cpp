@@ -43,6 +43,7 @@ const KeySpec kKeys[] = {
     {"pendant/address", Need::Optional},
     {"pendant/device_form", Need::Optional},
     {"pendant/ping_program", Need::Optional},
+    {"pendant/language", Need::Optional},
     {"accounts/user_name", Need::Optional},
     {"accounts/user_password", Need::Secret},
     {"accounts/root_name", Need::Optional},
@@ -206,6 +207,23 @@ void readSeconds(const Values& v, const std::string& key, double& out) {
     out = s;
 }
 
+// The file holds passwords: it never exists with wider permissions than 0600, and a reader
+// never sees half of it.
+void writePrivate(const std::string& path, const std::string& out) {
+    const QString file = QString::fromStdString(path);
+    const mode_t old = ::umask(077);
+    QSaveFile f(file);
+    const bool ok =
+        f.open(QIODevice::WriteOnly) &&
+        f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) &&
+        f.commit();
+    ::umask(old);
+    if (!ok)
+        throw SettingsError("settings: cannot write " + path + ": " +
+                            f.errorString().toStdString());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 }  // namespace
 
 DeviceForm Settings::defaultDeviceForm() {
@@ -218,6 +236,10 @@ DeviceForm Settings::defaultDeviceForm() {
 
 const char* deviceFormName(DeviceForm f) {
     return f == DeviceForm::Pendant ? "pendant" : "desktop";
+}
+
+const char* languageCode(Language l) {
+    return l == Language::Korean ? "ko" : "en";
 }
 
 bool isValidHostOrAddress(const std::string& t) {
@@ -397,6 +419,13 @@ Settings Settings::load(const std::string& path) {
     else
         bad("pendant/device_form", form, "pendant or desktop");
     readText(v, "pendant/ping_program", s.pingProgram);
+    const std::string language = text(v, "pendant/language", languageCode(s.language));
+    if (language == "en")
+        s.language = Language::English;
+    else if (language == "ko")
+        s.language = Language::Korean;
+    else
+        bad("pendant/language", language, "en or ko");
 
     readText(v, "accounts/user_name", s.user.name);
     readText(v, "accounts/user_password", s.user.password);
@@ -452,6 +481,7 @@ void Settings::write(const Settings& s, const std::string& path) {
         {"pendant/address", s.pendantAddress},
         {"pendant/device_form", deviceFormName(s.deviceForm)},
         {"pendant/ping_program", s.pingProgram},
+        {"pendant/language", languageCode(s.language)},
         {"accounts/user_name", s.user.name},
         {"accounts/user_password", s.user.password},
         {"accounts/root_name", s.root.name},
@@ -491,20 +521,72 @@ void Settings::write(const Settings& s, const std::string& path) {
         out += name.substr(sec.size() + 1) + "=" + iniValueText(value) + "\n";
     }
 
-    // The file holds passwords: it never exists with wider permissions than 0600, and a
-    // reader never sees half of it.
-    const QString file = QString::fromStdString(path);
-    const mode_t old = ::umask(077);
-    QSaveFile f(file);
-    const bool ok =
-        f.open(QIODevice::WriteOnly) &&
-        f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) &&
-        f.commit();
-    ::umask(old);
-    if (!ok)
-        throw SettingsError("settings: cannot write " + path + ": " +
-                            f.errorString().toStdString());
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    writePrivate(path, out);
+}
+
+void Settings::writeKey(const std::string& path, const std::string& key, const std::string& value) {
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == key.size())
+        throw SettingsError("settings: " + key + " is not section/key");
+    const std::string section = key.substr(0, slash), name = key.substr(slash + 1);
+    const std::string entry = name + "=" + iniValueText(value);
+    std::string content;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw SettingsError("settings: cannot read " + path);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    readIni(content, path);  // refuses a file that load would refuse
+    // By its mode, not by who runs: root may write anything.
+    if (!QFileInfo(QString::fromStdString(path)).permission(QFile::WriteOwner))
+        throw SettingsError("settings: " + path + " is read-only; " + key + " is not changed");
+
+    // Lines without their "\n"; a CR stays with its line.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < content.size();) {
+        std::size_t end = content.find('\n', at);
+        if (end == std::string::npos)
+            end = content.size();
+        lines.push_back(content.substr(at, end - at));
+        at = end + 1;
+    }
+    int keyLine = -1, sectionEnd = -1;
+    std::string current;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string t = lines[i];
+        if (!t.empty() && t.back() == '\r')
+            t.pop_back();
+        t = trimmed(t);
+        if (t.empty() || t[0] == ';' || t[0] == '#')
+            continue;
+        if (t[0] == '[') {
+            current = trimmed(t.substr(1, t.size() - 2));
+            if (current == section)
+                sectionEnd = static_cast<int>(i);
+            continue;
+        }
+        if (current != section)
+            continue;
+        sectionEnd = static_cast<int>(i);
+        if (trimmed(t.substr(0, t.find('='))) == name)
+            keyLine = static_cast<int>(i);
+    }
+    if (keyLine >= 0) {
+        const bool cr = !lines[keyLine].empty() && lines[keyLine].back() == '\r';
+        lines[keyLine] = entry + (cr ? "\r" : "");
+    } else if (sectionEnd >= 0) {
+        lines.insert(lines.begin() + sectionEnd + 1, entry);
+    } else {
+        if (!lines.empty() && !trimmed(lines.back()).empty())
+            lines.push_back("");
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+    }
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    writePrivate(path, out);
 }
 
 const Settings& settings() {

@@ -9,6 +9,9 @@ namespace pendant {
 
 enum class DeviceForm { Pendant, Desktop };
 
+// The language the screens are shown in; log and history lines stay English.
+enum class Language { English, Korean };
+
 struct Account {
     std::string name;
     std::string password;
@@ -37,6 +40,7 @@ struct Settings {
     std::string pendantAddress = "192.168.0.123";
     DeviceForm deviceForm = defaultDeviceForm();
     std::string pingProgram = "ping";
+    Language language = Language::English;
 
     Account user{"m470usr", ""};
     Account root{"root", ""};
@@ -97,6 +101,13 @@ struct Settings {
     // Writes every key with the values of `s` (mode 0600, replacing the file), quoted where
     // iniValueText says; a value that cannot be written (a line end) throws SettingsError.
     static void write(const Settings& s, const std::string& path);
+
+    // Sets one key ("section/key") in the file and leaves every other line as it was
+    // (comments, order, the other values): the setting page's language switch. The key's
+    // last line takes the value, or the key is added at the end of its section (the
+    // section at the end of the file). Throws SettingsError when the file cannot be read or
+    // written, or the value cannot be written (iniValueText).
+    static void writeKey(const std::string& path, const std::string& key, const std::string& value);
 };
 
 // One `key=value` line of a settings file.
@@ -125,6 +136,8 @@ class SettingsError : public std::runtime_error {
 };
 
 const char* deviceFormName(DeviceForm f);
+// "en" or "ko", as the settings file names the language.
+const char* languageCode(Language l);
 
 // The process-wide settings: set once by the entry before any thread starts.
 const Settings& settings();

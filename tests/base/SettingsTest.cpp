@@ -48,6 +48,7 @@ TEST(SettingsTest, AbsentKeysKeepTheirDefaults) {
     EXPECT_TRUE(s.root.password.empty());
     EXPECT_TRUE(s.loginId.empty());
     EXPECT_EQ(s.deviceForm, DeviceForm::Pendant);
+    EXPECT_EQ(s.language, pendant::Language::English);
     EXPECT_EQ(s.knownHosts, "known_hosts");
     EXPECT_FALSE(s.asCompany.empty());
     EXPECT_GT(s.timeouts.connect, 0.0);
@@ -76,6 +77,7 @@ known_hosts=/tmp/kh
 address=localhost
 device_form=desktop
 ping_program=/usr/local/bin/fakeping
+language=ko
 [accounts]
 user_name=u
 user_password=abcd
@@ -110,6 +112,7 @@ copies=2
     EXPECT_EQ(s.pendantAddress, "localhost");
     EXPECT_EQ(s.deviceForm, DeviceForm::Desktop);
     EXPECT_EQ(s.pingProgram, "/usr/local/bin/fakeping");
+    EXPECT_EQ(s.language, pendant::Language::Korean);
     EXPECT_EQ(s.user.name, "u");
     EXPECT_EQ(s.user.password, "abcd");
     EXPECT_EQ(s.root.password, "efgh1234");
@@ -156,17 +159,16 @@ TEST_P(SettingsBadValueTest, StopsNamingKeyAndValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SettingsBadValueTest,
-    ::testing::Values(BadValue{"controller", "command_port", "0"},
-                      BadValue{"controller", "command_port", "65536"},
-                      BadValue{"controller", "ssh_port", "22x"},
-                      BadValue{"controller", "ftp_port", "-21"},
-                      BadValue{"controller", "address", "127.0.0.300"},
-                      BadValue{"controller", "address", "bad host!"},
-                      BadValue{"pendant", "address", "-leading-dash"},
-                      BadValue{"pendant", "device_form", "tablet"},
-                      BadValue{"timeouts", "reply", "0"}, BadValue{"timeouts", "connect", "soon"},
-                      BadValue{"controller", "virtual", "yes"}, BadValue{"log", "level", "verbose"},
-                      BadValue{"log", "file_bytes", "1000"}, BadValue{"log", "copies", "-1"}),
+    ::testing::Values(
+        BadValue{"controller", "command_port", "0"},
+        BadValue{"controller", "command_port", "65536"}, BadValue{"controller", "ssh_port", "22x"},
+        BadValue{"controller", "ftp_port", "-21"}, BadValue{"controller", "address", "127.0.0.300"},
+        BadValue{"controller", "address", "bad host!"},
+        BadValue{"pendant", "address", "-leading-dash"},
+        BadValue{"pendant", "device_form", "tablet"}, BadValue{"timeouts", "reply", "0"},
+        BadValue{"timeouts", "connect", "soon"}, BadValue{"controller", "virtual", "yes"},
+        BadValue{"log", "level", "verbose"}, BadValue{"log", "file_bytes", "1000"},
+        BadValue{"log", "copies", "-1"}, BadValue{"pendant", "language", "korean"}),
     [](const ::testing::TestParamInfo<BadValue>& p) {
         return std::string(p.param.section) + "_" + p.param.key + "_" + std::to_string(p.index);
     });
@@ -209,6 +211,7 @@ TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
     s.virtualController = true;
     s.logLevel = "debug";
     s.logCopies = 0;
+    s.language = pendant::Language::Korean;
     Settings::write(s, path);
 
     struct stat st {};
@@ -224,6 +227,47 @@ TEST(SettingsTest, WrittenFileIsPrivateAndReadsBack) {
     EXPECT_TRUE(r.virtualController);
     EXPECT_EQ(r.logLevel, "debug");
     EXPECT_EQ(r.logCopies, 0);
+    EXPECT_EQ(r.language, pendant::Language::Korean);
+}
+
+// One key changed in place: the integrator's comments, order and other values stay.
+TEST(SettingsTest, WriteKeyChangesOnlyThatLine) {
+    const std::string place = kPlace;
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"replaced", place + "; the panel\n[pendant]\nlanguage=en\naddress=127.0.0.1\n",
+         place + "; the panel\n[pendant]\nlanguage=ko\naddress=127.0.0.1\n"},
+        {"the last of two (the one load takes)", place + "[pendant]\nlanguage=en\nlanguage=en\n",
+         place + "[pendant]\nlanguage=en\nlanguage=ko\n"},
+        {"added at the end of its section", place + "[pendant]\naddress=x\n\n[login]\nid=a\n",
+         place + "[pendant]\naddress=x\nlanguage=ko\n\n[login]\nid=a\n"},
+        {"added with its section", place, place + "\n[pendant]\nlanguage=ko\n"},
+        {"a CR line end kept", place + "[pendant]\r\n  language = en \r\nid=1\r\n",
+         place + "[pendant]\r\nlanguage=ko\r\nid=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const std::string path = writeIni(dir, c.before);
+        Settings::writeKey(path, "pendant/language", "ko");
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.after) << c.what;
+        EXPECT_EQ(Settings::load(path).language, pendant::Language::Korean) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+    }
+    QTemporaryDir dir;
+    const std::string path = writeIni(dir, place);
+    ::chmod(path.c_str(), 0400);
+    EXPECT_THROW(Settings::writeKey(path, "pendant/language", "ko"), SettingsError);
+    EXPECT_THROW(
+        Settings::writeKey(dir.filePath("none.ini").toStdString(), "pendant/language", "ko"),
+        SettingsError);
 }
 
 TEST(SettingsTest, FileModeRefusesWritersAndWarnsOfReaders) {
