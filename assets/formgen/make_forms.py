@@ -11,6 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "help"))
+import contents  # noqa: E402
 from uixml import CENTER, LEFT, RIGHT, Form, enum  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "_uiFiles")
@@ -855,22 +857,9 @@ def keyboard_forms():
 
 
 def help_contents():
-    """The contents tree from the user guide's chapter lines: a chapter of several pages
-    lists them as its children (the viewer maps rows to pages the same way)."""
-    guide = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "help", "guide.txt")
-    pages, chapters = [], []
-    with open(guide, encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("== "):
-                pages.append(line.split("|", 1)[1].strip())
-            elif line.startswith("chapter:"):
-                chapters.append((line[8:].strip(), len(pages)))
-    out = []
-    for i, (name, first) in enumerate(chapters):
-        last = chapters[i + 1][1] - 1 if i + 1 < len(chapters) else len(pages)
-        out.append((name, pages[first - 1:last] if last > first else []))
-    return out
+    """The contents tree from the user guide's chapter lines (assets/help/contents.py)."""
+    return contents.tree(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "help",
+                                      "guide.txt"))
 
 
 def help_form():
@@ -884,7 +873,8 @@ def help_form():
                        " QScrollBar:vertical { width: 30px; } QScrollBar:horizontal { height: 30px; }")
     tree.attr("headerVisible", False)
     tree.tree_columns(["Contents"])
-    tree.tree_items(help_contents())
+    # Translated by the viewer from each language's guide (helpContents), not by the form.
+    tree.tree_items(help_contents(), tr=False)
     stack = r.add("QStackedWidget", "helpPageList", 324, 14, 944, 686, currentIndex=0)
     for n in range(1, 23):
         pg = stack.page("userGuidePage{}".format(n))

@@ -4,7 +4,23 @@ The pendant's screen is a fixed 1280 x 800 panel, so the forms place their widge
 by coordinates; Designer opens and edits the result like any hand-made form.
 """
 
+import re
 import xml.etree.ElementTree as ET
+
+# Texts that read the same in every language stay out of the translations: numbers and
+# symbols, single letters (the keyboard's letter keys), capitals (model codes, levels, key
+# switch positions, I/O points: "KTE", "TEACH", "OUT 12", "J1 +") and the axis names.
+_NEUTRAL = re.compile(r"^(?:[^A-Za-z]*|[A-Za-z]|[A-Z0-9 +\-/.]+|(?:Aux ?\d|R[xyz]|[XYZ])(?:/J\d)?)$")
+# Properties that are never shown as words.
+_NEVER_TEXT = {"styleSheet", "objectName"}
+
+
+_WORDS = {"OK"}  # capitals that are words
+
+
+def neutral(text):
+    """True for a text no translation changes (see _NEUTRAL)."""
+    return text not in _WORDS and bool(_NEUTRAL.match(text))
 
 
 class Form:
@@ -46,7 +62,9 @@ class Form:
             f.write("\n")
 
 
-def _prop(el, name, value, stdset=None):
+def _prop(el, name, value, stdset=None, tr=True):
+    """tr=False: a text the code replaces (or that no translation changes), left out of the
+    translations so that a language change does not put the form's text back."""
     p = ET.SubElement(el, "property", name=name)
     if stdset is not None:
         p.set("stdset", "0")
@@ -67,7 +85,10 @@ def _prop(el, name, value, stdset=None):
         ET.SubElement(s, "width").text = str(value[0])
         ET.SubElement(s, "height").text = str(value[1])
     else:
-        ET.SubElement(p, "string").text = str(value)
+        st = ET.SubElement(p, "string")
+        st.text = str(value)
+        if not tr or name in _NEVER_TEXT or neutral(st.text):
+            st.set("notr", "true")
     return p
 
 
@@ -100,8 +121,8 @@ class Widget:
         if geometry:
             self.prop("geometry", (x, y, w, h))
 
-    def prop(self, name, value):
-        _prop(self.el, name, value)
+    def prop(self, name, value, tr=True):
+        _prop(self.el, name, value, tr=tr)
         return self
 
     def attr(self, name, value):
@@ -111,13 +132,16 @@ class Widget:
         elif isinstance(value, bool):
             ET.SubElement(a, "bool").text = "true" if value else "false"
         else:
-            ET.SubElement(a, "string").text = str(value)
+            st = ET.SubElement(a, "string")
+            st.text = str(value)
+            if neutral(st.text):
+                st.set("notr", "true")
         return self
 
-    def add(self, cls, name, x=0, y=0, w=10, h=10, text=None, style=None, **kw):
+    def add(self, cls, name, x=0, y=0, w=10, h=10, text=None, style=None, tr=True, **kw):
         c = Widget(self.form, self.el, cls, name, x, y, w, h)
         if text is not None:
-            c.prop("title" if cls == "QGroupBox" else "text", text)
+            c.prop("title" if cls == "QGroupBox" else "text", text, tr=tr)
         if style:
             c.prop("styleSheet", style)
         for k, v in kw.items():
@@ -152,14 +176,14 @@ class Widget:
             _prop(col, "text", t)
         return self
 
-    def tree_items(self, items):
+    def tree_items(self, items, tr=True):
         """items: list of (text, [child texts])"""
         for text, children in items:
             it = ET.SubElement(self.el, "item")
-            _prop(it, "text", text)
+            _prop(it, "text", text, tr=tr)
             for ch in children:
                 ci = ET.SubElement(it, "item")
-                _prop(ci, "text", ch)
+                _prop(ci, "text", ch, tr=tr)
         return self
 
     def combo_items(self, texts):
