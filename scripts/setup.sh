@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qtbase5-dev qttools5-dev qttools5-dev-tools
+  qttranslations5-l10n libhangul-dev
   libsdl2-dev libsdl2-mixer-dev
   libssh-dev libcurl4-openssl-dev
   nlohmann-json3-dev libspdlog-dev libgpiod-dev

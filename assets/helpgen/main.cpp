@@ -1,4 +1,5 @@
-// Renders the user guide (assets/help/guide.txt) to the help viewer's 22 page images:
+// Renders a user guide (assets/help/guide.txt, or its Korean guide.ko.txt) to the help
+// viewer's 22 page images:
 //   pendant_helpgen GUIDE OUTPUT_DIR [FONT_DIR]
 // writes OUTPUT_DIR/help_01.png ... help_22.png (944 x 686). A page whose text does not fit
 // fails the build instead of being cut.
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -29,7 +31,14 @@ struct Page {
     QStringList blocks;  // "p:...", "-:...", "!:..."
 };
 
-bool parse(const QString& path, std::vector<Page>& pages, QString& error) {
+// The captions under the screen map, in the guide's language ("whole:" and "marked:" lines
+// before the first page).
+struct Captions {
+    QString whole = QStringLiteral("The whole pendant");
+    QString marked = QStringLiteral("Marked: the part of the screen this page is about");
+};
+
+bool parse(const QString& path, std::vector<Page>& pages, Captions& captions, QString& error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         error = path + ": cannot be read";
@@ -67,6 +76,14 @@ bool parse(const QString& path, std::vector<Page>& pages, QString& error) {
             continue;
         }
         if (pages.empty()) {
+            if (line.startsWith(QLatin1String("whole:"))) {
+                captions.whole = line.mid(6).trimmed();
+                continue;
+            }
+            if (line.startsWith(QLatin1String("marked:"))) {
+                captions.marked = line.mid(7).trimmed();
+                continue;
+            }
             if (!line.isEmpty()) {
                 error = QStringLiteral("%1:%2: text before the first page").arg(path).arg(lineNo);
                 return false;
@@ -150,7 +167,8 @@ void drawMap(QPainter& p, const QRectF& map, const QRect& area) {
                       area.height() * sy));
 }
 
-bool render(const Page& page, const QString& family, const QString& file, QString& error) {
+bool render(const Page& page, const Captions& captions, const QString& family, const QString& file,
+            QString& error) {
     QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -165,8 +183,14 @@ bool render(const Page& page, const QString& family, const QString& file, QStrin
     title.setPixelSize(30);
     title.setBold(true);
     p.setFont(title);
+    if (QFontMetrics(title).horizontalAdvance(page.title) > 660) {
+        error = QStringLiteral("page %1: the title \"%2\" does not fit; shorten it")
+                    .arg(page.number)
+                    .arg(page.title);
+        return false;
+    }
     p.setPen(Qt::white);
-    p.drawText(QRectF(24, 0, 720, 70), Qt::AlignLeft | Qt::AlignVCenter, page.title);
+    p.drawText(QRectF(24, 0, 660, 70), Qt::AlignLeft | Qt::AlignVCenter, page.title);
     p.setPen(kAmber);
     title.setPixelSize(24);
     p.setFont(title);
@@ -180,9 +204,7 @@ bool render(const Page& page, const QString& family, const QString& file, QStrin
     p.setFont(small);
     p.setPen(kDark);
     p.drawText(QRectF(24, 302, 320, 60), Qt::AlignLeft | Qt::TextWordWrap,
-               page.area.isNull()
-                   ? QStringLiteral("The whole pendant")
-                   : QStringLiteral("Marked: the part of the screen this page is about"));
+               page.area.isNull() ? captions.whole : captions.marked);
 
     const QRectF textArea(368, 88, kWidth - 368 - 24, kHeight - 88 - 20);
     for (int px : {19, 18, 17, 16}) {
@@ -230,8 +252,9 @@ int main(int argc, char** argv) {
     if (!QFontDatabase().families().contains(family))
         family = QFont().defaultFamily();
     std::vector<Page> pages;
+    Captions captions;
     QString error;
-    if (!parse(QString::fromLocal8Bit(argv[1]), pages, error)) {
+    if (!parse(QString::fromLocal8Bit(argv[1]), pages, captions, error)) {
         std::fprintf(stderr, "pendant_helpgen: %s\n", qPrintable(error));
         return 1;
     }
@@ -240,7 +263,7 @@ int main(int argc, char** argv) {
     for (const Page& page : pages) {
         const QString file =
             out.filePath(QStringLiteral("help_%1.png").arg(page.number, 2, 10, QLatin1Char('0')));
-        if (!render(page, family, file, error)) {
+        if (!render(page, captions, family, file, error)) {
             std::fprintf(stderr, "pendant_helpgen: %s\n", qPrintable(error));
             return 1;
         }

@@ -1,0 +1,53 @@
+#include "base/Language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
+#include <memory>
+#include <vector>
+
+namespace pendant {
+
+namespace {
+
+Language gLanguage = Language::English;
+
+std::vector<std::unique_ptr<QTranslator>>& installed() {
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
+}
+
+}  // namespace
+
+QString setLanguage(Language language, const QString& dir) {
+    auto& translators = installed();
+    for (const auto& t : translators)
+        QCoreApplication::removeTranslator(t.get());
+    translators.clear();
+    gLanguage = language;
+
+    QStringList files;
+    if (language == Language::Korean)
+        files << QStringLiteral("qtbase_ko.qm") << QStringLiteral("pendant_ko.qm");
+    else
+        files << QStringLiteral("pendant_en.qm");
+    QStringList problems;
+    for (const QString& name : files) {
+        const QString path = QDir(dir).filePath(name);
+        auto t = std::make_unique<QTranslator>();
+        if (!t->load(path)) {
+            problems << QStringLiteral("language %1: %2 cannot be loaded")
+                            .arg(QString::fromLatin1(languageCode(language)), path);
+            continue;
+        }
+        QCoreApplication::installTranslator(t.get());
+        translators.push_back(std::move(t));
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+Language currentLanguage() {
+    return gLanguage;
+}
+
+}  // namespace pendant
