@@ -172,12 +172,15 @@ TEST(StagedTree, GivesTheStandInsOnlyToTheVirtualController) {
         EXPECT_EQ(readAll(vc.controllerPath("/opt/m470/tools/preprocessor.py")) == standIn, marked);
         EXPECT_EQ(readAll(vc.controllerPath("/opt/m470/tools/TP_version")),
                   marked ? QByteArray("1.0.4.5") : QByteArray("1.0.4.4"));
-        if (!marked)
-            for (const char* f : kControllerTools)
-                if (f != QLatin1String("/opt/m470/tools/TP_version"))
+        if (!marked) {
+            for (const char* f : kControllerTools) {
+                if (f != QLatin1String("/opt/m470/tools/TP_version")) {
                     EXPECT_EQ(readAll(vc.controllerPath(f)),
                               QByteArray("the controller's own ") + f)
                         << f;
+                }
+            }
+        }
     }
 }
 
