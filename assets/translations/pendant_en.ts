@@ -555,6 +555,10 @@ Check the controller, then restart the pendant.</source>
         <source>Done</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>helpDialog</name>

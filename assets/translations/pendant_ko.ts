@@ -570,6 +570,10 @@ Check the controller, then restart the pendant.</source>
         <source>Done</source>
         <translation>완료</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
 </context>
 <context>
     <name>helpDialog</name>
