@@ -631,9 +631,16 @@ int runPendant(int argc, char** argv) {
     Session session;
     // A signal ends the event loop that runs, and every one started after it, until the exit
     // path has taken over; closing the main window ends a held press first.
-    onShutdownSignal(&app, [&session, &app](int signal) {
-        LOG_INFO("pendant: {} received, ending", signalName(signal));
+    bool signalSeen = false;  // main thread
+    auto seeSignal = [&signalSeen] {
+        if (signalSeen || shutdownSignal() == 0)
+            return;
+        signalSeen = true;
+        LOG_INFO("pendant: {} received, ending", signalName(shutdownSignal()));
         setEndReason(EndReason::Signal);
+    };
+    onShutdownSignal(&app, [&session, &app, &seeSignal](int) {
+        seeSignal();
         if (session.window)
             session.window->close();
         requestWorkersStop();
@@ -707,6 +714,7 @@ int runPendant(int argc, char** argv) {
     }
 
     // Exit path.
+    seeSignal();
     if (!cleanUp(session, shutdownSignal() != 0 ? 1.0 : 0.0))
         LOG_WARNING("clean-up did not end within 1 s; the program ends without it");
 
@@ -729,9 +737,8 @@ int runPendant(int argc, char** argv) {
             names += (names.empty() ? "" : ", ") + n;
         LOG_INFO("threads still in a call at the end: {}", names);
     }
-    // A signal that came before any event loop ran is the reason all the same.
-    if (shutdownSignal() != 0)
-        setEndReason(EndReason::Signal);
+    // A signal that came while no event loop ran is seen here.
+    seeSignal();
     const EndReason reason = endReason();
     const int code = exitStatus(reason);
     LOG_INFO("pendant ends: {} (exit status {})", reasonText(reason), code);

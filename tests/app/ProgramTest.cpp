@@ -250,7 +250,7 @@ TEST(Program, ASignalEndsItThroughTheExitPath) {
         ASSERT_TRUE(run.finish(5)) << "still running after the unit's stop time-out";
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-        std::printf("%s: ended %.2f s after the signal\n", c.name, took);
+        std::printf("%s: ended %.3f s after the signal\n", c.name, took);
         EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process().exitCode(), kExitNormal);
         const QString log = run.logText();
