@@ -265,34 +265,47 @@ std::vector<double> tempTeachData::getCurJointXList() const {
     return entries(getCurPositionList_all(), 8, 16);
 }
 
-void tempTeachData::replace(int toolNo) {
+std::vector<std::pair<std::string, Cell>> tempTeachData::replaceValues(int toolNo) const {
     const PositionList p = getCurPositionList_all();
-    DataTable& t = get_dataFrame();
-    const auto r = static_cast<std::size_t>(curIndex_);
+    const DataTable& t = codec_.frames().teach;
+    std::vector<std::pair<std::string, Cell>> v;
     for (std::size_t i = 0; i < 6; ++i) {
-        t.set(kPose[i], r, p[i]);
+        v.emplace_back(kPose[i], p[i]);
     }
-    t.set("PosPosture", r, wholeEntry(p[6]));
-    t.set("PosMulti", r, wholeEntry(p[7]));
+    v.emplace_back("PosPosture", wholeEntry(p[6]));
+    v.emplace_back("PosMulti", wholeEntry(p[7]));
     for (std::size_t j = 0; j < 6; ++j) {
-        t.set(kJoints[j], r, p[8 + j]);
+        v.emplace_back(kJoints[j], p[8 + j]);
     }
     if (use_aux()) {
         // The flag may have turned on after a file without these columns was loaded.
-        const auto setIfPresent = [&t, r](const char* column, Cell value) {
+        const auto addIfPresent = [&t, &v](const char* column, Cell value) {
             if (t.hasColumn(column)) {
-                t.set(column, r, std::move(value));
+                v.emplace_back(column, std::move(value));
             }
         };
-        setIfPresent("Jnt7", p[14]);
-        setIfPresent("Jnt8", p[15]);
+        addIfPresent("Jnt7", p[14]);
+        addIfPresent("Jnt8", p[15]);
         for (std::size_t i = 0; i < 4; ++i) {
-            setIfPresent(kAux[i], p[16 + i]);
+            addIfPresent(kAux[i], p[16 + i]);
         }
-        setIfPresent("PosRbcoord", wholeEntry(p[20]));
+        addIfPresent("PosRbcoord", wholeEntry(p[20]));
     }
-    t.set("ToolNo", r, std::int32_t{toolNo});
-    t.set("DateTime", r, clock_());
+    v.emplace_back("ToolNo", std::int32_t{toolNo});
+    v.emplace_back("DateTime", clock_());
+    return v;
+}
+
+void tempTeachData::replace(int toolNo) {
+    replaceWith(replaceValues(toolNo));
+}
+
+void tempTeachData::replaceWith(const std::vector<std::pair<std::string, Cell>>& values) {
+    DataTable& t = get_dataFrame();
+    const auto r = static_cast<std::size_t>(curIndex_);
+    for (const auto& [column, value] : values) {
+        t.set(column, r, value);
+    }
     codec_.writeDataFrame();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "teach/DataTable.h"
@@ -81,6 +82,11 @@ class tempTeachData {
     // file. A write error reaches the caller; the table keeps the new values. The current
     // record is not refreshed.
     void replace(int toolNo);
+    // What replace(toolNo) writes into the current row, member by member, from one copy of
+    // the current position and the pendant clock: the Replace question shows it, and
+    // replaceWith then writes exactly what was shown.
+    std::vector<std::pair<std::string, Cell>> replaceValues(int toolNo) const;
+    void replaceWith(const std::vector<std::pair<std::string, Cell>>& values);
 
     DataTable& get_dataFrame() { return codec_.get_dfTeachData(); }
     std::string get_sVer() const { return codec_.get_sVer(); }
