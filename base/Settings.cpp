@@ -67,6 +67,8 @@ const KeySpec kKeys[] = {
     {"log/level", Need::Optional},
     {"log/file_bytes", Need::Optional},
     {"log/copies", Need::Optional},
+    {"teach/highlight_mm", Need::Optional},
+    {"teach/highlight_degrees", Need::Optional},
 };
 
 const KeySpec* findKey(const std::string& name) {
@@ -222,6 +224,15 @@ void writePrivate(const std::string& path, const std::string& out) {
         throw SettingsError("settings: cannot write " + path + ": " +
                             f.errorString().toStdString());
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void readLimit(const Values& v, const std::string& key, double& out) {
+    const std::string t = text(v, key, QString::number(out).toStdString());
+    bool ok = false;
+    const double x = QString::fromStdString(t).toDouble(&ok);
+    if (!ok || !(x > 0.0) || x > 1000.0)
+        bad(key, t, "a number more than 0 and at most 1000");
+    out = x;
 }
 
 }  // namespace
@@ -460,6 +471,8 @@ Settings Settings::load(const std::string& path) {
     readInteger(v, "log/file_bytes", s.logFileBytes, 65536, 1073741824,
                 "bytes, 65536 to 1073741824");
     readInteger(v, "log/copies", s.logCopies, 0, 100, "a number of old copies, 0 to 100");
+    readLimit(v, "teach/highlight_mm", s.highlightMillimetres);
+    readLimit(v, "teach/highlight_degrees", s.highlightDegrees);
     return s;
 }
 
@@ -505,6 +518,8 @@ void Settings::write(const Settings& s, const std::string& path) {
         {"log/level", s.logLevel},
         {"log/file_bytes", std::to_string(s.logFileBytes)},
         {"log/copies", std::to_string(s.logCopies)},
+        {"teach/highlight_mm", number(s.highlightMillimetres)},
+        {"teach/highlight_degrees", number(s.highlightDegrees)},
     };
     std::string out =
         "; Pendant settings. A value is everything after \"=\" as written; put it in double\n"

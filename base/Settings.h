@@ -75,6 +75,11 @@ struct Settings {
     long long logFileBytes = 10485760;
     int logCopies = 5;
 
+    // What a change of a taught point must exceed to be highlighted (the Replace question,
+    // the program's history): millimetres for positions, degrees for orientations and joints.
+    double highlightMillimetres = 10.0;
+    double highlightDegrees = 5.0;
+
     // Set by load: what is wrong with the file short of refusing it (its access mode,
     // unknown sections and keys, a key given twice, a secret left out), one line each, for
     // the caller to log once the log is open.

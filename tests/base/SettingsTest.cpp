@@ -57,6 +57,8 @@ TEST(SettingsTest, AbsentKeysKeepTheirDefaults) {
     EXPECT_EQ(s.logLevel, "info");
     EXPECT_EQ(s.logFileBytes, 10485760);
     EXPECT_EQ(s.logCopies, 5);
+    EXPECT_DOUBLE_EQ(s.highlightMillimetres, 10.0);
+    EXPECT_DOUBLE_EQ(s.highlightDegrees, 5.0);
     // Each secret left out is named once; nothing else is doubtful.
     EXPECT_EQ(s.warnings.size(), 6u);
     for (const char* key :
@@ -100,6 +102,9 @@ reply=2.5
 level=warning
 file_bytes=1048576
 copies=2
+[teach]
+highlight_mm=2.5
+highlight_degrees=1
 )"));
     EXPECT_EQ(s.logLevel, "warning");
     EXPECT_EQ(s.logFileBytes, 1048576);
@@ -122,6 +127,8 @@ copies=2
     EXPECT_DOUBLE_EQ(s.timeouts.connect, 0.5);
     EXPECT_DOUBLE_EQ(s.timeouts.reply, 2.5);
     EXPECT_DOUBLE_EQ(s.timeouts.send, pendant::Timeouts{}.send);
+    EXPECT_DOUBLE_EQ(s.highlightMillimetres, 2.5);
+    EXPECT_DOUBLE_EQ(s.highlightDegrees, 1.0);
 }
 
 struct BadValue {
@@ -168,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"pendant", "device_form", "tablet"}, BadValue{"timeouts", "reply", "0"},
         BadValue{"timeouts", "connect", "soon"}, BadValue{"controller", "virtual", "yes"},
         BadValue{"log", "level", "verbose"}, BadValue{"log", "file_bytes", "1000"},
-        BadValue{"log", "copies", "-1"}, BadValue{"pendant", "language", "korean"}),
+        BadValue{"log", "copies", "-1"}, BadValue{"pendant", "language", "korean"},
+        BadValue{"teach", "highlight_mm", "0"}, BadValue{"teach", "highlight_degrees", "-5"}),
     [](const ::testing::TestParamInfo<BadValue>& p) {
         return std::string(p.param.section) + "_" + p.param.key + "_" + std::to_string(p.index);
     });
