@@ -77,16 +77,38 @@ std::string freeBackupName(const std::vector<std::string>& taken, const std::str
     return name;
 }
 
+namespace {
+
+bool isBackupOf(const std::string& name, const std::string& file) {
+    const std::size_t n = file.size();
+    return !file.empty() && name.size() == n + 16 && name.compare(0, n, file) == 0 &&
+           name[n] == '_' && isDigits(name, n + 1, 8) && name[n + 9] == '_' &&
+           isDigits(name, n + 10, 6);
+}
+
+}  // namespace
+
+std::vector<std::string> backupsOf(const std::vector<std::string>& names, const std::string& file) {
+    std::vector<std::string> mine;
+    for (const auto& name : names)
+        if (isBackupOf(name, file))
+            mine.push_back(name);
+    std::sort(mine.begin(), mine.end());
+    mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+    return mine;
+}
+
+std::string backupTime(const std::string& name, const std::string& file) {
+    if (!isBackupOf(name, file))
+        return {};
+    const std::string s = name.substr(file.size() + 1);
+    return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(9, 2) +
+           ":" + s.substr(11, 2) + ":" + s.substr(13, 2);
+}
+
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names,
                                          const std::string& file, std::size_t keep) {
-    std::vector<std::string> mine;
-    const std::size_t n = file.size();
-    for (const auto& name : names) {
-        if (name.size() == n + 16 && name.compare(0, n, file) == 0 && name[n] == '_' &&
-            isDigits(name, n + 1, 8) && name[n + 9] == '_' && isDigits(name, n + 10, 6))
-            mine.push_back(name);
-    }
-    std::sort(mine.begin(), mine.end());
+    std::vector<std::string> mine = backupsOf(names, file);
     if (mine.size() <= keep)
         return {};
     mine.resize(mine.size() - keep);
@@ -179,11 +201,37 @@ bool Teaching_data::Json_Update(const std::string& file, std::string& error) {
 
 bool Teaching_data::Json_Update(const std::string& file, std::string& error,
                                 std::string& backupName) {
+    return storeFrom(localPath(file), file, error, backupName);
+}
+
+std::vector<std::string> Teaching_data::listBackups(const std::string& file) {
+    checkFileName(file);
+    try {
+        const std::vector<std::string> home = ftp_.listNames(home_);
+        if (std::find(home.begin(), home.end(), kBackupFolder) == home.end())
+            return {};
+        return backupsOf(ftp_.listNames(home_ + "/" + kBackupFolder), file);
+    } catch (const HostError& e) {
+        LOG_WARNING(e.what());
+        throw TransferError(e.what());
+    }
+}
+
+void Teaching_data::fetchTo(const std::string& remote, const std::string& localPath) {
+    try {
+        ftp_.retrieve(home_ + "/" + remote, localPath);
+    } catch (const HostError& e) {
+        LOG_WARNING(e.what());
+        throw TransferError(e.what());
+    }
+}
+
+bool Teaching_data::storeFrom(const std::string& local, const std::string& file, std::string& error,
+                              std::string& backupName) {
     backupName.clear();
     std::string step = "checking the name";
     try {
         checkFileName(file);
-        const std::string local = localPath(file);
         const std::string temp = "." + file + ".new";
         const std::string backupDir = home_ + "/" + kBackupFolder;
         // The poller's jog settings fetch waits until the whole sequence is done.

@@ -40,6 +40,14 @@ std::string freeBackupName(const std::vector<std::string>& taken, const std::str
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names,
                                          const std::string& file, std::size_t keep = 50);
 
+// The backups of `file` in a listing of the backup folder, oldest first: the names
+// file_YYYYMMDD_HHMMSS and nothing else, so a name taken from a listing is one plain name in
+// the backup folder.
+std::vector<std::string> backupsOf(const std::vector<std::string>& names, const std::string& file);
+// "pick_20210305_140709" of "pick" gives "2021-03-05 14:07:09"; empty when the name is not a
+// backup of `file`.
+std::string backupTime(const std::string& name, const std::string& file);
+
 // The pre-processor's result code: the first comma-separated field of the first output
 // line, without line ends and tabs, as an integer. Throws TransferError otherwise.
 int preprocessorCode(const std::string& output);
@@ -88,6 +96,17 @@ class Teaching_data {
     // The same; on success `backup` is the name the previous file has in the backup folder
     // (empty when the controller had none).
     bool Json_Update(const std::string& file, std::string& error, std::string& backup);
+    // The same with the content of another local file (a backup being put back): the
+    // controller's `file` becomes `source` after its own backup; the local copy is untouched.
+    bool storeFrom(const std::string& source, const std::string& file, std::string& error,
+                   std::string& backup);
+
+    // The names of the backups of `file` on the controller, oldest first (backupsOf); none
+    // when there is no backup folder. Throws TransferError when the listing fails.
+    std::vector<std::string> listBackups(const std::string& file);
+    // Retrieves the controller's `remote` (a path relative to the home folder) into
+    // `localPath`. Throws TransferError.
+    void fetchTo(const std::string& remote, const std::string& localPath);
 
     // The kept FTP connection, shared with the state poller (each operation takes the
     // client's lock).

@@ -298,10 +298,7 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
 INSTANTIATE_TEST_SUITE_P(Servers, TeachingIntegration,
                          ::testing::Values(test::HostServers::Python,
                                            test::HostServers::OpenSshVsftpd),
-                         [](const ::testing::TestParamInfo<test::HostServers>& p) {
-                             return std::string(
-                                 p.param == test::HostServers::Python ? "Python" : "OpenSshVsftpd");
-                         });
+                         [](const auto& p) { return test::serversId(p.param); });
 
 }  // namespace
 }  // namespace pendant

@@ -59,6 +59,20 @@ const char* serversName(HostServers s) {
     return "?";
 }
 
+const char* serversId(HostServers s) {
+    switch (s) {
+        case HostServers::Python:
+            return "Python";
+        case HostServers::OpenSshVsftpd:
+            return "OpenSshVsftpd";
+        case HostServers::OpenSshKbdVsftpd:
+            return "OpenSshKbdVsftpd";
+        case HostServers::DropbearVsftpd:
+            return "DropbearVsftpd";
+    }
+    return "Unknown";
+}
+
 void PrintTo(HostServers s, std::ostream* os) {
     *os << serversName(s);
 }

@@ -29,6 +29,8 @@ enum class HostServers {
     DropbearVsftpd,    // Dropbear, vsftpd
 };
 const char* serversName(HostServers servers);
+// A test name part: "Python", "OpenSshVsftpd", "OpenSshKbdVsftpd", "DropbearVsftpd".
+const char* serversId(HostServers servers);
 void PrintTo(HostServers servers, std::ostream* os);
 // Why these servers cannot run here (not root, a program missing); empty when they can.
 QString serversUnavailable(HostServers servers);

@@ -82,6 +82,42 @@ TEST(BackupName, NextFreeSecondWhenTaken) {
     EXPECT_THROW(freeBackupName({}, "pick", "2021-03-05"), TransferError);
 }
 
+// A name from the controller's listing is used as a path only when it is a backup of that
+// file: one plain name, the file's name, "_" and a stamp of digits.
+TEST(BackupName, OnlyBackupsOfThatFileFromAListing) {
+    const std::vector<std::string> listing = {
+        "pick_20261218_154007",
+        "pick_20261218_154009",
+        "pick_20261218_154007",
+        "../pick_20261218_154007",
+        "pick_20261218_154007/..",
+        "pick_2026121x_154007",
+        "pick_20261218_1540071",
+        "pick2_20261218_154007",
+        "pick_20261218_154008.bak",
+        "sub/pick_20261218_154008",
+        "pick_20261218-154008",
+        "pick",
+        "pick_20261218_154007_20261218_154007",  // a backup of "pick_20261218_154007"
+    };
+    EXPECT_EQ(backupsOf(listing, "pick"),
+              (std::vector<std::string>{"pick_20261218_154007", "pick_20261218_154009"}));
+    EXPECT_EQ(backupsOf(listing, "pick_20261218_154007"),
+              std::vector<std::string>{"pick_20261218_154007_20261218_154007"});
+    EXPECT_TRUE(backupsOf(listing, "").empty());
+
+    const struct {
+        const char* name;
+        const char* file;
+        const char* time;
+    } times[] = {{"pick_20261218_154007", "pick", "2026-12-18 15:40:07"},
+                 {"teach_data_19991231_235959", "teach_data", "1999-12-31 23:59:59"},
+                 {"pick_20261218_154007", "pic", ""},
+                 {"../x_20261218_154007", "x", ""}};
+    for (const auto& t : times)
+        EXPECT_EQ(backupTime(t.name, t.file), t.time) << t.name;
+}
+
 TEST(PreprocessorCode, FirstFieldOfFirstLine) {
     const std::pair<const char*, int> good[] = {
         {"3001,pick\n", 3001}, {"3002\n", 3002},    {"\t3004\t,x,y\r\n", 3004},
