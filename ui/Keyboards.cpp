@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -34,15 +33,6 @@ QString KeyLayout::letterCaption(int letter) const {
 
 QString KeyLayout::typed(const QString& caption) {
     return caption == QLatin1String("&&") ? QStringLiteral("&") : caption;
-}
-
-QString withoutLastCharacter(const QString& text) {
-    if (text.isEmpty())
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.toEnd();
-    const int start = finder.toPreviousBoundary();
-    return text.left(start < 0 ? text.size() - 1 : start);
 }
 
 KeyboardBase::KeyboardBase(const QString& form, const QRect& geometry, QWidget* parent)

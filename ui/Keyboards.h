@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include "ui/kit/KeyInput.h"
+
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -39,10 +41,6 @@ class KeyLayout {
     int caps_ = 0;
     int symbols_ = 0;
 };
-
-// Removes the last character the operator sees: a whole Korean syllable (or a surrogate
-// pair, or a base letter with its combining marks), never half of one.
-QString withoutLastCharacter(const QString& text);
 
 // One on-screen keyboard: its form, the key wiring (Keyboard_init) and the destination of
 // the typed text, which the three kinds differ in.
