@@ -50,4 +50,12 @@ Language currentLanguage() {
     return gLanguage;
 }
 
+bool hasTranslation(const char* context, const QString& text) {
+    const QByteArray source = text.toUtf8();
+    for (const auto& t : installed())
+        if (!t->translate(context, source.constData()).isNull())
+            return true;
+    return false;
+}
+
 }  // namespace pendant

@@ -17,4 +17,7 @@ namespace pendant {
 QString setLanguage(Language language, const QString& dir = QStringLiteral("../translations"));
 Language currentLanguage();
 
+// True when a translation in force holds `text` of `context` (a text may translate to itself).
+bool hasTranslation(const char* context, const QString& text);
+
 }  // namespace pendant

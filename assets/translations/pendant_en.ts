@@ -694,6 +694,21 @@ Check the controller, then restart the pendant.</source>
     </message>
 </context>
 <context>
+    <name>pendant</name>
+    <message>
+        <source>Checking Version : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updating Version : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening Robot... %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>postureDialog</name>
     <message>
         <source>Posture</source>

@@ -709,6 +709,21 @@ Check the controller, then restart the pendant.</source>
     </message>
 </context>
 <context>
+    <name>pendant</name>
+    <message>
+        <source>Checking Version : %1</source>
+        <translation>버전 확인 중 : %1</translation>
+    </message>
+    <message>
+        <source>Updating Version : %1</source>
+        <translation>버전 업데이트 중 : %1</translation>
+    </message>
+    <message>
+        <source>Opening Robot... %1</source>
+        <translation>로봇 연결 중... %1</translation>
+    </message>
+</context>
+<context>
     <name>postureDialog</name>
     <message>
         <source>Posture</source>

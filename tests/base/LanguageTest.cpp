@@ -38,6 +38,8 @@ TEST(LanguageTest, KoreanAndBackToEnglish) {
     EXPECT_EQ(pendant::currentLanguage(), Language::Korean);
     for (const Case& c : cases)
         EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.korean)) << c.source;
+    EXPECT_TRUE(pendant::hasTranslation("keyboardDialog", "Keyboard"));
+    EXPECT_FALSE(pendant::hasTranslation("keyboardDialog", "No such text"));
     EXPECT_EQ(pendant::setLanguage(Language::English, stageTranslations()), QString());
     for (const Case& c : cases)
         EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.source)) << c.source;

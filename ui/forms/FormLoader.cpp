@@ -91,6 +91,8 @@ QUiLoader& formLoader() {
         QCoreApplication::setLibraryPaths({});
         auto* l = new QUiLoader;
         QCoreApplication::setLibraryPaths(paths);
+        // A form's texts follow a language change (base/Language) by themselves.
+        l->setLanguageChangeEnabled(true);
         return l;
     }();
     return *loader;
