@@ -20,6 +20,7 @@
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "base/Worker.h"
+#include "controller/Hold.h"
 #include "controller/Robot.h"
 #include "controller/host/ShellQuote.h"
 #include "controller/host/SshSession.h"
@@ -278,6 +279,9 @@ void Socket_Checker::run() {
     // At the program's end the link is not lost: the exit path, under way, still releases
     // the permission on the channel.
     if (!workersStopping()) {
+        // Every held press stops first, its abortm (or "0") still on the channel when it
+        // answers; then the channel goes.
+        endAllHolds(PressEnd::LinkLost);
         motionState().retireRb();
         if (io_.linkLost)
             io_.linkLost();

@@ -1,5 +1,7 @@
 #include "controller/Hold.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -88,7 +90,10 @@ Hold::Hold(std::function<void(PressEnd, unsigned long long)> stop, Channel chann
         r.holds.push_back(this);
     }
     if (thread)
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "hold watch");
+            run();
+        });
 }
 
 Hold::~Hold() {
@@ -185,6 +190,7 @@ std::optional<PressEnd> Hold::endedBy() const {
 }
 
 void Hold::watchPass() {
+    ++passes_;
     std::optional<unsigned> pinned;
     bool silent = false;
     {

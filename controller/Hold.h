@@ -11,6 +11,7 @@
 // Each Hold has a watch thread of its own that sleeps while no press is live and, while one
 // is, checks the deadlines every kHoldPollMs.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -86,6 +87,8 @@ class Hold {
 
     // One check of the deadlines and the channel; the thread runs it.
     void watchPass();
+    // Checks made so far (the watch sleeps while no press is live).
+    unsigned long long watchPasses() const { return passes_.load(); }
 
   private:
     void run();
@@ -100,6 +103,7 @@ class Hold {
     Clock::time_point confirmedAt_{};
     std::optional<unsigned> session_;
     std::optional<PressEnd> endedBy_;
+    std::atomic<unsigned long long> passes_{0};
     std::thread thread_;
 };
 

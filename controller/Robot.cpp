@@ -20,6 +20,10 @@ void toStdout(const std::string& line) {
     std::fflush(stdout);
 }
 
+// Connection numbers are unique in the process, so that one client's connection is never
+// taken for another's.
+std::atomic<unsigned> connectionsMade{0};
+
 std::string excerpt(const std::string& text) {
     return text.size() <= 80 ? text : text.substr(0, 80) + "...";
 }
@@ -54,7 +58,7 @@ bool Robot::open() {
                 return false;
             }
             connectLog_.succeeded();
-            ++session_;
+            session_ = ++connectionsMade;
         }
         wanted_ = true;
     }
@@ -159,7 +163,7 @@ void Robot::ensureConnected() {
         throw;
     }
     connectLog_.succeeded();
-    ++session_;
+    session_ = ++connectionsMade;
     LOG_INFO("Robot reconnected to {}:{}", host_, port_);
 }
 

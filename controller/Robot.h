@@ -84,8 +84,9 @@ class Robot {
     void close() noexcept;
     bool isOpen() const;
     bool linearJoints() const { return linear_.load(std::memory_order_relaxed); }
-    // Connections made so far. The controller's motion permission belongs to one connection:
-    // a holder that sees this change has lost it.
+    // The connection in use (a number no other connection of the process had). The
+    // controller's motion permission belongs to one connection: a holder that sees this
+    // change has lost it.
     unsigned session() const { return session_.load(); }
 
     const std::string& host() const { return host_; }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "controller/ErrorTables.h"
+#include "controller/Robot.h"
 #include "controller/host/ShellQuote.h"
 #include "io/IoState.h"
 
@@ -76,11 +77,23 @@ int nextOutputPage(int page, bool huv, bool down) {
 }
 
 OutputPanel::OutputPanel(IOSet& io, OutputView& view, std::function<bool()> pressMode,
-                         ShellOpener shell)
-    : io_(io), view_(view), pressMode_(std::move(pressMode)), shell_(std::move(shell)) {
+                         ShellOpener shell, OutputHoldOptions hold)
+    : io_(io),
+      view_(view),
+      pressMode_(std::move(pressMode)),
+      shell_(std::move(shell)),
+      post_(std::move(hold.post)),
+      channel_(hold.channel),
+      hold_([this](PressEnd, unsigned long long n) { stopHeld(n); }, hold.channel, hold.thread) {
     assigned_.fill(-1);
     if (!shell_)
         shell_ = openRootShell;
+    if (!post_)
+        post_ = [](std::function<void()> f) { f(); };
+}
+
+OutputPanel::~OutputPanel() {
+    hold_.end(PressEnd::WindowClosed);
 }
 
 int OutputPanel::status(OutputId o) const {
@@ -103,24 +116,34 @@ void OutputPanel::showState(OutputId o, bool on) {
     view_.setLook(Place::Button, o, on ? Look::On : Look::Off);
 }
 
-bool OutputPanel::write(Place place, OutputId o, bool on, bool& known) {
+OutputPanel::Written OutputPanel::writeBit(Place place, OutputId o, bool on) const {
     const IoState& s = ioState();
     const int address = o.arm ? s.AOArr[static_cast<std::size_t>(o.n - 1)].load()
                               : s.DOArr[static_cast<std::size_t>(o.n - 1)].load();
-    known = true;
+    Written w;
     try {
         const Results r = io_.dout(address, on ? "1" : "0");
-        if (r.ok())
-            return true;
-        view_.setStatus(outputText(place, o, on) + " refused: " + commandErrorText(r));
+        if (r.ok()) {
+            w.ok = true;
+            return w;
+        }
+        w.error = outputText(place, o, on) + " refused: " + commandErrorText(r);
         LOG_WARNING("io {} {} refused: {}", outputName(o), on ? "ON" : "OFF", r.json().dump());
     } catch (const std::exception& e) {
         // No reply: the controller may or may not have switched the output.
-        known = false;
-        view_.setStatus(outputText(place, o, on) + " failed: " + e.what());
+        w.known = false;
+        w.error = outputText(place, o, on) + " failed: " + e.what();
         LOG_WARNING("io {} {} failed: {}", outputName(o), on ? "ON" : "OFF", e.what());
     }
-    return false;
+    return w;
+}
+
+bool OutputPanel::write(Place place, OutputId o, bool on, bool& known) {
+    const Written w = writeBit(place, o, on);
+    known = w.known;
+    if (!w.ok)
+        view_.setStatus(w.error);
+    return w.ok;
 }
 
 void OutputPanel::toggle(Place place, OutputId o) {
@@ -143,14 +166,31 @@ void OutputPanel::clicked(Place place, OutputId o) {
 
 void OutputPanel::pressed(Place place, OutputId o) {
     if (pressOutput(o) && pressMode_()) {
-        if (held_.count(o))
+        if (heldOutput() == o && hold_.live())
             return;
+        // One output held at a time: the one before ends first, and its "0" goes out now
+        // also when the thread that ended it has not come to it yet.
+        hold_.end(PressEnd::AnotherPress);
+        {
+            std::unique_lock<std::mutex> g(heldMutex_);
+            if (held_) {
+                const unsigned long long before = held_->number;
+                g.unlock();
+                stopHeld(before);
+            }
+        }
         bool known = true;
         const bool ok = write(place, o, true, known);
         // An output whose "1" may have arrived counts as held, so that its release ends it.
         if (ok || !known) {
-            held_.insert(o);
-            heldAt_[static_cast<std::size_t>(o.n - 1)] = place;
+            {
+                std::lock_guard<std::mutex> g(heldMutex_);
+                held_ = Held{o, place, hold_.number() + 1};
+            }
+            hold_.begin();
+            if (channel_)
+                if (auto rb = channel_())
+                    hold_.pin(rb->session());
         }
         if (ok) {
             view_.setStatus(outputText(place, o, true));
@@ -165,34 +205,64 @@ void OutputPanel::pressed(Place place, OutputId o) {
 }
 
 void OutputPanel::released(Place place, OutputId o) {
-    if (held_.count(o))
-        endPress(o);
+    (void)place;
+    if (heldOutput() == o)
+        hold_.end(PressEnd::Released);
 }
 
-void OutputPanel::endPress(OutputId o) {
-    held_.erase(o);
-    const Place place = heldAt_[static_cast<std::size_t>(o.n - 1)];
-    bool known = true;
-    if (write(place, o, false, known)) {
+void OutputPanel::pressLost(PressEnd why) {
+    hold_.end(why);
+}
+
+void OutputPanel::confirmPress() {
+    hold_.confirm();
+}
+
+bool OutputPanel::holding() const {
+    return hold_.live();
+}
+
+std::optional<OutputId> OutputPanel::heldOutput() const {
+    std::lock_guard<std::mutex> g(heldMutex_);
+    if (!held_)
+        return std::nullopt;
+    return held_->output;
+}
+
+void OutputPanel::stopHeld(unsigned long long number) {
+    OutputId o;
+    Place place = Place::Tile;
+    {
+        std::lock_guard<std::mutex> g(heldMutex_);
+        if (!held_ || held_->number != number)
+            return;
+        o = held_->output;
+        place = held_->place;
+        held_.reset();
+    }
+    const Written w = writeBit(place, o, false);
+    post_([this, o, place, w] { showReleased(o, place, w); });
+}
+
+void OutputPanel::showReleased(OutputId o, Place place, const Written& w) {
+    if (w.ok) {
         pending_.erase(o);
         view_.setStatus(outputText(place, o, false));
         set_IOHistory(outputName(o), "OFF");
         view_.setLook(place, o, Look::Released);
     } else {
+        view_.setStatus(w.error);
         pending_.insert(o);
+        pendingAt_[static_cast<std::size_t>(o.n - 1)] = place;
     }
-}
-
-void OutputPanel::pressLost() {
-    const std::set<OutputId> held = held_;
-    for (const OutputId& o : held)
-        endPress(o);
 }
 
 void OutputPanel::retryReleases() {
     const std::set<OutputId> pending = pending_;
-    for (const OutputId& o : pending)
-        endPress(o);
+    for (const OutputId& o : pending) {
+        const Place place = pendingAt_[static_cast<std::size_t>(o.n - 1)];
+        showReleased(o, place, writeBit(place, o, false));
+    }
 }
 
 void OutputPanel::inputChanged(int n, bool on) {
@@ -210,7 +280,7 @@ void OutputPanel::update_DO_triggered(const std::string& text) {
         const OutputId o{false, n};
         const char c = text[static_cast<std::size_t>(n - 1)];
         // A failed release is over once the controller reports the output off.
-        if (c == '0' && !held_.count(o))
+        if (c == '0' && heldOutput() != o)
             pending_.erase(o);
         if (press && pressOutput(o))
             continue;
@@ -252,8 +322,8 @@ void OutputPanel::assignedOutputs(const std::array<long long, 8>& addresses) {
             view_.setOutputLabel(k, normalLabel(k));
         } else {
             const OutputId o{false, k};
-            if (held_.count(o))
-                endPress(o);
+            if (heldOutput() == o)
+                hold_.end(PressEnd::Disabled);
             view_.setOutputEnabled(k, false);
             set_text_assigned_output_triggered(k - 1, fn);
         }

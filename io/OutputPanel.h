@@ -5,13 +5,21 @@
 // controller's states, the outputs the controller drives itself, the history line of each
 // switching, and the pendant-connection marker. Main thread only; the I/O watcher's reports
 // reach it through IoView calls posted to the main thread.
+//
+// An output held in press mode is a hold-to-run press (controller/Hold.h): however it ends,
+// also when the screen stops confirming it, the connection it was switched on goes or the
+// controller stops answering, its "0" is written by the thread that ended it, and what the
+// screen shows follows on the main thread.
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "controller/Hold.h"
 #include "controller/host/SshSession.h"
 #include "io/IOSet.h"
 #include "io/IoView.h"
@@ -27,6 +35,7 @@ struct OutputId {
     int n = 1;
     bool operator<(const OutputId& o) const { return arm != o.arm ? arm < o.arm : n < o.n; }
     bool operator==(const OutputId& o) const { return arm == o.arm && n == o.n; }
+    bool operator!=(const OutputId& o) const { return !(*this == o); }
 };
 
 class OutputView {
@@ -73,24 +82,37 @@ std::string outputText(Place place, OutputId o, bool on);
 // The teaching page's output page after Up or Down: 0..3 digital pages, 4 arm outputs.
 int nextOutputPage(int page, bool huv, bool down);
 
+// How the held output's press is watched.
+struct OutputHoldOptions {
+    // The command channel the press runs on; unset, only the confirmations are watched.
+    Hold::Channel channel;
+    // Runs a change of the screen on the main thread (at once when unset).
+    std::function<void(std::function<void()>)> post;
+    // Starts the hold's watch thread.
+    bool thread = true;
+};
+
 class OutputPanel : public IoView {
   public:
     // `io` writes the outputs (the main window's IOSet); `pressMode` tells press mode.
     OutputPanel(IOSet& io, OutputView& view, std::function<bool()> pressMode,
-                ShellOpener shell = {});
+                ShellOpener shell = {}, OutputHoldOptions hold = {});
+    ~OutputPanel() override;
 
     void clicked(Place place, OutputId o);
     void pressed(Place place, OutputId o);
     void released(Place place, OutputId o);
-    // The press of every held output is over, whatever ended it: each goes back to "0".
-    void pressLost();
-    // Outputs held now, and held outputs whose "0" could not be written yet.
-    bool holding() const { return !held_.empty(); }
+    // The press of the held output is over, whatever ended it: it goes back to "0".
+    void pressLost(PressEnd why = PressEnd::Failed);
+    // The screen still holds the output.
+    void confirmPress();
+    // An output held now, and held outputs whose "0" could not be written yet.
+    bool holding() const;
+    std::optional<OutputId> heldOutput() const;
     bool releasePending() const { return !pending_.empty(); }
-    const std::set<OutputId>& held() const { return held_; }
-    Place heldPlace(OutputId o) const { return heldAt_[static_cast<std::size_t>(o.n - 1)]; }
     // Writes "0" again to each output whose release failed.
     void retryReleases();
+    const Hold& hold() const { return hold_; }
 
     // The output's last reported state, 1 on.
     int outputStatus(OutputId o) const { return status(o); }
@@ -114,13 +136,22 @@ class OutputPanel : public IoView {
     void set_IOHistory(const std::string& name, const std::string& mode);
 
   private:
+    struct Written {
+        bool ok = false;
+        bool known = true;  // false: no reply, the output may or may not have switched
+        std::string error;  // the status text of a failed write
+    };
     int status(OutputId o) const;
     void setStatus(OutputId o, int value);
     void showState(OutputId o, bool on);
-    // Writes "1" or "0"; true when the controller took it. Says why in the status label
-    // otherwise; `known` is false when the outcome cannot be known (no reply).
+    // Writes "1" or "0" (any thread: the channel and the log only).
+    Written writeBit(Place place, OutputId o, bool on) const;
+    // The same, saying why in the status label when the controller did not take it.
     bool write(Place place, OutputId o, bool on, bool& known);
-    void endPress(OutputId o);
+    // The stop of the held output's press `number`: "0", from the thread that ended it.
+    void stopHeld(unsigned long long number);
+    // What the screen shows once its "0" went out (main thread).
+    void showReleased(OutputId o, Place place, const Written& w);
     void toggle(Place place, OutputId o);
 
     IOSet& io_;
@@ -131,10 +162,20 @@ class OutputPanel : public IoView {
     std::string lastAO_ = "0000";
     std::array<int, 32> assigned_;
     bool assignedKnown_ = false;
-    std::set<OutputId> held_;
     std::set<OutputId> pending_;
-    std::array<Place, 32> heldAt_{};
+    std::array<Place, 32> pendingAt_{};
     bool current_ = true;
+    std::function<void(std::function<void()>)> post_;
+    mutable std::mutex heldMutex_;
+    struct Held {
+        OutputId output;
+        Place place = Place::Tile;
+        unsigned long long number = 0;  // the hold's press
+    };
+    std::optional<Held> held_;  // under heldMutex_
+    Hold::Channel channel_;
+    // Last: its watch thread ends before the rest goes.
+    Hold hold_;
 };
 
 }  // namespace pendant

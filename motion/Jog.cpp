@@ -1,5 +1,7 @@
 #include "motion/Jog.h"
 
+#include <pthread.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -313,6 +315,7 @@ jog::jog(JogOptions options)
     }
     if (options_.threads)
         thread_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "motion");
             try {
                 run();
             } catch (const std::exception& e) {
@@ -386,6 +389,7 @@ void jog::run() {
 
 std::optional<std::chrono::milliseconds> jog::motionPass() {
     using std::chrono::milliseconds;
+    ++passes_;
     std::optional<milliseconds> next;
     auto sooner = [&next](milliseconds m) {
         if (!next || m < *next)
@@ -758,6 +762,25 @@ void jog::abortWithPermission(const char* what) {
         return;
     try {
         const auto s = permission.take(*rb);
+        rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
+        if (s)
+            permission.give(*rb, *s);
+    } catch (const std::exception& e) {
+        LOG_WARNING("{} abortm: {}", what, e.what());
+    }
+}
+
+void jog::abortForPress(const char* what) {
+    const auto pinned = press.session();
+    if (!pinned) {
+        abortWithPermission(what);
+        return;
+    }
+    auto rb = channel();
+    if (!rb)
+        return;
+    try {
+        const auto s = permission.take(*rb, *pinned);
         rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
         if (s)
             permission.give(*rb, *s);

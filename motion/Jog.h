@@ -215,6 +215,8 @@ class jog {
     // until the next pass is needed, or none when nothing is held or armed.
     std::optional<std::chrono::milliseconds> motionPass();
     void watchPass() { press.watchPass(); }
+    // Passes the motion thread made so far (it sleeps while nothing is held or armed).
+    unsigned long long motionPasses() const { return passes_.load(); }
     // Segments of the continuous jog as the spec's rbmotion did, one pass.
     void rbmotion();
 
@@ -263,8 +265,12 @@ class jog {
     // Posts status and history of a motion thread (any thread).
     MoveView& moveView() { return movePort_; }
     JogPanel& panel() { return jogPort_; }
-    // The stop action of press `m`: abortm with the permission; any thread.
+    // abortm with the permission, for a move that never began its press; any thread.
     void abortWithPermission(const char* what);
+    // The stop action of a move's or a path check's press: abortm, with the permission while
+    // the press's connection stands (a connection that went took the motion with it, and a
+    // new one gets no permission for that press); any thread.
+    void abortForPress(const char* what);
 
   private:
     struct JogPress {
@@ -310,6 +316,7 @@ class jog {
     std::condition_variable wakeCv_;
     bool woken_ = false;
     std::atomic<bool> quit_{false};
+    std::atomic<unsigned long long> passes_{0};
     std::thread thread_;
 
   public:

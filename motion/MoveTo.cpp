@@ -193,7 +193,7 @@ MoveTo::Report MoveTo::send(const MoveCommand& c, const std::string& text, bool 
 
 void MoveTo::stop(PressEnd why) {
     (void)why;
-    core_.abortWithPermission("move");
+    core_.abortForPress("move");
 }
 
 // The release of a move button: the press's stop, or the Part's abort when no press was

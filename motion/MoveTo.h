@@ -171,8 +171,10 @@ class PathCheck {
     std::optional<bool> Teach_path_check_motion_cycle() { return poll(false); }
     std::optional<bool> Teach_path_check_motion_step() { return poll(true); }
     bool check_arrived_path(int kind);
-    // Teach_remove_target / Teach_target_list_clear.
     void setIndexes(int index);
+    // Teach_remove_target / Teach_target_list_clear: the indexes, and no row highlighted by
+    // the check any more.
+    void listChanged(int index);
 
     std::atomic<int> path_index{0};
     std::atomic<int> last_path_index{0};
@@ -226,6 +228,10 @@ class PathCheck {
     std::atomic<double> moveSpd_{40.0};
     std::atomic<double> jntSpd_{2.0};
     std::atomic<unsigned long long> pressNumber_{0};
+    // The row the check highlighted last (the target moved to), or -1.
+    std::atomic<int> highlighted_{-1};
+    // The row a step press sends when the highlight is the check's own, or -1.
+    std::atomic<int> nextRow_{-1};
     std::optional<unsigned> session_;  // the permission of the press, motion thread only
     int queueFailures_ = 0;            // motion thread only
     std::optional<TwoStage> held_;     // the button held, main thread only

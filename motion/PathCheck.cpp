@@ -114,6 +114,12 @@ void PathCheck::setIndexes(int index) {
     last_path_index = index;
 }
 
+void PathCheck::listChanged(int index) {
+    setIndexes(index);
+    highlighted_ = -1;
+    nextRow_ = -1;
+}
+
 bool PathCheck::held() const {
     return path_flag && core_.press.liveAs(pressNumber_);
 }
@@ -137,7 +143,7 @@ void PathCheck::stop(PressEnd why) {
     path_flag = false;
     step_flag = false;
     std::lock_guard<std::mutex> l(send_);
-    core_.abortWithPermission("path check");
+    core_.abortForPress("path check");
 }
 
 void PathCheck::endRun(const std::string& status, PressEnd why) {
@@ -190,22 +196,29 @@ std::optional<bool> PathCheck::poll(bool step) {
     const int n = static_cast<int>(list_.size());
     const int r = path_index;
     if (r < n) {
-        view_.selectRow(r);
         if (step && !step_flag.exchange(false)) {
-            // This press's step has arrived; the next row waits for the next press.
+            // This press's step has arrived; the next row waits for the next press, and the
+            // highlight stays on the target reached.
+            nextRow_ = r;
             core_.press.end(PressEnd::Done);
             return std::nullopt;
         }
+        // The highlight follows the target being moved to; a press that ends before it is
+        // there sends it again.
+        highlighted_ = r;
+        nextRow_ = r;
+        view_.selectRow(r);
         return sendRow(*rb, r) ? std::nullopt : std::optional<bool>(false);
     }
-    // The list is done: the button stays armed for the next hold.
+    // The list is done: the button stays armed for the next hold, which starts again at the
+    // first row; the highlight stays on the last target, where the robot is.
     path_flag = false;
     core_.press.end(PressEnd::Done);
     core_.thread_flag.finished(step ? Motion::PathStep : Motion::Cycle);
     buttons_.arm(step ? TwoStage::Step : TwoStage::Cycle);
     buttons_.wait_flag = step ? 4 : 3;
     setIndexes(0);
-    view_.selectRow(0);
+    nextRow_ = 0;
     return true;
 }
 
@@ -350,10 +363,16 @@ void PathCheck::Teach_run_target_Step_pressed() {
     if (!pressed(TwoStage::Step, "Path Check (Step)", "Are you sure to check Path 1 Step?",
                  "step path check"))
         return;
+    // The next row, unless the operator chose another than the one the check highlighted.
     const int cur = view_.currentRow();
     {
         std::lock_guard<std::mutex> l(send_);
-        path_index = cur >= 0 ? cur : last_path_index.load();
+        if (cur >= 0 && cur != highlighted_)
+            path_index = cur;
+        else if (cur >= 0 && nextRow_ >= 0)
+            path_index = nextRow_.load();
+        else
+            path_index = last_path_index.load();
         path_flag = true;
         step_flag = true;
         session_.reset();

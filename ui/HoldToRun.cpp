@@ -12,66 +12,57 @@ namespace pendant {
 HoldToRun::HoldToRun(QObject* parent) : QObject(parent) {
     timer_.setInterval(kConfirmEveryMs);
     connect(&timer_, &QTimer::timeout, this, &HoldToRun::confirm);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (held_ && now != held_)
+    // The focus moving away from where it was (focus arriving in a window that had none is
+    // its activation, not an input elsewhere).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (active_ && old && now != held_)
             end(PressEnd::Focus);
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (held_ && s != Qt::ApplicationActive)
+        if (active_ && s != Qt::ApplicationActive)
             end(PressEnd::ApplicationInactive);
     });
 }
 
-HoldToRun::~HoldToRun() {
-    if (held_)
-        end(PressEnd::WindowClosed);
+void HoldToRun::adopt(QWidget* control) {
+    control->setFocusPolicy(Qt::NoFocus);
 }
 
 void HoldToRun::wire(QAbstractButton* button, HoldEngine engine) {
+    adopt(button);
     connect(button, &QAbstractButton::pressed, this,
             [this, button, engine] { press(button, engine); });
     connect(button, &QAbstractButton::released, this, [this, button] { release(button); });
 }
 
 void HoldToRun::press(QWidget* control, HoldEngine engine) {
-    if (held_ && held_ != control)
+    lastEnd_.reset();
+    if (active_ && held_ != control)
         end(PressEnd::AnotherPress);
+    active_ = true;
     held_ = control;
     isButton_ = qobject_cast<QAbstractButton*>(control) != nullptr;
     engine_ = std::move(engine);
-    owned_ = !engine_.owner.isNull();
-    lastEnd_.reset();
-    endedWhilePressing_.reset();
     qApp->installEventFilter(this);
     timer_.start();
-    pressing_ = true;
     try {
-        if (engine_.press && engineAlive())
+        if (engine_.press)
             engine_.press();
     } catch (const std::exception& e) {
         LOG_WARNING("press: {}", e.what());
     }
-    pressing_ = false;
-    // The press may have ended while its handler ran (a box it opened, a lost touch) before
-    // the engine's press began: tell the engine again now that it has.
-    if (endedWhilePressing_) {
-        if (engine_.lost && engineAlive())
-            engine_.lost(*endedWhilePressing_);
-        return;
-    }
-    if (held_ == control && engine_.confirm && engineAlive())
-        engine_.confirm();
 }
 
 void HoldToRun::release(QWidget* control) {
-    if (!held_ || held_ != control)
+    if (!active_ || held_ != control)
         return;
+    active_ = false;
     held_ = nullptr;
     timer_.stop();
     qApp->removeEventFilter(this);
     lastEnd_ = PressEnd::Released;
     try {
-        if (engine_.release && engineAlive())
+        if (engine_.release)
             engine_.release();
     } catch (const std::exception& e) {
         LOG_WARNING("release: {}", e.what());
@@ -79,16 +70,15 @@ void HoldToRun::release(QWidget* control) {
 }
 
 void HoldToRun::end(PressEnd why) {
-    if (!held_)
+    if (!active_)
         return;
+    active_ = false;
     held_ = nullptr;
     timer_.stop();
     qApp->removeEventFilter(this);
     lastEnd_ = why;
-    if (pressing_)
-        endedWhilePressing_ = why;
     try {
-        if (engine_.lost && engineAlive())
+        if (engine_.lost)
             engine_.lost(why);
     } catch (const std::exception& e) {
         LOG_WARNING("press lost: {}", e.what());
@@ -97,20 +87,16 @@ void HoldToRun::end(PressEnd why) {
 
 void HoldToRun::confirm() {
     QWidget* c = held_;
-    if (!c) {
-        timer_.stop();
-        return;
-    }
-    // Taking the focus away, for one, clears a button's pressed state without a release.
-    if (isButton_ && !static_cast<QAbstractButton*>(c)->isDown())
+    // setDown(false), for one, clears a button's pressed state without a release.
+    if (!c || (isButton_ && !static_cast<QAbstractButton*>(c)->isDown()))
         return end(PressEnd::NotDown);
-    if (engine_.confirm && engineAlive())
+    if (engine_.confirm)
         engine_.confirm();
 }
 
 bool HoldToRun::eventFilter(QObject* watched, QEvent* event) {
     QWidget* c = held_;
-    if (!c)
+    if (!active_ || !c)
         return false;
     switch (event->type()) {
         case QEvent::EnabledChange:

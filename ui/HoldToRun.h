@@ -8,7 +8,9 @@
 // the window deactivated or closed, the application inactive, the touch cancelled, another
 // control pressed. It tells the control's engine press, release, confirm (every
 // kConfirmEveryMs while held) and lost(why); the engine ends the press itself when the
-// confirmations stop (controller/Hold.h). One control is held at a time.
+// confirmations stop (controller/Hold.h), which also covers a press handler that would move
+// after a box it opened had ended the hold. One control is held at a time; a control held
+// while its screen goes is ended by that screen.
 
 #include <QObject>
 #include <QPointer>
@@ -23,14 +25,13 @@ class QWidget;
 
 namespace pendant {
 
-// What the helper tells the engine of one control.
+// What the helper tells the engine of one control. The functions must stay callable as
+// long as the control exists (they hold what they use, not the screen that wired them).
 struct HoldEngine {
     std::function<void()> press;    // the press handler (it may open boxes)
     std::function<void()> release;  // the control's own release
     std::function<void()> confirm;  // the control is still held
     std::function<void(PressEnd)> lost;
-    // The screen whose functions these are: once it is gone, none of them is called.
-    QPointer<QObject> owner;
 };
 
 inline constexpr int kConfirmEveryMs = 20;
@@ -39,17 +40,19 @@ class HoldToRun : public QObject {
     Q_OBJECT
   public:
     explicit HoldToRun(QObject* parent = nullptr);
-    ~HoldToRun() override;
 
     // A button's pressed and released signals go to `engine` through the helper.
     void wire(QAbstractButton* button, HoldEngine engine);
+    // A control that press() will hold: it never takes the keyboard focus, so no key presses
+    // it and no focus change releases it behind the helper's back. wire() does this.
+    static void adopt(QWidget* control);
     // For controls without signals of their own (a tile's frame or label under the touch
     // routing): the press and the release.
     void press(QWidget* control, HoldEngine engine);
     void release(QWidget* control);
 
-    QWidget* held() const { return held_.data(); }
-    // How the last press ended, and whether it ended while its press handler ran.
+    QWidget* held() const { return active_ ? held_.data() : nullptr; }
+    // How the last press ended.
     std::optional<PressEnd> lastEnd() const { return lastEnd_; }
 
   protected:
@@ -58,15 +61,12 @@ class HoldToRun : public QObject {
   private:
     void confirm();
     void end(PressEnd why);
-    bool engineAlive() const { return !owned_ || engine_.owner; }
 
     QPointer<QWidget> held_;
+    bool active_ = false;  // a press is held (its control may have gone since)
     bool isButton_ = false;
     HoldEngine engine_;
-    bool owned_ = false;
     QTimer timer_;
-    bool pressing_ = false;
-    std::optional<PressEnd> endedWhilePressing_;
     std::optional<PressEnd> lastEnd_;
 };
 

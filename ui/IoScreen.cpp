@@ -16,8 +16,10 @@
 #include "base/Log.h"
 #include "device/Devices.h"
 #include "io/IoState.h"
+#include "motion/MotionState.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgBox.h"
+#include "ui/PostToScreen.h"
 #include "ui/TouchRouter.h"
 #include "ui/forms/FormLoader.h"
 
@@ -130,12 +132,18 @@ IoScreen::IoScreen(MainWindow* window, IoChannel channel)
     : QObject(window),
       window_(window),
       io_(std::move(channel)),
-      panel_(io_, *this, [window] { return window->IOstate_mode == QLatin1String("Press"); }) {
+      panel_(
+          io_, *this, [window] { return window->IOstate_mode == QLatin1String("Press"); }, {},
+          OutputHoldOptions{[] { return motionState().rb(); },
+                            [this](std::function<void()> f) { postToScreen(this, std::move(f)); },
+                            true}),
+      hold_(window->holdToRun) {
     using forms::child;
     for (int n = 1; n <= 32; ++n) {
         const QString k = QString::number(n);
         tchOutBtn[n - 1] = child<QPushButton>(window, "tchOutBtn_" + k);
         tchOutLbl[n - 1] = child<QLabel>(window, "tchOutLbl_" + k);
+        tchOutFrame[n - 1] = child<QWidget>(window, "tchOutFrame_" + k);
         DOBtn[n - 1] = child<QPushButton>(window, "DO" + k + "Btn");
     }
     for (int n = 1; n <= 4; ++n) {
@@ -160,16 +168,56 @@ IoScreen::IoScreen(MainWindow* window, IoChannel channel)
     tchGrprOutBtn_Down = child<QPushButton>(window, QStringLiteral("tchGrprOutBtn_Down"));
     staleAreas = {child<QWidget>(window, QStringLiteral("DITable")), DOStackedWidget,
                   child<QWidget>(window, QStringLiteral("AIOTable")), Tch_IO_Control};
-    pressWatch_.setInterval(30);
-    connect(&pressWatch_, &QTimer::timeout, this, &IoScreen::watchPress);
+    retry_.setInterval(100);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        panel_.retryReleases();
+        if (!panel_.releasePending())
+            retry_.stop();
+    });
 }
 
-IoScreen::~IoScreen() = default;
+IoScreen::~IoScreen() {
+    // An output held while the screen goes is written "0" here.
+    panel_.pressLost(PressEnd::WindowClosed);
+}
 
 std::shared_ptr<IoView> IoScreen::watcherView() {
     if (!watcherView_)
         watcherView_ = std::make_shared<PostingIoView>(this);
     return watcherView_;
+}
+
+bool IoScreen::held(OutputId o) const {
+    return pressOutput(o) && window_->IOstate_mode == QLatin1String("Press");
+}
+
+HoldEngine IoScreen::heldOutput(Place place, OutputId o) {
+    // The panel lives with the screen: once the screen is gone there is nothing to tell.
+    QPointer<IoScreen> self(this);
+    HoldEngine e;
+    e.press = [self, place, o] {
+        if (self)
+            self->panel_.pressed(place, o);
+    };
+    e.release = [self, place, o] {
+        if (!self)
+            return;
+        self->panel_.released(place, o);
+        if (self->panel_.releasePending())
+            self->retry_.start();
+    };
+    e.confirm = [self] {
+        if (self)
+            self->panel_.confirmPress();
+    };
+    e.lost = [self](PressEnd why) {
+        if (!self)
+            return;
+        self->panel_.pressLost(why);
+        if (self->panel_.releasePending())
+            self->retry_.start();
+    };
+    return e;
 }
 
 void IoScreen::wire(QPushButton* button, Place place, OutputId o, bool release) {
@@ -179,16 +227,19 @@ void IoScreen::wire(QPushButton* button, Place place, OutputId o, bool release) 
         panel_.clicked(place, o);
         button->setChecked(panel_.outputStatus(o) == 1);
     });
-    connect(button, &QPushButton::pressed, this, [this, place, o] {
-        if (!o.arm)
-            touchHeld_.erase(o.n);
-        panel_.pressed(place, o);
-        if (panel_.holding() || panel_.releasePending())
-            pressWatch_.start();
+    if (pressOutput(o))
+        HoldToRun::adopt(button);
+    connect(button, &QPushButton::pressed, this, [this, button, place, o] {
+        if (held(o) && hold_)
+            hold_->press(button, heldOutput(place, o));
+        else
+            panel_.pressed(place, o);
     });
     if (release)
-        connect(button, &QPushButton::released, this,
-                [this, place, o] { panel_.released(place, o); });
+        connect(button, &QPushButton::released, this, [this, button] {
+            if (hold_)
+                hold_->release(button);
+        });
 }
 
 void IoScreen::IO_init() {
@@ -227,19 +278,20 @@ void IoScreen::IO_init() {
     // The tiles' frames and labels reach the same handlers through the touch routing.
     if (TouchRouter* touch = window_->touch) {
         touch->hooks.outputPressed = [this](int n) {
-            touchHeld_.insert(n);
-            panel_.pressed(Place::Tile, OutputId{false, n});
-            if (panel_.holding() || panel_.releasePending())
-                pressWatch_.start();
+            const OutputId o{false, n};
+            if (held(o) && hold_)
+                hold_->press(tchOutFrame[n - 1], heldOutput(Place::Tile, o));
+            else
+                panel_.pressed(Place::Tile, o);
         };
         touch->hooks.outputReleased = [this](int n) {
-            touchHeld_.erase(n);
-            panel_.released(Place::Tile, OutputId{false, n});
+            if (hold_)
+                hold_->release(tchOutFrame[n - 1]);
         };
         touch->hooks.outputClicked = [this](int n) {
             // The routing tells release from click by the model; a held output ends either way.
-            touchHeld_.erase(n);
-            panel_.released(Place::Tile, OutputId{false, n});
+            if (hold_)
+                hold_->release(tchOutFrame[n - 1]);
             panel_.clicked(Place::Tile, OutputId{false, n});
             tchOutBtn[n - 1]->setChecked(panel_.outputStatus(OutputId{false, n}) == 1);
         };
@@ -252,34 +304,8 @@ void IoScreen::IO_init() {
         };
     }
 
-    // Every way a held output's press can end without its release signal.
-    window_->installEventFilter(this);
-    connect(window_->ui.pageList, &QStackedWidget::currentChanged, this,
-            [this] { panel_.pressLost(); });
-    connect(Tch_IO_Control, &QStackedWidget::currentChanged, this, [this] { panel_.pressLost(); });
-    connect(DOStackedWidget, &QStackedWidget::currentChanged, this, [this] { panel_.pressLost(); });
-    if (auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("IOTabWidget")))
-        connect(tabs, &QTabWidget::currentChanged, this, [this] { panel_.pressLost(); });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (s != Qt::ApplicationActive)
-            panel_.pressLost();
-    });
-
     // Nothing read yet.
     setStatesCurrent(false);
-}
-
-bool IoScreen::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Close:
-        case QEvent::Hide:
-        case QEvent::WindowDeactivate:
-            panel_.pressLost();
-            break;
-        default:
-            break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QPushButton* IoScreen::control(Place place, OutputId o) const {
@@ -287,28 +313,6 @@ QPushButton* IoScreen::control(Place place, OutputId o) const {
     if (o.arm)
         return place == Place::Tile ? tchAOutBtn[i] : AOBtn[i];
     return place == Place::Tile ? tchOutBtn[i] : DOBtn[i];
-}
-
-void IoScreen::watchPress() {
-    if (panel_.releasePending())
-        panel_.retryReleases();
-    const bool boxOpen = QApplication::activeModalWidget() || QApplication::activePopupWidget();
-    const std::set<OutputId> held = panel_.held();
-    for (const OutputId& o : held) {
-        QPushButton* b = control(panel_.heldPlace(o), o);
-        // A tile held through its frame or label has no pressed button: its release comes
-        // through the touch routing, the rest of the checks hold all the same.
-        const bool down =
-            b->isDown() || (panel_.heldPlace(o) == Place::Tile && touchHeld_.count(o.n));
-        if (boxOpen || !down || !b->isEnabled() || !b->isVisible()) {
-            touchHeld_.erase(o.n);
-            panel_.released(panel_.heldPlace(o), o);
-        }
-    }
-    if (!panel_.holding())
-        touchHeld_.clear();
-    if (!panel_.holding() && !panel_.releasePending())
-        pressWatch_.stop();
 }
 
 void IoScreen::setLook(Place place, OutputId output, Look look) {

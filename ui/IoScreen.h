@@ -1,7 +1,8 @@
 #pragma once
 
 // The I/O page and the teaching page's output tiles: wires the form's widgets to the output
-// logic (io/OutputPanel.h) and applies its changes on the main thread.
+// logic (io/OutputPanel.h) and applies its changes on the main thread. Outputs held in press
+// mode go through the held-press helper (ui/HoldToRun).
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 #include "io/IOSet.h"
 #include "io/OutputPanel.h"
+#include "ui/HoldToRun.h"
 
 class QAbstractButton;
 class QFrame;
@@ -75,11 +77,12 @@ class IoScreen : public QObject, private OutputView {
     void message(const std::string& title, const std::string& text) override;
     void setPressEntry(bool on) override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void wire(QPushButton* button, Place place, OutputId o, bool release);
     QPushButton* control(Place place, OutputId o) const;
-    // Ends held outputs whose press is gone without a release signal.
-    void watchPress();
+    // The held-press helper's view of output o touched at `control`.
+    HoldEngine heldOutput(Place place, OutputId o);
+    // Outputs 1, 2, 3 and 6 in press mode are held; every other touch previews.
+    bool held(OutputId o) const;
     void showOutputPage();
 
     MainWindow* window_;
@@ -96,9 +99,11 @@ class IoScreen : public QObject, private OutputView {
     QPushButton* tchGrprOutBtn_Up = nullptr;
     QPushButton* tchGrprOutBtn_Down = nullptr;
     std::array<QWidget*, 4> staleAreas{};
-    QTimer pressWatch_;
-    // Digital tiles held through their frame or label (touch routing).
-    std::set<int> touchHeld_;
+    // The tiles' frames: the control a touch on a frame or its label holds.
+    std::array<QWidget*, 32> tchOutFrame{};
+    QPointer<HoldToRun> hold_;
+    // Writes a failed "0" again while one is pending.
+    QTimer retry_;
     std::shared_ptr<IoView> watcherView_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,11 +127,13 @@ void JogScreen::JOG_init() {
             LOG_WARNING("Teach_spdradiobutton_clicked: {}", e.what());
         }
     };
+    // One of the two is always checked: a click on the checked one changes nothing.
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(pchBtn_);
+    modes->addButton(spdBtn_);
     modeSwitch(pchBtn_->isChecked());
-    connect(pchBtn_, &QRadioButton::clicked, this,
-            [this, modeSwitch] { modeSwitch(pchBtn_->isChecked()); });
-    connect(spdBtn_, &QRadioButton::clicked, this,
-            [this, modeSwitch] { modeSwitch(!spdBtn_->isChecked()); });
+    connect(pchBtn_, &QRadioButton::clicked, this, [modeSwitch] { modeSwitch(true); });
+    connect(spdBtn_, &QRadioButton::clicked, this, [modeSwitch] { modeSwitch(false); });
 
     jog_->Teach_dialradiobutton_clicked(lnr_[0]->isChecked());
     connect(lnr_[0], &QRadioButton::clicked, this,
@@ -159,20 +162,20 @@ void JogScreen::JOG_init() {
         const std::string kind = b.kind;
         const std::string axis = b.axis;
         const int sign = b.sign;
-        std::weak_ptr<jog> weak = jog_;
+        std::shared_ptr<jog> j = jog_;
+        QPointer<QLineEdit> tool = tool_;
         HoldEngine e;
-        e.owner = this;
-        e.press = [this, kind, sign, axis] {
+        e.press = [j, tool, kind, sign, axis] {
             try {
-                jog_->jogPressed(kind, sign, axis, tool_->text() != QLatin1String("No Tool"));
+                j->jogPressed(kind, sign, axis, tool && tool->text() != QLatin1String("No Tool"));
             } catch (const std::exception& ex) {
                 LOG_WARNING("jog press: {}", ex.what());
-                status(ex.what());
+                j->panel().status(ex.what());
             }
         };
-        e.release = [this] { jog_->Teach_jog_released(); };
-        e.confirm = [this] { jog_->confirmPress(); };
-        e.lost = [this](PressEnd why) { jog_->releaseLost(why); };
+        e.release = [j] { j->Teach_jog_released(); };
+        e.confirm = [j] { j->confirmPress(); };
+        e.lost = [j](PressEnd why) { j->releaseLost(why); };
         if (hold_)
             hold_->wire(button, e);
     }

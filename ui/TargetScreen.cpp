@@ -157,28 +157,24 @@ void TargetScreen::wire() {
 }
 
 void TargetScreen::hold(QAbstractButton* b, void (MoveTo::*press)(), void (MoveTo::*release)()) {
-    MoveTo* m = &core_->moves;
-    jog* core = core_.get();
+    std::shared_ptr<jog> core = core_;
     HoldEngine e;
-    e.owner = this;
-    e.press = [m, press] { (m->*press)(); };
-    e.release = [m, release] { (m->*release)(); };
+    e.press = [core, press] { (core->moves.*press)(); };
+    e.release = [core, release] { (core->moves.*release)(); };
     e.confirm = [core] { core->confirmPress(); };
-    e.lost = [m](PressEnd why) { m->pressLost(why); };
+    e.lost = [core](PressEnd why) { core->moves.pressLost(why); };
     if (hold_)
         hold_->wire(b, e);
 }
 
 void TargetScreen::holdPath(QAbstractButton* b, void (PathCheck::*press)(),
                             void (PathCheck::*release)()) {
-    PathCheck* p = &core_->path;
-    jog* core = core_.get();
+    std::shared_ptr<jog> core = core_;
     HoldEngine e;
-    e.owner = this;
-    e.press = [p, press] { (p->*press)(); };
-    e.release = [p, release] { (p->*release)(); };
+    e.press = [core, press] { (core->path.*press)(); };
+    e.release = [core, release] { (core->path.*release)(); };
     e.confirm = [core] { core->confirmPress(); };
-    e.lost = [p](PressEnd why) { p->pressLost(why); };
+    e.lost = [core](PressEnd why) { core->path.pressLost(why); };
     if (hold_)
         hold_->wire(b, e);
 }
@@ -256,14 +252,14 @@ void TargetScreen::Teach_remove_target() {
         std::fprintf(stderr, "Teach_remove_target: no current row\n");
         return;
     }
-    core_->path.setIndexes(*index);
+    core_->path.listChanged(*index);
     refreshTable();
     selectRow(*index);
 }
 
 void TargetScreen::Teach_target_list_clear() {
     core_->list.clear();
-    core_->path.setIndexes(0);
+    core_->path.listChanged(0);
     refreshTable();
     selectRow(0);
 }

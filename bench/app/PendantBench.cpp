@@ -11,6 +11,8 @@
 //     the help viewer has shown its 22 pages;
 //   - the same memory on X11 (a private Xvfb, when installed), beside the floor there, with
 //     the GL libraries mapped;
+//   - the wake-ups (context switches) per second of each thread on each idle page, by name
+//     (the motion threads: "motion", "hold watch");
 //   - the command channel beside raw TCP (the controller bench).
 //
 // The floor is pendant_bench_floor beside it (Qt alone, the main form and the fonts, no
@@ -211,13 +213,34 @@ std::string mappedGl() {
     return list.empty() ? "none" : list;
 }
 
+// Context switches of each thread of this process (its wake-ups, mostly), by thread name.
+std::map<std::string, long long> threadSwitches() {
+    std::map<std::string, long long> out;
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream status(("/proc/self/task/" + tid + "/status").toStdString());
+        std::string line, name;
+        long long n = 0;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0)
+                name = line.substr(line.find_first_not_of(" \t", 5));
+            else if (line.find("ctxt_switches:") != std::string::npos)
+                n += std::atoll(line.substr(line.find(':') + 1).c_str());
+        }
+        out[name] += n;
+    }
+    return out;
+}
+
 struct PageFigures {
     double own = 0, children = 0, resident = 0, peak = 0;
+    std::map<std::string, double> wakeups;  // per second, by thread name
 };
 
 // Runs the event loop for `secs` and measures this process's CPU use and memory.
 PageFigures measurePage(double secs) {
     const auto c0 = cpuSeconds();
+    const auto s0 = threadSwitches();
     const auto t0 = Clock::now();
     PageFigures p;
     QTimer sample;
@@ -231,7 +254,18 @@ PageFigures measurePage(double secs) {
     p.children = (c1.second - c0.second) / wall * 100.0;
     p.resident = residentMiB();
     p.peak = std::max(p.peak, p.resident);
+    for (const auto& [name, n] : threadSwitches()) {
+        const auto before = s0.find(name);
+        p.wakeups[name] = static_cast<double>(n - (before == s0.end() ? 0 : before->second)) / wall;
+    }
     return p;
+}
+
+void printWakeups(const char* page, const PageFigures& p) {
+    std::printf("wake-ups/s %-9s", page);
+    for (const auto& [name, rate] : p.wakeups)
+        std::printf(" %s %.1f;", name.c_str(), rate);
+    std::printf("\n");
 }
 
 void pollerFigures(double span) {
@@ -465,6 +499,8 @@ int main(int argc, char** argv) {
                 "resident %6.1f MiB (peak %6.1f, floor %6.1f)   over %.0f s\n",
                 page.name, p.own, p.children, p.own + p.children, p.resident, p.peak,
                 floor.residentMiB, secs);
+        if (!x11Child)
+            printWakeups(page.name, p);
     }
     if (x11Child) {
         std::printf("X11CHILD %.1f %.1f %.1f %s %s\n", residentMiB(), peak, largeBlocksMiB(),

@@ -77,6 +77,29 @@ TEST_F(JogEngineTest, ConstructionRetriesThePermissionThenSetsUpTheController) {
     EXPECT_NE(log.text().find("Success Acquire Permission"), std::string::npos);
 }
 
+// Idle means asleep: with nothing held or armed neither thread wakes, and once a press ends
+// both go back to sleep.
+TEST_F(JogEngineTest, IdleThreadsSleep) {
+    auto j = make(true);
+    auto passes = [&] { return j->motionPasses() + j->press.watchPasses(); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its first look around
+    const auto idle = passes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(passes(), idle) << "woke up with nothing held";
+    {
+        Confirmer confirmer(*j);
+        j->jogPressed("linear", 1, "X", false);
+        ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, mark) >= 2; }));
+        j->Teach_jog_released();
+    }
+    EXPECT_GT(passes(), idle);
+    ASSERT_TRUE(FakeController::waitFor([&] { return j->permission_flag == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto after = passes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(passes(), after) << "woke up after the press";
+}
+
 TEST_F(JogEngineTest, SpeedFormulasAndLabels) {
     struct Case {
         const char* model;

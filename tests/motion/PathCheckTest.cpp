@@ -202,6 +202,7 @@ TEST_F(PathCheckTest, CycleHeldToTheEnd) {
     }
     ASSERT_TRUE(waitFor([&] { return idle(); }));
     EXPECT_EQ(moves(), 3u);
+    EXPECT_EQ(view.last("row:"), "2") << "the highlight stays on the last target reached";
     EXPECT_EQ(moveX(0), 200);
     EXPECT_EQ(moveX(2), 400);
     EXPECT_TRUE(t->buttons.isArmed(TwoStage::Cycle));  // "Cycle\n(Hold)" stays
@@ -239,11 +240,12 @@ TEST_F(PathCheckTest, StepByStep) {
     EXPECT_EQ(moveX(0), 200);
     fake.setPose({200, 0, 300, 0, 0, 180});
     fake.queue = 0;
-    // Arrived and still held: the next row is selected, nothing moves.
-    ASSERT_TRUE(waitFor([&] { return view.has("row:1"); }));
-    EXPECT_EQ(moves(), 1u);
+    // Arrived and still held: nothing moves, and the highlight stays on the target reached.
+    ASSERT_TRUE(waitFor([&] { return !t->press.live(); }));
+    EXPECT_EQ(t->press.endedBy(), PressEnd::Done);
     quietWhile();
     EXPECT_EQ(moves(), 1u);
+    EXPECT_EQ(view.last("row:"), "0");
     p().Teach_run_target_Step_released();
     EXPECT_TRUE(view.has("ok:Path Check (Step)/Target Arrived"));
     EXPECT_TRUE(t->buttons.isArmed(TwoStage::Step));
@@ -253,10 +255,30 @@ TEST_F(PathCheckTest, StepByStep) {
     fake.setPose({300, 0, 300, 0, 0, 180});
     fake.queue = 0;
     ASSERT_TRUE(waitFor([&] { return idle(); }));
+    EXPECT_EQ(view.last("row:"), "1");
     view.clear();
     p().Teach_run_target_Step_released();
     EXPECT_TRUE(view.has("ok:Path Check (Step)/Target Arrived"));
     EXPECT_FALSE(t->buttons.isArmed(TwoStage::Step));  // the last step: "Step" again
+}
+
+TEST_F(PathCheckTest, AStepReleasedOnItsWayIsSentAgainAndARowChosenGoesFirst) {
+    rows({200, 300, 400});
+    holdStep();
+    ASSERT_TRUE(waitFor([&] { return moves() == 1; }));
+    p().Teach_run_target_Step_released();  // on its way: the queue is not empty
+    fake.queue = 0;                        // the abort emptied it
+    holdStep();
+    ASSERT_TRUE(waitFor([&] { return moves() == 2; }));
+    EXPECT_EQ(moveX(1), 200) << "the same row again";
+    p().Teach_run_target_Step_released();
+    fake.queue = 0;
+    view.current = 2;  // the operator picks the third row
+    holdStep();
+    ASSERT_TRUE(waitFor([&] { return moves() == 3; }));
+    EXPECT_EQ(moveX(2), 400);
+    EXPECT_EQ(view.last("row:"), "2");
+    p().Teach_run_target_Step_released();
 }
 
 TEST_F(PathCheckTest, RefusedRowIsResentWhileHeldAndTheReleaseDisarms) {

@@ -9,9 +9,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pendant::test {
 
@@ -100,5 +102,34 @@ inline QAbstractButton* boxButton(QWidget* modal, const QString& text) {
             return b;
     return nullptr;
 }
+
+// Answers every box for as long as it lives (YES where there is one, else OK) and keeps
+// "title/text" of each, so that no box can hang a test.
+struct AnswerEveryBox {
+    AnswerEveryBox()
+        : driver(
+              [this](QWidget* m) {
+                  auto* box = qobject_cast<QMessageBox*>(m);
+                  if (!box)
+                      return false;
+                  QAbstractButton* x = boxButton(m, QStringLiteral("&YES"));
+                  if (!x)
+                      x = boxButton(m, QStringLiteral("&OK"));
+                  if (!x && !box->buttons().isEmpty())
+                      x = box->buttons().first();
+                  if (x) {
+                      seen.push_back(box->windowTitle() + "/" + box->text());
+                      x->click();
+                  }
+                  return false;
+              },
+              1000000) {}
+    std::vector<QString> since(size_t n) const {
+        return std::vector<QString>(seen.begin() + static_cast<long>(std::min(n, seen.size())),
+                                    seen.end());
+    }
+    std::vector<QString> seen;
+    ModalDriver driver;
+};
 
 }  // namespace pendant::test

@@ -19,28 +19,19 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "motion/Jog.h"
 #include "motion/MotionState.h"
 #include "tests/motion/JogFixture.h"
 #include "tests/ui/GuiTest.h"
+#include "ui/HoldToRun.h"
 #include "ui/JogScreen.h"
 #include "ui/MainWindow.h"
+#include "ui/TargetScreen.h"
 
 namespace pendant {
 namespace {
 
 using namespace test;
-
-// Runs the event loop until `done`, at most about 3 s.
-bool pump(const std::function<bool()>& done, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class JogScreenTest : public ::testing::Test {
   public:
@@ -68,110 +59,12 @@ class JogScreenTest : public ::testing::Test {
         motionState().setRb(nullptr);
     }
 
-    // Holds +X until the controller has had a few segments; returns the journal's length.
-    size_t holdX() {
-        QTest::mousePress(button, Qt::LeftButton);
-        EXPECT_EQ(w->jogScreen->heldButton(), button);
-        const size_t from = fake.count();
-        EXPECT_TRUE(pump([&] { return fake.countOf(kCpmove, from) >= 3; }));
-        return fake.count();
-    }
-
-    // The witness: after `from` an abortm came and the jog thread gave the permission back
-    // (its own stop), and no segment followed that abortm.
-    void expectStopped(size_t from, const std::string& what) {
-        jog& j = w->jogScreen->controller();
-        EXPECT_TRUE(pump([&] {
-            return fake.countOf(kAbortm, from) >= 1 && j.permission_flag == 1 &&
-                   fake.countOf(kRel, from) >= 1;
-        })) << what;
-        const auto ids = fake.ids(from);
-        const auto a = std::find(ids.begin(), ids.end(), kAbortm);
-        EXPECT_TRUE(std::none_of(a, ids.end(), isSegment)) << what << ": segment after abortm";
-        EXPECT_EQ(w->jogScreen->heldButton(), nullptr) << what;
-        EXPECT_FALSE(w->jogScreen->controller().jogRunning()) << what;
-    }
-
     FakeController fake;
     std::unique_ptr<MainWindow> w;
     QAbstractButton* button = nullptr;
 };
 
-TEST_F(JogScreenTest, EveryEndOfThePressStopsTheJog) {
-    struct Case {
-        const char* what;
-        std::function<void(JogScreenTest&)> end;
-    } cases[] = {
-        {"released", [](JogScreenTest& t) { QTest::mouseRelease(t.button, Qt::LeftButton); }},
-        {"disabled (servo off, model environment)",
-         [](JogScreenTest& t) { t.button->setEnabled(false); }},
-        {"hidden", [](JogScreenTest& t) { t.button->hide(); }},
-        {"its tab widget hidden", [](JogScreenTest& t) { t.w->ui.tchTabWidget->hide(); }},
-        {"teaching tab changed",
-         [](JogScreenTest& t) { t.w->ui.tchTabWidget->setCurrentIndex(1); }},
-        {"page changed", [](JogScreenTest& t) { t.w->Action_home(); }},
-        {"window deactivated",
-         [](JogScreenTest& t) {
-             QEvent e(QEvent::WindowDeactivate);
-             QApplication::sendEvent(t.w.get(), &e);
-         }},
-        {"focus left the window",
-         [](JogScreenTest& t) { emit qApp->focusChanged(t.button, nullptr); }},
-        {"application inactive",
-         [](JogScreenTest&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); }},
-        {"touch cancelled",
-         [](JogScreenTest& t) {
-             QTouchEvent e(QEvent::TouchCancel);
-             QApplication::sendEvent(t.button, &e);
-         }},
-    };
-    for (const auto& c : cases) {
-        // Back to a held-able button on the shown teaching page.
-        button->setEnabled(true);
-        button->show();
-        w->ui.tchTabWidget->show();
-        w->ui.tchTabWidget->setCurrentWidget(w->ui.tchXYTab);
-        w->ui.pageList->setCurrentWidget(w->ui.teachingPage);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        pump([] { return qApp->applicationState() == Qt::ApplicationActive; }, 1000);
-        LOG_INFO("case {}", c.what);
-        const size_t from = holdX();
-        c.end(*this);
-        expectStopped(from, c.what);
-        QTest::mouseRelease(button, Qt::LeftButton);
-    }
-}
-
-// These two leave the window's activation changing for a while: each has a window of its own.
-TEST_F(JogScreenTest, ABoxOpeningStopsTheJog) {
-    const size_t from = holdX();
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("ERR!"), QStringLiteral("x"),
-                                QMessageBox::Ok, w.get());
-    box->setModal(true);
-    box->show();
-    expectStopped(from, "a box opened");
-    QTest::mouseRelease(button, Qt::LeftButton);
-}
-
-TEST_F(JogScreenTest, ClosingTheWindowStopsTheJog) {
-    const size_t from = holdX();
-    w->close();
-    expectStopped(from, "window closed");
-}
-
-TEST_F(JogScreenTest, AFrozenScreenStopsTheJogOnItsOwn) {
-    const size_t from = holdX();
-    // The main thread stops running its event loop: nobody confirms the press.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (fake.countOf(kAbortm, from) == 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GT(fake.countOf(kAbortm, from), 0);
-    EXPECT_EQ(w->jogScreen->heldButton(), button) << "the button is still held";
-    // The screen comes back with the button still down: the jog does not resume.
-    QTest::mouseRelease(button, Qt::LeftButton);
-    expectStopped(from, "frozen screen");
-}
+// Every way a held press ends, for every hold-to-run control: tests/app/PressEndTableTest.cpp.
 
 TEST_F(JogScreenTest, TheSliderAndTheModeSwitchReachTheController) {
     auto* slider = w->findChild<QSlider*>(QStringLiteral("tchPosSpd"));
@@ -189,6 +82,82 @@ TEST_F(JogScreenTest, TheSliderAndTheModeSwitchReachTheController) {
     w->findChild<QRadioButton*>(QStringLiteral("tchSpdBtn"))->click();
     EXPECT_EQ(slider->maximum(), 100);
     EXPECT_EQ(slider->value(), 29);
+}
+
+// The window's children go in any order while a press is held: every motion thread ends
+// before what it reads is freed (AddressSanitizer and ThreadSanitizer watch this test), and
+// the press is stopped on the way.
+TEST(WindowTeardown, WhileAPressIsHeldInAnyOrder) {
+    app();
+    ASSERT_TRUE(enterWorkFolder());
+    struct Order {
+        const char* what;
+        const char* held;  // the control held when the window goes
+        std::function<void(MainWindow&)> first;
+    } orders[] = {
+        {"the window at once", "tchXHighBtn", [](MainWindow&) {}},
+        {"the jog screen first", "tchXHighBtn",
+         [](MainWindow& w) {
+             delete w.jogScreen;
+             w.jogScreen = nullptr;
+         }},
+        {"the target screen first, a cycle held", "tchRunTarget_Cycle",
+         [](MainWindow& w) {
+             delete w.targets;
+             w.targets = nullptr;
+             delete w.jogScreen;
+             w.jogScreen = nullptr;
+         }},
+        {"the held-press helper first, a cycle held", "tchRunTarget_Cycle",
+         [](MainWindow& w) {
+             delete w.holdToRun;
+             w.holdToRun = nullptr;
+         }},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.what);
+        setModel("KTE", false);
+        FakeController fake;
+        motionState().setRb(fake.connect());
+        motionState().rb_opened = true;
+        auto w = std::make_unique<MainWindow>();
+        ASSERT_TRUE(w->constructionError().isEmpty());
+        w->show();
+        w->ui.pageList->setCurrentWidget(w->ui.teachingPage);
+        auto* held = w->findChild<QAbstractButton*>(QString::fromLatin1(o.held));
+        ASSERT_NE(held, nullptr);
+        const bool cycle = std::string(o.held) == "tchRunTarget_Cycle";
+        AnswerEveryBox boxes;
+        if (cycle) {
+            w->ui.tchTabWidget->setCurrentWidget(w->findChild<QWidget*>("tchPathCheckTab"));
+            TargetRow row;
+            row.fill("0.000");
+            row[RECORD_NAME_IDX] = "Target1";
+            row[RECORD_TYPE_IDX] = "Joint";
+            row[RECORD_PATH_IDX] = "PTP";
+            row[RECORD_POSTURE_IDX] = "5";
+            row[RECORD_CC_IDX] = "0x000000";
+            w->motion->list.add(row);
+            QTest::mousePress(held, Qt::LeftButton);  // the tap that arms
+            QTest::mouseRelease(held, Qt::LeftButton);
+        } else {
+            w->ui.tchTabWidget->setCurrentWidget(w->ui.tchXYTab);
+        }
+        const size_t before = fake.count();
+        QTest::mousePress(held, Qt::LeftButton);
+        ASSERT_TRUE(FakeController::waitFor([&] {
+            QCoreApplication::processEvents();
+            return fake.countOf(cycle ? kJntmove : kCpmove, before) >= 1;
+        }));
+        const size_t at = fake.count();
+        o.first(*w);
+        w.reset();
+        const auto ids = fake.ids(at);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), kAbortm), ids.end()) << "not stopped";
+        const auto abort = std::find(ids.begin(), ids.end(), kAbortm);
+        EXPECT_TRUE(std::none_of(abort, ids.end(), isSegment)) << "moved after the stop";
+        motionState().setRb(nullptr);
+    }
 }
 
 }  // namespace

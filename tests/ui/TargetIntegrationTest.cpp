@@ -38,32 +38,7 @@ bool pump(const std::function<bool()>& done, int ms = 15000) {
     return true;
 }
 
-// Answers every box for the whole test (YES where there is one, else OK) and keeps
-// "title/text" of each, so that no box can hang a test.
-struct Boxes {
-    Boxes()
-        : driver(
-              [this](QWidget* m) {
-                  auto* box = qobject_cast<QMessageBox*>(m);
-                  if (!box)
-                      return false;
-                  QAbstractButton* x = test::boxButton(m, QStringLiteral("&YES"));
-                  if (!x)
-                      x = test::boxButton(m, QStringLiteral("&OK"));
-                  if (x) {
-                      seen.push_back(box->windowTitle() + "/" + box->text());
-                      x->click();
-                  }
-                  return false;
-              },
-              1000000) {}
-    std::vector<QString> since(size_t n) const {
-        return std::vector<QString>(seen.begin() + static_cast<long>(std::min(n, seen.size())),
-                                    seen.end());
-    }
-    std::vector<QString> seen;
-    test::ModalDriver driver;
-};
+using Boxes = test::AnswerEveryBox;
 
 // Moves to targets on the virtual robot through the teaching page's buttons.
 class TargetsOnTheVirtualController : public ::testing::Test {
@@ -217,6 +192,33 @@ TEST_F(TargetsOnTheVirtualController, CycleHeldToTheEndVisitsTheTargetsInOrder) 
     EXPECT_EQ(boxes->since(n), std::vector<QString>{"Path Check (Cycle)/Target Arrived"});
     EXPECT_EQ(cycle->text(), QStringLiteral("Cycle"));
     EXPECT_FALSE(cycle->isChecked());
+}
+
+// The highlighted row is the target the robot is moving to, all through the cycle.
+TEST_F(TargetsOnTheVirtualController, TheHighlightFollowsTheTargetBeingMovedTo) {
+    targets = {offset(20, 0), offset(20, 20), offset(0, 20)};
+    slow();
+    teachThree();
+    showTab("tchPathCheckTab");
+    arm("tchRunTarget_Cycle");
+    auto* table = find<QTableWidget>("tchRecordTable");
+    const qint64 seq = lastSeq();
+    press("tchRunTarget_Cycle");
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pump([&] { return linearMovesX(seq).size() == i + 1; })) << i;
+        // On the way to target i, and once there, before the next one is sent.
+        EXPECT_TRUE(pump([&] { return table->currentRow() == static_cast<int>(i); }, 2000))
+            << "moving to " << i << ", row " << table->currentRow() << " highlighted";
+        ASSERT_TRUE(pump(
+            [&] { return near(pose(), targets[i], 0.05) || linearMovesX(seq).size() > i + 1; }));
+        if (linearMovesX(seq).size() == i + 1) {
+            EXPECT_EQ(table->currentRow(), static_cast<int>(i)) << "arrived at " << i;
+        }
+    }
+    ASSERT_TRUE(pump([&] { return idle() && standing(); }));
+    pump([] { return false; }, 100);
+    EXPECT_EQ(table->currentRow(), 2) << "the cycle is over: the robot is at the last target";
+    release("tchRunTarget_Cycle");
 }
 
 TEST_F(TargetsOnTheVirtualController, ReleasedMidCycleTheRobotStops) {
