@@ -58,6 +58,18 @@ void startWorker(const std::string& name, std::function<void()> body) {
     }
 }
 
+OwnedWorker::OwnedWorker(const std::string& name, std::function<void()> body)
+    : thread_([name, body = std::move(body)] {
+          pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+          try {
+              body();
+          } catch (const std::exception& e) {
+              LOG_WARNING("thread {} ended: {}", name, e.what());
+          } catch (...) {
+              LOG_WARNING("thread {} ended: unknown exception", name);
+          }
+      }) {}
+
 void requestWorkersStop() {
     Workers& w = workers();
     std::lock_guard<std::mutex> lock(w.mutex);

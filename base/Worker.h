@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pendant {
@@ -12,6 +13,29 @@ namespace pendant {
 // process. Everything the body uses must outlive it; the thread itself can fail to start
 // (std::system_error).
 void startWorker(const std::string& name, std::function<void()> body);
+
+// A worker its owner joins, for a thread that must end before what it uses is freed: named
+// and guarded as startWorker's, ended by the owner's own signal to its body, then joined by
+// join() or the destructor. Not counted by waitForWorkers.
+class OwnedWorker {
+  public:
+    OwnedWorker() = default;
+    OwnedWorker(const std::string& name, std::function<void()> body);
+    ~OwnedWorker() { join(); }
+    OwnedWorker(OwnedWorker&&) = default;
+    OwnedWorker& operator=(OwnedWorker&& other) {
+        join();
+        thread_ = std::move(other.thread_);
+        return *this;
+    }
+    void join() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+  private:
+    std::thread thread_;
+};
 
 // The end of the program: from now on workerSleep returns at once and workersStopping is
 // true, so that the loops of the workers end at their next pass.

@@ -1,7 +1,5 @@
 #include "controller/Hold.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -90,10 +88,7 @@ Hold::Hold(std::function<void(PressEnd, unsigned long long)> stop, Channel chann
         r.holds.push_back(this);
     }
     if (thread)
-        thread_ = std::thread([this] {
-            pthread_setname_np(pthread_self(), "hold watch");
-            run();
-        });
+        thread_ = OwnedWorker("hold watch", [this] { run(); });
 }
 
 Hold::~Hold() {
@@ -107,8 +102,7 @@ Hold::~Hold() {
         quit_ = true;
     }
     cv_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    thread_.join();
 }
 
 unsigned long long Hold::begin() {

@@ -18,7 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
+
+#include "base/Worker.h"
 
 namespace pendant {
 
@@ -104,7 +105,7 @@ class Hold {
     std::optional<unsigned> session_;
     std::optional<PressEnd> endedBy_;
     std::atomic<unsigned long long> passes_{0};
-    std::thread thread_;
+    OwnedWorker thread_;
 };
 
 // Ends every live press of the process, their stop actions running on the caller: the link

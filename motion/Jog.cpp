@@ -1,7 +1,5 @@
 #include "motion/Jog.h"
 
-#include <pthread.h>
-
 #include <cmath>
 #include <cstdio>
 
@@ -314,14 +312,7 @@ jog::jog(JogOptions options)
         }
     }
     if (options_.threads)
-        thread_ = std::thread([this] {
-            pthread_setname_np(pthread_self(), "motion");
-            try {
-                run();
-            } catch (const std::exception& e) {
-                LOG_WARNING("motion thread ended: {}", e.what());
-            }
-        });
+        thread_ = OwnedWorker("motion", [this] { run(); });
 }
 
 jog::~jog() {
@@ -331,8 +322,7 @@ jog::~jog() {
         quit_ = true;
     }
     wakeCv_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    thread_.join();
     if (auto rb = channel())
         rb->close();
 }

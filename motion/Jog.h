@@ -23,9 +23,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/Worker.h"
 #include "controller/Hold.h"
 #include "motion/JogPanel.h"
 #include "motion/JogSegments.h"
@@ -317,7 +317,7 @@ class jog {
     bool woken_ = false;
     std::atomic<bool> quit_{false};
     std::atomic<unsigned long long> passes_{0};
-    std::thread thread_;
+    OwnedWorker thread_;
 
   public:
     // The one press of every hold-to-run motion control. Last: its watch thread ends first.
