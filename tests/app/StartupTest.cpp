@@ -261,9 +261,22 @@ TEST(TerminateWindow, LoadedHiddenShowsTheReason) {
     EXPECT_FALSE(t.dialog()->isVisible());
     EXPECT_TRUE(t.dialog()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(t.dialog()->geometry(), QRect(0, 0, 1280, 800));
+    EXPECT_FALSE(t.dialog()->styleSheet().contains("TP_GUI_BG"));  // decoded only once shown
     t.show("Exception : Teaching Pendant's IP address is not correct");
     EXPECT_TRUE(t.dialog()->isVisible());
+    EXPECT_TRUE(t.dialog()->styleSheet().contains(
+        "QDialog#terminateWindow { background-image: url(../image/Main/TP_GUI_BG.png); }"));
     EXPECT_EQ(t.label()->text(), "Exception : Teaching Pendant's IP address is not correct");
+}
+
+TEST(PlatformEnvironment, NoGlIntegrationUnlessOneIsNamed) {
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+    setPlatformEnvironment();
+    EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), "none");
+    qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+    setPlatformEnvironment();
+    EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), "xcb_egl");
+    qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 TEST(EntryOptions, Parsed) {

@@ -318,6 +318,34 @@ TEST(FormImages, PagePicturesWaitUntilTheirWidgetShows) {
     QDir::setCurrent(cwd);
 }
 
+// What code sets for a widget's first show runs then, once, with the latest choice; on a
+// widget that shows it runs at once.
+TEST(FormImages, WhenShownRunsAtTheFirstShowWithTheLatestChoice) {
+    QWidget top;
+    auto* label = new QLabel(&top);
+    QStringList ran;
+    whenShown(label, "image", [&] { ran << "first"; });
+    whenShown(label, "image", [&] { ran << "second"; });
+    whenShown(label, "text", [&] { ran << "text"; });
+    EXPECT_EQ(ran, QStringList());
+    top.show();
+    EXPECT_EQ(ran, (QStringList{"second", "text"}));
+    label->hide();
+    label->show();
+    EXPECT_EQ(ran.size(), 2);
+    whenShown(label, "image", [&] { ran << "now"; });
+    EXPECT_EQ(ran.last(), "now");
+}
+
+// One file, one icon: a QIcon decodes its file when it is made.
+TEST(FormImages, AnIconIsMadeOncePerFile) {
+    useStage();
+    const QString path = stagedForms() + "/../image/Button_icon/button_icon_menu_home.png";
+    EXPECT_FALSE(icon(path).isNull());
+    EXPECT_EQ(icon(path).cacheKey(), icon(path).cacheKey());
+    EXPECT_NE(icon(path).cacheKey(), QIcon(path).cacheKey());
+}
+
 // In the main form only the pages wait: the look of the whole form is set at once.
 TEST(FormImages, MainFormPagesWaitItsLookDoesNot) {
     useStage();
