@@ -81,8 +81,10 @@ Help::Help(MainWindow* window) : QObject(window), window_(window) {
                 window_->ui.actionHelp->setChecked(false);
                 dialog_->close();
                 releasePictures(0);
-                // A hidden window keeps its buffer (4 MiB at full screen): made a child for a
-                // moment, the viewer lets go of its window, and gets a new one when it opens.
+                // Nothing of the viewer stays while it is closed: its background goes with its
+                // sheet, and its window buffer (4 MiB at full screen), which a hidden window
+                // keeps, goes when it is made a child for a moment; both come back when it opens.
+                forms::holdUntilShown(dialog_);
                 const Qt::WindowFlags flags = dialog_->windowFlags();
                 dialog_->setParent(window_, Qt::Widget);
                 dialog_->setParent(window_, flags);

@@ -351,8 +351,10 @@ void printMemory(const char* what, double resident, const std::map<std::string, 
 }
 
 // The help viewer through its 22 pages and closed again: only the page showing holds its
-// picture.
-void helpFigures(MainWindow& window) {
+// picture, and nothing stays once Qt's pixmap cache has let go of what the viewer decoded
+// (it forgets idle entries within a minute; after a long idle spell the viewer decodes its
+// background again while it shows).
+void helpFigures(MainWindow& window, double settle) {
     const double before = residentMiB();
     double peak = before;
     window.help->open_help();
@@ -363,10 +365,12 @@ void helpFigures(MainWindow& window) {
     }
     forms::child<QPushButton>(window.help->dialog(), QStringLiteral("helpCloseBtn"))->click();
     waitFor([] { return false; }, 0.5);
+    const double closed = residentMiB();
+    waitFor([] { return false; }, settle);
     std::printf(
-        "help viewer      its 22 pages shown in turn: resident peak %.1f MiB, %.1f MiB after "
-        "closing it (%.1f before)\n",
-        peak, residentMiB(), before);
+        "help viewer      its 22 pages shown in turn: resident peak %.1f MiB; after closing it "
+        "%.1f MiB, %.0f s later %.1f MiB (%.1f before)\n",
+        peak, closed, settle, residentMiB(), before);
 }
 
 // The same pendant on X11: this program again (--x11-child) on a private Xvfb, and the floor
@@ -510,7 +514,7 @@ int main(int argc, char** argv) {
     }
     std::printf("poller cycles during the pages: %lld\n", session.poller->cycles());
     printMemory("memory", residentMiB(), bench::residentByMapping(), floor, largeBlocksMiB());
-    helpFigures(*session.window);
+    helpFigures(*session.window, std::min(secs, 60.0));
     x11Figures(std::min(secs, 10.0));
 
     // Last, so that their threads and buffers are not in the pages' memory figures.

@@ -237,9 +237,15 @@ TEST_F(MaintenanceTest, HelpViewer) {
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(window->ui.actionHelp->isChecked());
     EXPECT_EQ(pictured(), QStringList());
+    // Closed, it holds neither its background nor a window buffer.
+    EXPECT_EQ(d->styleSheet(), "");
+    EXPECT_EQ(d->backingStore(), nullptr);
     window->ui.actionHelp->trigger();  // always starts on page 1
     EXPECT_EQ(now->text(), "1");
     EXPECT_EQ(pictured(), QStringList{"helpLabel_1"});
+    EXPECT_TRUE(d->styleSheet().contains("TP_GUI_BG.png"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
 }
 
 TEST_F(MaintenanceTest, SettingsPageFieldsAndFiles) {

@@ -385,6 +385,15 @@ void dropHeldStyleSheet(QWidget* w) {
     w->setProperty(kHeldSheet, QVariant());
 }
 
+void holdUntilShown(QWidget* w) {
+    const QString sheet = w->styleSheet();
+    if (sheet.isEmpty())
+        return;
+    w->setProperty(kHeldSheet, sheet);
+    w->setStyleSheet(QString());
+    FirstShow::instance().watch(w);
+}
+
 void whenShown(QWidget* w, const char* what, std::function<void()> apply) {
     if (w->isVisible())
         apply();

@@ -96,6 +96,11 @@ void addStyleSheet(QWidget* w, const QString& text);
 // Forgets the sheet held back for `w`: it never gets it.
 void dropHeldStyleSheet(QWidget* w);
 
+// Takes `w`'s sheet off again until it next shows, and the pictures it holds with it: for a
+// window that closes for long. Qt's pixmap cache forgets its pictures once the program has
+// been idle for a while, so a sheet kept on a hidden window would hold a copy of its own.
+void holdUntilShown(QWidget* w);
+
 // Runs `apply` when `w` is first shown, or at once when it is showing. A later call for the
 // same widget and `what` before then replaces the earlier one.
 void whenShown(QWidget* w, const char* what, std::function<void()> apply);
