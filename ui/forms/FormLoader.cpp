@@ -134,30 +134,33 @@ QStringList pageNames(const QObject* container) {
 
 // The form's text with the image-bearing style sheets renamed to the held property, which
 // QUiLoader sets as a plain dynamic property: those of every widget on a page of a stacked or
-// tab widget (the page included), and all of a dialog's, which is hidden until it opens.
+// tab widget, and all of a dialog's, which is hidden until it opens. A page's own sheet is
+// set at once: it is the background the pages share, and the sheets of what is on the page
+// cascade from it as they always did.
 QByteArray holdImageSheets(QIODevice& form) {
     QByteArray out;
     QXmlStreamReader in(&form);
     QXmlStreamWriter xml(&out);
     struct Open {
-        bool container, onPage;
+        bool container, page, held;
     };
     QVector<Open> widgets;  // the <widget> elements open at this point
     while (!in.atEnd()) {
         in.readNext();
         if (in.isStartElement() && in.name() == QLatin1String("widget")) {
             const QStringRef cls = in.attributes().value(QLatin1String("class"));
-            const bool onPage = widgets.isEmpty()
-                                    ? cls == QLatin1String("QDialog")
-                                    : widgets.back().onPage || widgets.back().container;
-            widgets.push_back(
-                {cls == QLatin1String("QStackedWidget") || cls == QLatin1String("QTabWidget"),
-                 onPage});
+            Open open{cls == QLatin1String("QStackedWidget") || cls == QLatin1String("QTabWidget"),
+                      false, cls == QLatin1String("QDialog")};
+            if (!widgets.isEmpty()) {
+                open.page = widgets.back().container;
+                open.held = widgets.back().held || widgets.back().page;
+            }
+            widgets.push_back(open);
         } else if (in.isEndElement() && in.name() == QLatin1String("widget") &&
                    !widgets.isEmpty()) {
             widgets.pop_back();
         } else if (in.isStartElement() && in.name() == QLatin1String("property") &&
-                   !widgets.isEmpty() && widgets.back().onPage &&
+                   !widgets.isEmpty() && widgets.back().held &&
                    in.attributes().value(QLatin1String("name")) == QLatin1String("styleSheet")) {
             if (!in.readNextStartElement())
                 break;  // an empty property: the loader reports what is wrong

@@ -82,7 +82,7 @@ QStringList pluginWidgets(QIODevice& form, const QStringList& available);
 
 // A style sheet decodes the images it names as soon as it is set, shown or not. So loadForm
 // holds back the image-bearing sheets of the widgets on the pages of stacked and tab widgets
-// (the pages included) and of every widget of a dialog form (the dialog included), and sets
+// (not the pages' own) and of every widget of a dialog form (the dialog included), and sets
 // each when its widget is first shown, unless the code has set one on it meanwhile. Code
 // that adds to such a widget's sheet or clears it goes through addStyleSheet or
 // dropHeldStyleSheet, so that the held sheet is neither lost nor revived.

@@ -346,13 +346,15 @@ TEST(FormImages, AnIconIsMadeOncePerFile) {
     EXPECT_NE(icon(path).cacheKey(), QIcon(path).cacheKey());
 }
 
-// In the main form only the pages wait: the look of the whole form is set at once.
+// In the main form only what is on the pages waits: the look of the whole form and the
+// pages' own backgrounds are set at once.
 TEST(FormImages, MainFormPagesWaitItsLookDoesNot) {
     useStage();
     std::unique_ptr<QWidget> w(loadForm("TP_9.ui"));
     EXPECT_TRUE(child<QWidget>(w.get(), "centralwidget")->styleSheet().contains("url("));
     EXPECT_EQ(heldStyleSheet(child<QWidget>(w.get(), "centralwidget")), "");
-    for (const char* name : {"mainPage", "koruImage", "tchXLowBtn", "DIOImgLbl"}) {
+    EXPECT_TRUE(child<QWidget>(w.get(), "IOPage")->styleSheet().contains("TP_GUI_BG"));
+    for (const char* name : {"koruImage", "tchXLowBtn", "DIOImgLbl"}) {
         EXPECT_EQ(child<QWidget>(w.get(), name)->styleSheet(), "") << name;
         EXPECT_TRUE(heldStyleSheet(child<QWidget>(w.get(), name)).contains("url(")) << name;
     }
