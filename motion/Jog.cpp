@@ -990,7 +990,8 @@ void jog::finishJog() {
     permission_flag = 1;
     if (!rb)
         return;
-    // The spec's stopping pass: abort again, give the permission back.
+    // The stopping pass: abort again (a segment under way may have followed the first),
+    // give the permission back.
     try {
         rb->run("abortm", {}, Robot::Call{std::nullopt, kAbortReplySeconds, nullptr});
     } catch (const std::exception& e) {

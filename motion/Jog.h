@@ -217,7 +217,8 @@ class jog {
     void watchPass() { press.watchPass(); }
     // Passes the motion thread made so far (it sleeps while nothing is held or armed).
     unsigned long long motionPasses() const { return passes_.load(); }
-    // Segments of the continuous jog as the spec's rbmotion did, one pass.
+    // One pass of the continuous jog: the permission at its start, then the queue's length
+    // and the next segment.
     void rbmotion();
 
     // --- the owned state (Part names) ---

@@ -102,7 +102,14 @@ MainWindow::MainWindow(QWidget* startWindow, TransferMaker makeTransfer)
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The screens the motion threads report to go first, while everything they use of the
+    // window is still whole: a press they hold stops, and no report reaches them afterwards.
+    delete targets;
+    targets = nullptr;
+    delete jogScreen;
+    jogScreen = nullptr;
+}
 
 std::shared_ptr<tempTeachData> MainWindow::openWorkingSet(const std::string& file) {
     return std::make_shared<tempTeachData>([] { return motionState().use_aux.load(); }, file,
