@@ -154,13 +154,26 @@ bool Hold::end(PressEnd why) {
         live_ = false;
         endedBy_ = why;
         n = number_;
+        ++stopping_;
     }
     cv_.notify_all();
     if (why != PressEnd::Released && why != PressEnd::Done)
         LOG_WARNING("press ended: {}", pressEndText(why));
     if (why != PressEnd::Done && stop_)
         stop_(why, n);
+    {
+        std::lock_guard<std::mutex> g(m_);
+        --stopping_;
+    }
+    cv_.notify_all();
     return true;
+}
+
+void Hold::settle() {
+    std::unique_lock<std::mutex> g(m_);
+    // Bounded: a stop is a few requests with bounded answers; never wait on one for good.
+    if (!cv_.wait_for(g, std::chrono::seconds(2), [this] { return stopping_ == 0; }))
+        LOG_WARNING("press: the last stop is still running; the next press goes on");
 }
 
 bool Hold::live() const {

@@ -70,6 +70,9 @@ class Hold {
 
     // A new press, confirmed now; its number. The previous press must have ended.
     unsigned long long begin();
+    // Waits until the stop of an ended press, running on another thread, is done: the next
+    // press begins only after the last one's abort.
+    void settle();
     // The press's commands go out on this connection (Robot::session()) only.
     void pin(unsigned session);
     std::optional<unsigned> session() const;
@@ -100,6 +103,7 @@ class Hold {
     std::condition_variable cv_;
     bool live_ = false;
     bool quit_ = false;
+    int stopping_ = 0;  // stops running now
     unsigned long long number_ = 0;
     Clock::time_point confirmedAt_{};
     std::optional<unsigned> session_;

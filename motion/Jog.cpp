@@ -667,8 +667,10 @@ void jog::set_jog_History(const std::string& a, const std::string& b, const std:
 // ---- presses ------------------------------------------------------------------------------
 
 unsigned long long jog::beginPress(Motion m, std::atomic<unsigned long long>* number) {
-    // One press at a time: a new one ends the one live, as the screen would.
+    // One press at a time: a new one ends the one live, as the screen would, and begins
+    // after its stop.
     press.end(PressEnd::AnotherPress);
+    press.settle();
     switch (m) {
         case Motion::Jog:
             thread_flag.jogPressed();
@@ -804,8 +806,10 @@ void jog::jogPressed(const std::string& kind, int sign, const std::string& axis,
 }
 
 void jog::Teach_jog_ready(const std::vector<double>& d, int motionMode, bool tool) {
-    // A second button while one is held: the first jog ends before the second begins.
+    // A second button while one is held: the first jog ends before the second begins, and
+    // its stop is done before anything of the second goes out.
     press.end(PressEnd::AnotherPress);
+    press.settle();
     finishJog();
     last_mode = mode.load();
     mode = motionMode;
