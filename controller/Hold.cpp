@@ -183,7 +183,9 @@ bool Hold::live() const {
 
 bool Hold::liveAs(unsigned long long number) const {
     std::lock_guard<std::mutex> g(m_);
-    return live_ && number_ == number;
+    // A press whose confirmation is older than the deadline is over even before the watch
+    // has ended it: after the whole process was frozen, the motion thread may wake first.
+    return live_ && number_ == number && Clock::now() - confirmedAt_ <= kHoldDeadline;
 }
 
 unsigned long long Hold::number() const {

@@ -84,7 +84,8 @@ class Hold {
     bool end(PressEnd why);
 
     bool live() const;
-    // Whether press `number` (of begin()) is the live one.
+    // Whether press `number` (of begin()) is the live one and confirmed within the deadline:
+    // what a motion command is sent under.
     bool liveAs(unsigned long long number) const;
     unsigned long long number() const;
     std::optional<PressEnd> endedBy() const;
