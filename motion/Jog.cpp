@@ -666,26 +666,33 @@ void jog::set_jog_History(const std::string& a, const std::string& b, const std:
 
 // ---- presses ------------------------------------------------------------------------------
 
+bool jog::pressOver(const Interlock::Ticket& t) const {
+    return press.number() >= t.press && !press.liveAs(t.press);
+}
+
 unsigned long long jog::beginPress(Motion m, std::atomic<unsigned long long>* number) {
     // One press at a time: a new one ends the one live, as the screen would, and begins
     // after its stop.
     press.end(PressEnd::AnotherPress);
     press.settle();
+    // The state carries the number the press is about to get: a pass that runs before
+    // begin() finds that press not yet begun and leaves the state alone.
+    const unsigned long long next = press.number() + 1;
     switch (m) {
         case Motion::Jog:
-            thread_flag.jogPressed();
+            thread_flag.jogPressed(next);
             break;
         case Motion::Step:
-            thread_flag.stepPressed();
+            thread_flag.stepPressed(next);
             break;
         case Motion::Move:
-            thread_flag.movePressed();
+            thread_flag.movePressed(next);
             break;
         case Motion::Cycle:
-            thread_flag.cycleHeld();
+            thread_flag.cycleHeld(next);
             break;
         case Motion::PathStep:
-            thread_flag.pathStepHeld();
+            thread_flag.pathStepHeld(next);
             break;
         case Motion::None:
             break;
@@ -839,7 +846,7 @@ void jog::Teach_jog_ready(const std::vector<double>& d, int motionMode, bool too
         flag_jog = JOG_MID;
         jog_cnt = 0;
     }
-    thread_flag.jogPressed();
+    thread_flag.jogPressed(press.number() + 1);
     std::lock_guard<std::mutex> lock(send_);
     setKind(press.number() + 1, Motion::Jog);
     const unsigned long long n = press.begin();
@@ -938,12 +945,15 @@ void jog::stepMove(const std::vector<double>& d, const JogCase& c) {
 
 void jog::stepPass() {
     MotionState& ms = motionState();
+    const Interlock::Ticket ticket = thread_flag.ticket();
     if (!press.live()) {
+        if (!pressOver(ticket))
+            return;  // not begun yet
         if (ms.pitch_disabled) {
             jogPort_.covers(false);
             ms.pitch_disabled = false;
         }
-        thread_flag.finished(Motion::Step);
+        thread_flag.finished(ticket);
         return;
     }
     auto rb = channel();

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@
 
 #include "base/Worker.h"
 #include "controller/Hold.h"
+#include "motion/Interlock.h"
 #include "motion/JogPanel.h"
 #include "motion/JogSegments.h"
 #include "motion/MotionState.h"
@@ -51,30 +53,6 @@ struct JogOptions {
 inline constexpr int kQueueFailuresToStop = 3;
 inline constexpr int kJogQueueLimit = 4;
 inline constexpr int kJogPassMs = 3;
-
-// Which press acts on the controller's motion queue (the Part's `thread_flag`): at most one
-// of the jog, the moves and the path check, moved by named transitions only.
-enum class Motion { None, Jog, Step, Move, Cycle, PathStep };
-
-class Interlock {
-  public:
-    Motion current() const { return m_.load(); }
-    void jogPressed() { m_ = Motion::Jog; }
-    void stepPressed() { m_ = Motion::Step; }
-    void movePressed() { m_ = Motion::Move; }
-    void pathArmed() { m_ = Motion::None; }
-    void cycleHeld() { m_ = Motion::Cycle; }
-    void pathStepHeld() { m_ = Motion::PathStep; }
-    // The press of `m` is over (released, lost, done): nothing acts until the next one.
-    void finished(Motion m) {
-        Motion expected = m;
-        m_.compare_exchange_strong(expected, Motion::None);
-    }
-    void disarmed() { m_ = Motion::None; }
-
-  private:
-    std::atomic<Motion> m_{Motion::None};
-};
 
 // The controller's motion permission belongs to the command connection, so one caller's
 // rel_permission would take it from another that still moves. Every motion caller of the
@@ -261,6 +239,9 @@ class jog {
     // Begins a press of kind `m` (ending the one live, as another press would); its number,
     // also written to `number` before the motion thread is woken.
     unsigned long long beginPress(Motion m, std::atomic<unsigned long long>* number = nullptr);
+    // The press of `t` has begun and is over (a pass may run between the state's change and
+    // the press's begin()).
+    bool pressOver(const Interlock::Ticket& t) const;
     // Wakes the motion thread (a press began, a button was armed).
     void wake();
     // Posts status and history of a motion thread (any thread).

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controller/Hold.h"
+#include "motion/Interlock.h"
 #include "motion/MoveView.h"
 #include "motion/TargetList.h"
 #include "motion/TargetRules.h"
@@ -168,8 +169,8 @@ class PathCheck {
     // One pass of the motion thread while a path check is held.
     void pass();
     // One poll each; the result goes to ret_path_check.
-    std::optional<bool> Teach_path_check_motion_cycle() { return poll(false); }
-    std::optional<bool> Teach_path_check_motion_step() { return poll(true); }
+    std::optional<bool> Teach_path_check_motion_cycle();
+    std::optional<bool> Teach_path_check_motion_step();
     bool check_arrived_path(int kind);
     void setIndexes(int index);
     // Teach_remove_target / Teach_target_list_clear: the indexes, and no row highlighted by
@@ -204,7 +205,7 @@ class PathCheck {
                                           double jnt_spd, std::string* error);
 
   private:
-    std::optional<bool> poll(bool step);
+    std::optional<bool> poll(const Interlock::Ticket& ticket);
     // syssts 5 on the press's connection: the queue length, or none when the query failed.
     std::optional<long long> queue(Robot& rb);
     bool sendRow(Robot& rb, int r);

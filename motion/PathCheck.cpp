@@ -157,17 +157,19 @@ void PathCheck::endRun(const std::string& status, PressEnd why) {
 }
 
 void PathCheck::pass() {
-    const Motion m = core_.thread_flag.current();
+    const Interlock::Ticket ticket = core_.thread_flag.ticket();
+    const Motion m = ticket.motion;
     if (m != Motion::Cycle && m != Motion::PathStep)
         return;
     if (!held()) {
-        // The press is over: nothing acts until the next one.
-        core_.thread_flag.finished(m);
+        // The press is over: nothing acts until the next one, whose state stays.
+        if (core_.pressOver(ticket))
+            core_.thread_flag.finished(ticket);
         return;
     }
     std::optional<bool> r;
     try {
-        r = poll(m == Motion::PathStep);
+        r = poll(ticket);
     } catch (const ConnectionGone&) {
         core_.press.end(PressEnd::ConnectionCut);
         return;
@@ -175,7 +177,16 @@ void PathCheck::pass() {
     ret_path_check = r ? (*r ? 1 : 0) : -1;
 }
 
-std::optional<bool> PathCheck::poll(bool step) {
+std::optional<bool> PathCheck::Teach_path_check_motion_cycle() {
+    return poll({Motion::Cycle, core_.press.number()});
+}
+
+std::optional<bool> PathCheck::Teach_path_check_motion_step() {
+    return poll({Motion::PathStep, core_.press.number()});
+}
+
+std::optional<bool> PathCheck::poll(const Interlock::Ticket& ticket) {
+    const bool step = ticket.motion == Motion::PathStep;
     auto rb = core_.channel();
     if (!rb) {
         core_.press.end(PressEnd::LinkLost);
@@ -214,7 +225,7 @@ std::optional<bool> PathCheck::poll(bool step) {
     // first row; the highlight stays on the last target, where the robot is.
     path_flag = false;
     core_.press.end(PressEnd::Done);
-    core_.thread_flag.finished(step ? Motion::PathStep : Motion::Cycle);
+    core_.thread_flag.finished(ticket);
     buttons_.arm(step ? TwoStage::Step : TwoStage::Cycle);
     buttons_.wait_flag = step ? 4 : 3;
     setIndexes(0);

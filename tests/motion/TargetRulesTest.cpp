@@ -300,5 +300,34 @@ TEST(TwoStageButtons, DisarmClock) {
     EXPECT_FALSE(t.buttons.ticking()) << "nothing armed: the clock sleeps";
 }
 
+// The motion thread clears only the state of the press it found over: a press that began
+// meanwhile, or whose state is set and whose begin() has not yet come, keeps its own.
+TEST(Interlock, APassClearsOnlyThePressItFoundOver) {
+    JogOptions o;
+    o.channel = [] { return nullptr; };
+    o.threads = false;
+    jog t(o);
+
+    const unsigned long long first = t.beginPress(Motion::Cycle);
+    const Interlock::Ticket seen = t.thread_flag.ticket();  // a pass reads the state...
+    t.press.end(PressEnd::Released);
+    EXPECT_TRUE(t.pressOver(seen));
+    t.beginPress(Motion::Cycle);  // ...the next press begins before it clears it
+    t.thread_flag.finished(seen);
+    EXPECT_EQ(t.thread_flag.current(), Motion::Cycle) << "the new press keeps its state";
+    EXPECT_GT(t.thread_flag.ticket().press, first);
+    t.press.end(PressEnd::Released);
+    t.thread_flag.finished(t.thread_flag.ticket());
+    EXPECT_EQ(t.thread_flag.current(), Motion::None);
+
+    // Set for the next press, not yet begun: not over.
+    t.thread_flag.pathStepHeld(t.press.number() + 1);
+    EXPECT_FALSE(t.pressOver(t.thread_flag.ticket()));
+    t.press.begin();
+    EXPECT_FALSE(t.pressOver(t.thread_flag.ticket()));
+    t.press.end(PressEnd::Done);
+    EXPECT_TRUE(t.pressOver(t.thread_flag.ticket()));
+}
+
 }  // namespace
 }  // namespace pendant
