@@ -42,9 +42,7 @@ class Interlock {
     static std::uint64_t pack(const Ticket& t) {
         return (t.press << 3) | static_cast<std::uint64_t>(t.motion);
     }
-    static Ticket unpack(std::uint64_t w) {
-        return {static_cast<Motion>(w & 7u), w >> 3};
-    }
+    static Ticket unpack(std::uint64_t w) { return {static_cast<Motion>(w & 7u), w >> 3}; }
     void set(Motion m, unsigned long long press) { w_ = pack({m, press}); }
     std::atomic<std::uint64_t> w_{0};
 };
