@@ -13,27 +13,13 @@ namespace pendant {
 
 namespace {
 
-// Symbol state captions of the letter keys a..z.
-const char* const kSymbols[KeyLayout::kLetters] = {"~", ">",  "\\", "+", "#", "-", "=", ":", "*",
-                                                   ";", "\"", "'",  "/", "?", "(", ")", "!", "$",
-                                                   "`", "%",  "&&", "<", "@", "_", "^", "|"};
+// A password never takes Hangul: the operator could not see which jamo went in.
+bool isPassword(const QObject* target) {
+    const auto* line = qobject_cast<const QLineEdit*>(target);
+    return line && line->echoMode() != QLineEdit::Normal;
+}
 
 }  // namespace
-
-QString KeyLayout::symbolCaption(int letter) {
-    return QString::fromLatin1(kSymbols[letter]);
-}
-
-QString KeyLayout::letterCaption(int letter) const {
-    if (symbols_ == 1)
-        return symbolCaption(letter);
-    const QChar c(QLatin1Char(char('a' + letter)));
-    return caps_ == 1 ? QString(c.toUpper()) : QString(c);
-}
-
-QString KeyLayout::typed(const QString& caption) {
-    return caption == QLatin1String("&&") ? QStringLiteral("&") : caption;
-}
 
 KeyboardBase::KeyboardBase(const QString& form, const QRect& geometry, QWidget* parent)
     : QObject(parent), geometry_(geometry) {
@@ -47,42 +33,67 @@ QPushButton* KeyboardBase::key(const QString& suffix) const {
 }
 
 void KeyboardBase::Keyboard_init() {
-    QStringList characters;
+    QStringList keys;
+    for (int l = 0; l < KeyInput::kLetters; ++l) {
+        const QString name(QLatin1Char(char('a' + l)));
+        letters_ << key(name);
+        keys << name;
+    }
     for (int d = 0; d <= 9; ++d)
-        characters << QString::number(d);
-    characters << QStringLiteral("dot") << QStringLiteral("comma");
-    for (int l = 0; l < KeyLayout::kLetters; ++l) {
-        QPushButton* b = key(QString(QLatin1Char(char('a' + l))));
-        letters_ << b;
-        connect(b, &QPushButton::clicked, this, [this, b] { append(KeyLayout::typed(b->text())); });
-    }
-    for (const QString& name : characters) {
-        QPushButton* b = key(name);
-        connect(b, &QPushButton::clicked, this, [this, b] { append(KeyLayout::typed(b->text())); });
-    }
-    connect(key(QStringLiteral("space")), &QPushButton::clicked, this,
-            [this] { append(QStringLiteral(" ")); });
-    connect(key(QStringLiteral("bs")), &QPushButton::clicked, this, [this] { backspace(); });
+        keys << QString::number(d);
+    keys << QStringLiteral("dot") << QStringLiteral("comma") << QStringLiteral("space")
+         << QStringLiteral("bs") << QStringLiteral("symbols") << QStringLiteral("lang");
+    for (const QString& name : keys)
+        connect(key(name), &QPushButton::clicked, this, [this, name] { press(name); });
     QPushButton* caps = key(QStringLiteral("caps"));
     caps->setCheckable(true);
-    connect(caps, &QPushButton::clicked, this, [this](bool checked) {
-        layout_.caps(checked);
-        refreshLetters();
-    });
-    QPushButton* symbols = key(QStringLiteral("symbols"));
-    symbols->setCheckable(true);
-    connect(symbols, &QPushButton::toggled, this, [this, symbols](bool checked) {
-        symbols->setText(KeyLayout::symbolsCaption(checked));
-        layout_.symbols();
-        refreshLetters();
-    });
+    connect(caps, &QPushButton::clicked, this,
+            [this](bool checked) { press(QStringLiteral("caps"), checked); });
+    key(QStringLiteral("symbols"))->setCheckable(true);
+    key(QStringLiteral("lang"))->setCheckable(true);
     connect(key(QStringLiteral("enter")), &QPushButton::clicked, this, [this] { enterKey(); });
-    refreshLetters();
+    refreshKeys();
 }
 
-void KeyboardBase::refreshLetters() {
+void KeyboardBase::press(const QString& name, bool checked) {
+    // A hardware keyboard or an input method may have changed the field meanwhile: that text
+    // is what the keys go on from.
+    if (destination() != input_.text())
+        input_.start(destination());
+    input_.press(name, checked);
+    if (destination() != input_.text())
+        setDestination(input_.text());
+    refreshKeys();
+}
+
+void KeyboardBase::refreshKeys() {
     for (int l = 0; l < letters_.size(); ++l)
-        letters_[l]->setText(layout_.letterCaption(l));
+        letters_[l]->setText(input_.letterCaption(l));
+    key(QStringLiteral("caps"))->setChecked(input_.capsState() == 1);
+    QPushButton* symbols = key(QStringLiteral("symbols"));
+    symbols->setChecked(input_.symbolState() == 1);
+    symbols->setText(input_.symbolsCaption());
+    QPushButton* lang = key(QStringLiteral("lang"));
+    lang->setText(KeyInput::languageCaption());
+    lang->setChecked(input_.hangul());
+    lang->setVisible(input_.hangulAllowed());
+}
+
+void KeyboardBase::startInput(bool hangul) {
+    input_.allowHangul(hangul);
+    input_.start(destination());
+    refreshKeys();
+}
+
+void KeyboardBase::finishInput() {
+    input_.finish();
+}
+
+void KeyboardBase::type(const QString& text) {
+    if (destination() != input_.text())
+        input_.start(destination());
+    input_.type(text);
+    setDestination(input_.text());
 }
 
 int KeyboardBase::runModal() {
@@ -92,14 +103,6 @@ int KeyboardBase::runModal() {
     return dialog_->exec();
 }
 
-void KeyboardBase::append(const QString& text) {
-    setDestination(destination() + text);
-}
-
-void KeyboardBase::backspace() {
-    setDestination(withoutLastCharacter(destination()));
-}
-
 Keyboard::Keyboard(QWidget* parent)
     : KeyboardBase(QStringLiteral("keyboard.ui"), kGeometry, parent) {
     connect(key(QStringLiteral("ESC")), &QPushButton::clicked, dialog_, &QDialog::reject);
@@ -107,7 +110,10 @@ Keyboard::Keyboard(QWidget* parent)
 
 int Keyboard::run(QObject* target) {
     target_ = target;
-    return runModal();
+    startInput(!isPassword(target));
+    const int result = runModal();
+    finishInput();
+    return result;
 }
 
 QString Keyboard::destination() const {
@@ -120,6 +126,7 @@ void Keyboard::setDestination(const QString& text) {
 }
 
 void Keyboard::enterKey() {
+    finishInput();
     dialog_->accept();
 }
 
@@ -138,6 +145,7 @@ bool Keyboard_qline::run(QObject* target) {
     target_ = target;
     wrote_ = false;
     line_->setText(targetText(target));
+    startInput(!isPassword(target));
     runModal();
     return wrote_;
 }
@@ -151,6 +159,7 @@ void Keyboard_qline::setDestination(const QString& text) {
 }
 
 void Keyboard_qline::enterKey() {
+    finishInput();
     if (QObject* t = target_.data())
         wrote_ = setTargetText(t, line_->text());
     line_->clear();
@@ -163,6 +172,7 @@ Memo_Keyboard::Memo_Keyboard(QWidget* parent)
     dialog_->setWindowTitle(QStringLiteral("Keyboard - Memo"));
     dialog_->setFixedSize(kGeometry.size());
     connect(key(QStringLiteral("OK")), &QPushButton::clicked, this, [this] {
+        finishInput();
         if (QTextEdit* memo = memo_.data()) {
             memo->setPlainText(edit_->toPlainText());
             wrote_ = true;
@@ -176,6 +186,7 @@ bool Memo_Keyboard::run(QTextEdit* memo) {
     memo_ = memo;
     wrote_ = false;
     edit_->setPlainText(memo ? memo->toPlainText() : QString());
+    startInput();
     runModal();
     return wrote_;
 }
@@ -190,7 +201,7 @@ void Memo_Keyboard::setDestination(const QString& text) {
 }
 
 void Memo_Keyboard::enterKey() {
-    append(QStringLiteral("\n"));
+    type(QStringLiteral("\n"));
 }
 
 }  // namespace pendant

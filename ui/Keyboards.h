@@ -16,40 +16,14 @@ class QWidget;
 
 namespace pendant {
 
-// The key layout and key states shared by the three on-screen keyboards, free of widgets.
-class KeyLayout {
-  public:
-    static constexpr int kLetters = 26;
-    // The caption of letter key 0..25 (a..z) in the current states.
-    QString letterCaption(int letter) const;
-    // The symbol shown on a letter key in symbol state ("&&" on u: a button caption).
-    static QString symbolCaption(int letter);
-    // What a character key's caption appends ("&&" appends one "&").
-    static QString typed(const QString& caption);
-    // The symbols key's caption for its checked state.
-    static QString symbolsCaption(bool checked) {
-        return checked ? QStringLiteral("abc") : QStringLiteral("!?@#$");
-    }
-
-    void caps(bool checked) { caps_ = checked ? 1 : 0; }
-    // Toggles between letters and symbols (whatever the key's checked state says).
-    void symbols() { symbols_ = symbols_ == 0 ? 1 : 0; }
-    int capsState() const { return caps_; }
-    int symbolState() const { return symbols_; }
-
-  private:
-    int caps_ = 0;
-    int symbols_ = 0;
-};
-
 // One on-screen keyboard: its form, the key wiring (Keyboard_init) and the destination of
 // the typed text, which the three kinds differ in.
 class KeyboardBase : public QObject {
     Q_OBJECT
   public:
     QDialog* dialog() const { return dialog_; }
-    const KeyLayout& layout() const { return layout_; }
-    QPushButton* key(const QString& suffix) const;  // "a", "caps", "enter", "ESC", ...
+    const KeyInput& input() const { return input_; }
+    QPushButton* key(const QString& suffix) const;  // "a", "caps", "lang", "enter", "ESC", ...
 
   protected:
     KeyboardBase(const QString& form, const QRect& geometry, QWidget* parent);
@@ -60,17 +34,23 @@ class KeyboardBase : public QObject {
     virtual void setDestination(const QString& text) = 0;
     virtual void enterKey() = 0;
 
-    void append(const QString& text);
-    void backspace();
+    // The keyboard opens on the destination's text; `hangul` false for a field that must
+    // never take Hangul (a password).
+    void startInput(bool hangul = true);
+    // Ends the composition, which stays in the destination (Enter, OK).
+    void finishInput();
+    // Ends the composition and appends `text` (the memo's line end).
+    void type(const QString& text);
 
     QDialog* dialog_ = nullptr;
     QRect geometry_;
 
   private:
     void Keyboard_init();
-    void refreshLetters();
+    void press(const QString& key, bool checked = false);
+    void refreshKeys();
 
-    KeyLayout layout_;
+    KeyInput input_;
     QVector<QPushButton*> letters_;
 };
 

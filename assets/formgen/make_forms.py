@@ -805,9 +805,9 @@ def keyboard_keys(r, x0, y0, w, key_h, last_keys):
     gap = 8
     unit = (w - 10 * gap) / 11.0
 
-    def key(name, x, y, kw, text, style=KEY, checkable=False):
+    def key(name, x, y, kw, text, style=KEY, checkable=False, tr=True):
         r.add("QPushButton", "keyboard_pushButton_" + name, int(x), int(y), int(kw), key_h, text=text,
-              style=style, checkable=checkable)
+              style=style, checkable=checkable, tr=tr)
 
     rows = ["1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"]
     for i, ch in enumerate(rows[0]):
@@ -828,7 +828,9 @@ def keyboard_keys(r, x0, y0, w, key_h, last_keys):
     key("dot", xr + unit + gap, y, unit, ".")
     y += key_h + gap
     key("symbols", x0, y, unit * 2, "!?@#$", FUNC_KEY, checkable=True)
-    key("space", x0 + unit * 2 + gap, y, unit * 5 + gap * 4, "Space")
+    # The language key: the letter keys between a-z and the two-set Hangul layout.
+    key("lang", x0 + unit * 2 + gap, y, unit * 1.5, "\ud55c/\uc601", FUNC_KEY, checkable=True, tr=False)
+    key("space", x0 + unit * 3.5 + gap * 2, y, unit * 3.5 + gap * 3, "Space")
     x = x0 + unit * 7 + gap * 7
     kw = (x0 + w - x - gap * (len(last_keys) - 1)) / len(last_keys)
     for name, text, style in last_keys:

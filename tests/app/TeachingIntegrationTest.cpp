@@ -278,10 +278,9 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
         if (m != w->keyboardQline->dialog())
             return false;
         w->keyboardQline->keyboard_qline()->clear();
-        w->keyboardQline->keyboard_qline()->insert(korean);  // an input method's commit
-        w->keyboardQline->key("space")->click();
-        w->keyboardQline->key("caps")->click();
-        w->keyboardQline->key("a")->click();
+        // 출 takes ㄺ as its final until the vowel moves ㄱ on to 구.
+        for (const char* k : {"lang", "c", "n", "f", "r", "n", "lang", "space", "caps", "a"})
+            w->keyboardQline->key(k)->click();
         w->keyboardQline->key("enter")->click();
         return true;
     });

@@ -49,22 +49,23 @@ TEST(KeypadRules, SignKeyAndEnter) {
 }
 
 TEST(KeyboardRules, LayoutStates) {
-    KeyLayout k;
+    KeyInput k;
     EXPECT_EQ(k.letterCaption(0), "a");
-    k.caps(true);
+    k.press("caps", true);
     EXPECT_EQ(k.letterCaption(0), "A");
-    k.symbols();
+    k.press("symbols");
     EXPECT_EQ(k.letterCaption(20), "&&");  // u
-    EXPECT_EQ(KeyLayout::typed(k.letterCaption(20)), "&");
-    k.caps(false);                        // caps still changes in symbol state
+    EXPECT_EQ(KeyInput::typed(k.letterCaption(20)), "&");
+    k.press("caps", false);               // caps still changes in symbol state
     EXPECT_EQ(k.letterCaption(16), "!");  // q
-    k.caps(true);
-    k.symbols();
+    k.press("caps", true);
+    k.press("symbols");
     EXPECT_EQ(k.letterCaption(25), "Z") << "symbols off after caps on: upper case";
     const char* symbols = "~>\\+#-=:*;\"'/?()!$`%&<@_^|";
+    k.press("symbols");
     QString all;
-    for (int l = 0; l < KeyLayout::kLetters; ++l)
-        all += KeyLayout::typed(KeyLayout::symbolCaption(l));
+    for (int l = 0; l < KeyInput::kLetters; ++l)
+        all += KeyInput::typed(k.letterCaption(l));
     EXPECT_EQ(all.toStdString(), symbols);
 
     // Backspace takes whole characters: Korean syllables, decomposed jamo, surrogate pairs.
@@ -309,6 +310,67 @@ TEST_F(EntryGui, KeyboardsWriteTheirTargets) {
     });
     press(w->ui.memoEdit->viewport());
     EXPECT_EQ(w->ui.memoEdit->toPlainText(), "memo\nz");
+}
+
+TEST_F(EntryGui, HangulOnTheKeyboardsNeverOnThePassword) {
+    auto keys = [](KeyboardBase* k, const char* names) {
+        for (const QString& n : QString::fromLatin1(names).split(' '))
+            k->key(n)->click();
+    };
+    // Keyboard: the composition shows in the login field as it is typed; the language key
+    // turns the letter keys' captions into jamo.
+    QLineEdit& id = *forms::child<QLineEdit>(w->set_style->login, "ID_QLine");
+    QLineEdit& pw = *forms::child<QLineEdit>(w->set_style->login, "PW_QLine");
+    id.setText("op");
+    QStringList seen;
+    test::ModalDriver typing([&](QWidget*) {
+        EXPECT_FALSE(w->keyboard->key("lang")->isHidden());
+        keys(w->keyboard, "lang r k");
+        seen << id.text() << w->keyboard->key("r")->text();
+        keys(w->keyboard, "r k bs");
+        seen << id.text();
+        keys(w->keyboard, "ESC");
+        return true;
+    });
+    press(&id);
+    EXPECT_TRUE(typing.done());
+    EXPECT_EQ(seen, QStringList({"op가", "ㄱ", "op가ㄱ"}));
+    EXPECT_EQ(id.text(), "op가ㄱ");
+
+    // The password field: no language key, the letters are a-z even after Hangul.
+    pw.clear();
+    test::ModalDriver password([&](QWidget*) {
+        EXPECT_TRUE(w->keyboard->key("lang")->isHidden());
+        EXPECT_EQ(w->keyboard->key("r")->text(), "r");
+        keys(w->keyboard, "lang r k enter");
+        return true;
+    });
+    press(&pw);
+    EXPECT_TRUE(password.done());
+    EXPECT_EQ(pw.text(), "rk");
+
+    // Keyboard_qline: 출구 typed, its ㄺ split by the vowel; Enter writes it whole.
+    auto* company = forms::child<QLineEdit>(w->ui.settingPage, "companyEditor");
+    company->setText("A");
+    test::ModalDriver line([&](QWidget*) {
+        EXPECT_FALSE(w->keyboardQline->key("lang")->isHidden());
+        keys(w->keyboardQline, "space lang c n f r");
+        seen << w->keyboardQline->keyboard_qline()->text();
+        keys(w->keyboardQline, "n enter");
+        return true;
+    });
+    press(company);
+    EXPECT_EQ(seen.last(), "A 춝");
+    EXPECT_EQ(company->text(), "A 출구");
+
+    // Memo: a line end ends the syllable; OK writes what shows.
+    w->ui.memoEdit->clear();
+    test::ModalDriver memo([&](QWidget*) {
+        keys(w->memoKeyboard, "lang g k enter s k OK");
+        return true;
+    });
+    press(w->ui.memoEdit->viewport());
+    EXPECT_EQ(w->ui.memoEdit->toPlainText(), "하\n나");
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ Builder& keys(Builder& b) {
              {"keyboard_pushButton_{0..9}", "keyboard_pushButton_{a,b,c,d,e,f,g,h,i,j,k,l,m}",
               "keyboard_pushButton_{n,o,p,q,r,s,t,u,v,w,x,y,z}",
               "keyboard_pushButton_{dot,comma,space,bs,enter}"})
-        .checkable({"keyboard_pushButton_{caps,symbols}"});
+        .checkable({"keyboard_pushButton_{caps,symbols,lang}"});
 }
 
 FormContract mainForm() {
