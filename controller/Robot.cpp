@@ -240,6 +240,10 @@ Robot::Outcome Robot::transact(const Operation& op, const std::string& request, 
         LOG_WARNING("Robot: command {}: the controller closed the connection without a reply",
                     op.id);
         drop();
+        // A call bound to its connection lost that connection: for a press this is the cut
+        // connection, not a failed command (the controller aborts motion with it).
+        if (call.session)
+            throw ConnectionGone("the controller closed the connection of this call");
         return {Results::failure(), true};
     }
 }

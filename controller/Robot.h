@@ -50,7 +50,8 @@ class ReplyError : public RobotError {
     using RobotError::RobotError;
 };
 
-// A call bound to one connection found it closed or replaced; nothing was sent.
+// A call bound to one connection found it closed or replaced (nothing was sent), or the
+// controller closed it before the reply.
 class ConnectionGone : public ConnectionError {
   public:
     using ConnectionError::ConnectionError;
@@ -103,7 +104,8 @@ class Robot {
     // How one call goes out, for callers that hold the permission across calls.
     struct Call {
         // Only on this connection (a session() value): never connects or reconnects, and
-        // throws ConnectionGone when that connection is closed or another replaced it.
+        // throws ConnectionGone when that connection is closed (also while the reply is
+        // awaited) or another replaced it.
         std::optional<unsigned> session;
         // The reply time-out of this call (seconds) instead of the configured one.
         double replySeconds = 0;

@@ -246,6 +246,28 @@ TEST(Robot, EmptyReadResendIsOnlyForRelativeJointMove) {
     }
 }
 
+// A call bound to its connection (a press's) finds the connection gone when the controller
+// closes it before the reply; an unbound call reports a failed command and reconnects later.
+TEST(Robot, AConnectionClosedBeforeTheReplyIsGoneForABoundCall) {
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "bound" : "unbound");
+        Channel ch([](const J& req, int n) {
+            if (n == 1)
+                return Answer::close();
+            return TestServer::standard(req);
+        });
+        ASSERT_TRUE(ch.rb.open());
+        Robot::Call call;
+        if (bound)
+            call.session = ch.rb.session();
+        if (bound)
+            EXPECT_THROW(ch.rb.run("syssts", {5}, call), ConnectionGone);
+        else
+            EXPECT_EQ(ch.rb.run("syssts", {5}, call), Results::failure());
+        EXPECT_TRUE(ch.rb.run("syssts", {5}).ok());
+    }
+}
+
 TEST(Robot, ConsoleLinesOfNopEnableMdoAndSetParameter) {
     struct Case {
         const char* op;
