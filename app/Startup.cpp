@@ -30,7 +30,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Shutdown.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
@@ -44,14 +44,14 @@
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
-#include "service/EncoderResetter.h"
+#include "ui/settings/EncoderResetScreen.h"
 #include "service/SoftwareUpdate.h"
 #include "service/VersionUpdate.h"
-#include "teach/transfer/Teaching_data.h"
-#include "ui/IoScreen.h"
-#include "ui/MainWindow.h"
-#include "ui/ServoWatcher.h"
-#include "ui/SettingPage.h"
+#include "teach/transfer/Transfer.h"
+#include "ui/io/IoScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/motion/ServoWatcher.h"
+#include "ui/settings/SettingPage.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/IcmpEcho.h"
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "base/FaultLog.h"
 #include "base/Log.h"
 #include "base/Settings.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/PollerView.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "motion/TargetList.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 
 namespace pendant {
 

@@ -4,7 +4,7 @@
 
 #include "base/Log.h"
 #include "service/VersionUpdate.h"
-#include "ui/SettingLogic.h"
+#include "ui/settings/SettingLogic.h"
 
 namespace pendant {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "base/Settings.h"
-#include "ui/UpdateView.h"
+#include "service/UpdateView.h"
 
 namespace pendant {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 
 namespace pendant {
 

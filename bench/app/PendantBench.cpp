@@ -46,7 +46,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "base/Log.h"
@@ -58,8 +58,8 @@
 #include "motion/MotionState.h"
 #include "tests/app/RecordingView.h"
 #include "tests/support/VirtualController.h"
-#include "ui/Help.h"
-#include "ui/MainWindow.h"
+#include "ui/settings/Help.h"
+#include "ui/window/MainWindow.h"
 #include "ui/forms/FormLoader.h"
 
 using namespace pendant;

@@ -24,7 +24,7 @@
 #include "io/IOSet.h"
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 using namespace pendant;
 using Clock = std::chrono::steady_clock;

@@ -27,7 +27,7 @@
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 using namespace pendant;
 

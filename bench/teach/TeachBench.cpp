@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 
 namespace {
 

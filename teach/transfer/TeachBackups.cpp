@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 
 namespace pendant {
 

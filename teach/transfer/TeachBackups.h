@@ -19,7 +19,7 @@
 
 #include "teach/TeachDiff.h"
 #include "teach/VerkaTeachFile.h"
-#include "teach/transfer/Teaching_data.h"
+#include "teach/transfer/Transfer.h"
 
 namespace pendant {
 

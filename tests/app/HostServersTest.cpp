@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "controller/Robot.h"
@@ -24,7 +24,7 @@
 #include "controller/host/SshSession.h"
 #include "motion/MotionState.h"
 #include "service/VersionUpdate.h"
-#include "teach/transfer/Teaching_data.h"
+#include "teach/transfer/Transfer.h"
 #include "tests/app/RecordingView.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/VirtualController.h"

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
@@ -28,7 +28,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace test {

@@ -16,7 +16,7 @@
 #include <QThread>
 #include <cstdlib>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Startup.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
@@ -27,9 +27,9 @@
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/IoScreen.h"
-#include "ui/MainWindow.h"
-#include "ui/MsgBox.h"
+#include "ui/io/IoScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/kit/MsgBox.h"
 
 namespace pendant {
 namespace {

@@ -18,7 +18,7 @@
 #include <QThread>
 #include <cstdlib>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Startup.h"
 #include "app/WindowView.h"
 #include "controller/Robot.h"
@@ -27,9 +27,9 @@
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/LookState.h"
-#include "ui/MainWindow.h"
-#include "ui/Style_sheet.h"
+#include "ui/home/LookState.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/Look.h"
 
 namespace pendant {
 namespace {

@@ -27,7 +27,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Startup.h"
 #include "app/WindowView.h"
 #include "controller/Catalogue.h"
@@ -36,15 +36,15 @@
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
-#include "service/EncoderResetter.h"
+#include "ui/settings/EncoderResetScreen.h"
 #include "service/SoftwareUpdate.h"
 #include "tests/service/UpdateTestSupport.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
-#include "ui/Help.h"
-#include "ui/MainWindow.h"
-#include "ui/MsgBox.h"
-#include "ui/SettingPage.h"
+#include "ui/settings/Help.h"
+#include "ui/window/MainWindow.h"
+#include "ui/kit/MsgBox.h"
+#include "ui/settings/SettingPage.h"
 
 namespace pendant {
 namespace {

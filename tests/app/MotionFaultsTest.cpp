@@ -24,8 +24,8 @@
 #include "motion/MotionState.h"
 #include "tests/app/PendantRig.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/IoScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/io/IoScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

@@ -23,8 +23,8 @@
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
-#include "ui/MainWindow.h"
-#include "ui/ModelScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/home/ModelScreen.h"
 
 namespace pendant::test {
 

@@ -42,11 +42,11 @@
 #include "tests/app/PendantRig.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/HoldToRun.h"
-#include "ui/IoScreen.h"
-#include "ui/MainWindow.h"
-#include "ui/ModelScreen.h"
-#include "ui/TargetScreen.h"
+#include "ui/kit/HoldToRun.h"
+#include "ui/io/IoScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/home/ModelScreen.h"
+#include "ui/motion/TargetScreen.h"
 
 namespace pendant {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/StatusLine.h"
+#include "controller/StatusLine.h"
 #include "tests/app/StatusLineSample.h"
 
 namespace pendant {

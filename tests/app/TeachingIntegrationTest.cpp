@@ -29,19 +29,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/WindowView.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"
 #include "motion/MotionState.h"
 #include "teach/TeachJson.h"
-#include "teach/transfer/Teaching_data.h"
+#include "teach/transfer/Transfer.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/KeyPad.h"
-#include "ui/Keyboards.h"
-#include "ui/MainWindow.h"
+#include "ui/kit/KeyPad.h"
+#include "ui/kit/Keyboards.h"
+#include "ui/window/MainWindow.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {

@@ -25,13 +25,13 @@
 #include "motion/MotionState.h"
 #include "teach/DataTable.h"
 #include "teach/TeachJson.h"
-#include "teach/transfer/Teaching_data.h"
+#include "teach/transfer/Transfer.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/KeyPad.h"
-#include "ui/MainWindow.h"
-#include "ui/SelectionScreen.h"
-#include "ui/TeachingScreen.h"
+#include "ui/kit/KeyPad.h"
+#include "ui/window/MainWindow.h"
+#include "ui/motion/SelectionScreen.h"
+#include "ui/teaching/TeachingScreen.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {

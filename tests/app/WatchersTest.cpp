@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Koru.h"
+#include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "controller/Results.h"
 #include "motion/MotionState.h"

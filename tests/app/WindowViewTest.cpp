@@ -13,10 +13,10 @@
 #include "app/WindowView.h"
 #include "base/Settings.h"
 #include "motion/MotionState.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/MainWindow.h"
-#include "ui/ModelScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/home/ModelScreen.h"
 
 namespace pendant {
 namespace {

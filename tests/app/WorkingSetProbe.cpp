@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "teach/tempTeachData.h"
-#include "ui/MainWindow.h"
+#include "teach/WorkingSet.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant::test {
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <mutex>
 
-#include "ui/UpdateView.h"
+#include "service/UpdateView.h"
 
 namespace pendant::test {
 

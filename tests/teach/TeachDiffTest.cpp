@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "teach/TeachDiff.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 #include "tests/teach/TeachTestUtil.h"
 
 namespace pendant {

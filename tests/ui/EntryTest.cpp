@@ -14,13 +14,13 @@
 
 #include "motion/MotionState.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/KeyPad.h"
-#include "ui/Keyboards.h"
-#include "ui/LookState.h"
-#include "ui/MainWindow.h"
-#include "ui/Style_sheet.h"
-#include "ui/TextTarget.h"
-#include "ui/TouchRouter.h"
+#include "ui/kit/KeyPad.h"
+#include "ui/kit/Keyboards.h"
+#include "ui/home/LookState.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/Look.h"
+#include "ui/kit/TextTarget.h"
+#include "ui/kit/TouchRouter.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {

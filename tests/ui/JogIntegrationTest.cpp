@@ -19,8 +19,8 @@
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/JogScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/motion/JogScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

@@ -23,10 +23,10 @@
 #include "motion/MotionState.h"
 #include "tests/motion/JogFixture.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/HoldToRun.h"
-#include "ui/JogScreen.h"
-#include "ui/MainWindow.h"
-#include "ui/TargetScreen.h"
+#include "ui/kit/HoldToRun.h"
+#include "ui/motion/JogScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/motion/TargetScreen.h"
 
 namespace pendant {
 namespace {

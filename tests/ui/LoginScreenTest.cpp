@@ -13,10 +13,10 @@
 #include "base/Settings.h"
 #include "motion/MotionState.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/LoginScreen.h"
-#include "ui/LookState.h"
-#include "ui/MainWindow.h"
-#include "ui/Style_sheet.h"
+#include "ui/home/LoginScreen.h"
+#include "ui/home/LookState.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/Look.h"
 
 namespace pendant {
 namespace {

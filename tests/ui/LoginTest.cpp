@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "ui/Login.h"
-#include "ui/LookState.h"
+#include "ui/home/Login.h"
+#include "ui/home/LookState.h"
 
 namespace pendant {
 namespace {

@@ -16,11 +16,11 @@
 #include <thread>
 
 #include "motion/MotionState.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/LookState.h"
-#include "ui/MainWindow.h"
-#include "ui/Style_sheet.h"
+#include "ui/home/LookState.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/Look.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "controller/ModelTable.h"
-#include "ui/ModelEnv.h"
-#include "ui/ModelIdent.h"
+#include "ui/home/ModelEnv.h"
+#include "ui/home/ModelIdent.h"
 
 namespace pendant {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "tests/ui/GuiTest.h"
-#include "ui/MsgBox.h"
+#include "ui/kit/MsgBox.h"
 
 namespace pendant {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <ostream>
 
-#include "ui/Navigation.h"
+#include "ui/window/Navigation.h"
 
 namespace pendant {
 

@@ -13,10 +13,10 @@
 #include "controller/Catalogue.h"
 #include "controller/Robot.h"
 #include "teach/TeachJson.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 #include "tests/controller/TestServer.h"
 #include "tests/teach/TeachTestUtil.h"
-#include "ui/SelectionLogic.h"
+#include "ui/motion/SelectionLogic.h"
 
 namespace pendant {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "motion/MotionState.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/MainWindow.h"
-#include "ui/SelectionScreen.h"
+#include "ui/window/MainWindow.h"
+#include "ui/motion/SelectionScreen.h"
 #include "ui/forms/FormLoader.h"
 
 namespace pendant {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "motion/MotionState.h"
-#include "ui/LookState.h"
-#include "ui/ModelEnv.h"
-#include "ui/ServoWatcher.h"
+#include "ui/home/LookState.h"
+#include "ui/home/ModelEnv.h"
+#include "ui/motion/ServoWatcher.h"
 
 namespace pendant {
 namespace {

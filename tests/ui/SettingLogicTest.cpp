@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "ui/SettingLogic.h"
+#include "ui/settings/SettingLogic.h"
 
 namespace pendant {
 namespace {

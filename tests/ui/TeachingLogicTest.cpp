@@ -7,9 +7,9 @@
 #include <map>
 
 #include "teach/TeachJson.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 #include "tests/teach/TeachTestUtil.h"
-#include "ui/TeachingLogic.h"
+#include "ui/teaching/TeachingLogic.h"
 
 namespace pendant {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/ui/GuiTest.h"
-#include "ui/TriggerSignal.h"
+#include "ui/kit/TriggerSignal.h"
 
 namespace pendant {
 namespace {

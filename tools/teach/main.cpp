@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Version.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/StatusLine.h"
+#include "controller/StatusLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,7 @@
 
 #include "controller/host/FtpClient.h"
 #include "teach/TeachJson.h"
-#include "teach/tempTeachData.h"
+#include "teach/WorkingSet.h"
 #include "teach/transfer/TeachBackups.h"
 #include "tests/controller/host/HostTestFiles.h"
 #include "tests/support/VirtualController.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <tuple>
 
-#include "teach/transfer/Teaching_data.h"
+#include "teach/transfer/Transfer.h"
 #include "tests/controller/host/HostTestFiles.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "teach/transfer/ProgramList.h"
-#include "teach/transfer/Teaching_data.h"
+#include "teach/transfer/Transfer.h"
 
 namespace pendant {
 namespace {
