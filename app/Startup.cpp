@@ -30,8 +30,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/StatePoller.h"
 #include "app/Shutdown.h"
+#include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
 #include "base/Log.h"
@@ -44,15 +44,15 @@
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
-#include "ui/settings/EncoderResetScreen.h"
 #include "service/SoftwareUpdate.h"
 #include "service/VersionUpdate.h"
 #include "teach/transfer/Transfer.h"
-#include "ui/io/IoScreen.h"
-#include "ui/window/MainWindow.h"
-#include "ui/motion/ServoWatcher.h"
-#include "ui/settings/SettingPage.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/io/IoScreen.h"
+#include "ui/motion/ServoWatcher.h"
+#include "ui/settings/EncoderResetScreen.h"
+#include "ui/settings/SettingPage.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

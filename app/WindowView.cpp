@@ -19,12 +19,12 @@
 #include "teach/WorkingSet.h"
 #include "ui/home/LoginScreen.h"
 #include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
 #include "ui/home/ModelScreen.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/settings/SettingLogic.h"
 #include "ui/settings/SettingPage.h"
 #include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "controller/ModelTable.h"
-#include "motion/MotionState.h"
 
 namespace pendant {
 
@@ -85,7 +84,9 @@ std::string crossoverText(long long counter);
 // What auxiliary axis `index` (0..3) shows: axis 2 of RQMNU arrives in milliradians.
 double auxShown(const std::string& code, int index, double value);
 
-// The position record as the teach data working set keeps it.
+// The position record as the teach data working set keeps it: X, Y, Z, RZ, RY, RX, posture,
+// crossover counter, J1..J8, auxiliary 1..4, coordinate system number.
+using PositionRecord = std::array<double, 21>;
 PositionRecord positionRecord(const StatusLine& s);
 
 // The digital I/O word: HUV keeps it in its external output word.

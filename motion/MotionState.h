@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/StatusLine.h"
+
 namespace pendant {
 
 class Robot;
@@ -29,9 +31,7 @@ inline constexpr double JOG_CP_SPD = 50;
 inline constexpr double JOG_CP_SPD_ROT = 0.05;
 inline constexpr double MOVE_POSE_SPD = 40.0;
 
-// The current position as the state poller last read it: X, Y, Z, RZ, RY, RX, posture,
-// crossover counter, J1..J8, auxiliary 1..4, coordinate system number.
-using PositionRecord = std::array<double, 21>;
+// The current position (PositionRecord) as the state poller last read it.
 
 class MotionState {
   public:

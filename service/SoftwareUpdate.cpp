@@ -4,9 +4,12 @@
 
 #include "base/Log.h"
 #include "service/VersionUpdate.h"
-#include "ui/settings/SettingLogic.h"
 
 namespace pendant {
+
+QString escapeBlanks(const QString& path) {
+    return QString(path).replace(QLatin1Char(' '), QStringLiteral("\\ "));
+}
 
 QString packageName(const QString& path, const QString& packageTool) {
     QProcess p;

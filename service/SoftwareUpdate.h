@@ -18,6 +18,9 @@ inline constexpr const char* kPackageName = "pendant";
 
 // The "Package" field of a .deb, read with dpkg-deb; empty when the file is not a package.
 QString packageName(const QString& path, const QString& packageTool = QStringLiteral("dpkg-deb"));
+// The stored update path: every blank written as a backslash and a blank.
+QString escapeBlanks(const QString& path);
+
 // True when `path` is a package named kPackageName.
 bool isPendantPackage(const QString& path, const QString& packageTool = QStringLiteral("dpkg-deb"));
 

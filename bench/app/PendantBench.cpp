@@ -46,8 +46,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/StatePoller.h"
 #include "app/Startup.h"
+#include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "base/Log.h"
 #include "bench/app/FirstPaint.h"
@@ -58,9 +58,9 @@
 #include "motion/MotionState.h"
 #include "tests/app/RecordingView.h"
 #include "tests/support/VirtualController.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/settings/Help.h"
 #include "ui/window/MainWindow.h"
-#include "ui/forms/FormLoader.h"
 
 using namespace pendant;
 using Clock = std::chrono::steady_clock;

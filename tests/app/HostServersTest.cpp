@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/StatePoller.h"
 #include "app/Startup.h"
+#include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <thread>
 
-#include "app/StatePoller.h"
 #include "app/Startup.h"
+#include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
 #include "controller/ErrorTables.h"

@@ -16,8 +16,8 @@
 #include <QThread>
 #include <cstdlib>
 
-#include "app/StatePoller.h"
 #include "app/Startup.h"
+#include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
 #include "controller/Robot.h"
@@ -28,8 +28,8 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/io/IoScreen.h"
-#include "ui/window/MainWindow.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

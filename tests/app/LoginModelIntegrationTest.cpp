@@ -18,8 +18,8 @@
 #include <QThread>
 #include <cstdlib>
 
-#include "app/StatePoller.h"
 #include "app/Startup.h"
+#include "app/StatePoller.h"
 #include "app/WindowView.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"
@@ -28,8 +28,8 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
 #include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

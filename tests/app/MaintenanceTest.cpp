@@ -27,8 +27,8 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "app/StatePoller.h"
 #include "app/Startup.h"
+#include "app/StatePoller.h"
 #include "app/WindowView.h"
 #include "controller/Catalogue.h"
 #include "controller/Robot.h"
@@ -36,15 +36,15 @@
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
-#include "ui/settings/EncoderResetScreen.h"
 #include "service/SoftwareUpdate.h"
 #include "tests/service/UpdateTestSupport.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
-#include "ui/settings/Help.h"
-#include "ui/window/MainWindow.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/settings/EncoderResetScreen.h"
+#include "ui/settings/Help.h"
 #include "ui/settings/SettingPage.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

@@ -23,8 +23,8 @@
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
-#include "ui/window/MainWindow.h"
 #include "ui/home/ModelScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant::test {
 

@@ -42,11 +42,11 @@
 #include "tests/app/PendantRig.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/kit/HoldToRun.h"
-#include "ui/io/IoScreen.h"
-#include "ui/window/MainWindow.h"
 #include "ui/home/ModelScreen.h"
+#include "ui/io/IoScreen.h"
+#include "ui/kit/HoldToRun.h"
 #include "ui/motion/TargetScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

@@ -39,10 +39,10 @@
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
 #include "ui/window/MainWindow.h"
-#include "ui/forms/FormLoader.h"
 
 namespace pendant {
 namespace test {

@@ -28,11 +28,11 @@
 #include "teach/transfer/Transfer.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/KeyPad.h"
-#include "ui/window/MainWindow.h"
 #include "ui/motion/SelectionScreen.h"
 #include "ui/teaching/TeachingScreen.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

@@ -15,8 +15,8 @@
 #include "motion/MotionState.h"
 #include "teach/WorkingSet.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/window/MainWindow.h"
 #include "ui/home/ModelScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

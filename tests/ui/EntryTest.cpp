@@ -14,14 +14,14 @@
 
 #include "motion/MotionState.h"
 #include "tests/ui/GuiTest.h"
+#include "ui/forms/FormLoader.h"
+#include "ui/home/LookState.h"
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
-#include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
-#include "ui/window/Look.h"
 #include "ui/kit/TextTarget.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

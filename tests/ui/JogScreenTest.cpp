@@ -25,8 +25,8 @@
 #include "tests/ui/GuiTest.h"
 #include "ui/kit/HoldToRun.h"
 #include "ui/motion/JogScreen.h"
-#include "ui/window/MainWindow.h"
 #include "ui/motion/TargetScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

@@ -15,8 +15,8 @@
 #include "tests/ui/GuiTest.h"
 #include "ui/home/LoginScreen.h"
 #include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
 #include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

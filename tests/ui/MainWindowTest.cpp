@@ -18,10 +18,10 @@
 #include "motion/MotionState.h"
 #include "teach/WorkingSet.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
-#include "ui/window/Look.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/home/LookState.h"
+#include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

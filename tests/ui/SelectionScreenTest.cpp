@@ -14,9 +14,9 @@
 
 #include "motion/MotionState.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/window/MainWindow.h"
-#include "ui/motion/SelectionScreen.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/motion/SelectionScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

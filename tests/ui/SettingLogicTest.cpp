@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "service/SoftwareUpdate.h"
 #include "ui/settings/SettingLogic.h"
 
 namespace pendant {

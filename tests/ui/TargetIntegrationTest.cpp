@@ -21,8 +21,8 @@
 #include "motion/MotionState.h"
 #include "tests/support/VirtualController.h"
 #include "tests/ui/GuiTest.h"
-#include "ui/window/MainWindow.h"
 #include "ui/motion/TargetScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 namespace {

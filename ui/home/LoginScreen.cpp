@@ -14,10 +14,10 @@
 #include "base/History.h"
 #include "base/Settings.h"
 #include "device/Devices.h"
-#include "ui/window/MainWindow.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/window/Look.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

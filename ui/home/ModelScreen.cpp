@@ -8,12 +8,12 @@
 #include "base/History.h"
 #include "base/Log.h"
 #include "motion/MotionState.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/home/LoginScreen.h"
 #include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
 #include "ui/home/ModelEnv.h"
 #include "ui/kit/MsgBox.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -17,11 +17,11 @@
 #include "device/Devices.h"
 #include "io/IoState.h"
 #include "motion/MotionState.h"
-#include "ui/window/MainWindow.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "teach/DataTable.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/TextTarget.h"
-#include "ui/forms/FormLoader.h"
 
 namespace pendant {
 

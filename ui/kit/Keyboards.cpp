@@ -6,8 +6,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "ui/kit/TextTarget.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/TextTarget.h"
 
 namespace pendant {
 

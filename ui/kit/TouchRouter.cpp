@@ -8,10 +8,10 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
 #include "ui/window/MainWindow.h"
-#include "ui/forms/FormLoader.h"
 
 namespace pendant {
 

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "base/Log.h"
-#include "ui/window/Look.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/window/Look.h"
 
 namespace pendant {
 

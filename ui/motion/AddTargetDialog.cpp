@@ -9,9 +9,9 @@
 
 #include "base/Log.h"
 #include "teach/WorkingSet.h"
-#include "ui/window/MainWindow.h"
-#include "ui/teaching/TeachingScreen.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/teaching/TeachingScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -18,12 +18,12 @@
 #include "base/History.h"
 #include "base/Log.h"
 #include "device/Devices.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/HoldToRun.h"
-#include "ui/window/MainWindow.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
 #include "ui/teaching/TeachingScreen.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

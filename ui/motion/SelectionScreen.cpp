@@ -13,11 +13,11 @@
 #include "base/History.h"
 #include "device/Devices.h"
 #include "motion/MotionState.h"
-#include "ui/window/MainWindow.h"
-#include "ui/teaching/TeachingScreen.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/TextTarget.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/teaching/TeachingScreen.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -22,12 +22,12 @@
 #include "motion/Jog.h"
 #include "motion/MotionState.h"
 #include "motion/MoveTo.h"
-#include "ui/motion/AddTargetDialog.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/HoldToRun.h"
-#include "ui/window/MainWindow.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/motion/AddTargetDialog.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -23,15 +23,15 @@
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "motion/MotionState.h"
+#include "ui/forms/FormContract.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/home/LoginScreen.h"
 #include "ui/home/LookState.h"
-#include "ui/window/MainWindow.h"
 #include "ui/home/ModelScreen.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/motion/ServoWatcher.h"
 #include "ui/window/Look.h"
-#include "ui/forms/FormContract.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 using namespace pendant;
 

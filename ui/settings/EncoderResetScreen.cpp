@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "motion/MotionState.h"
-#include "ui/window/MainWindow.h"
-#include "ui/kit/MsgBox.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/MsgBox.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 
 #include "base/Log.h"
-#include "ui/window/MainWindow.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -177,8 +177,4 @@ QStringList loadMemo(const QString& path) {
     return readLines(path);
 }
 
-QString escapeBlanks(const QString& path) {
-    return QString(path).replace(QLatin1Char(' '), QStringLiteral("\\ "));
-}
-
 }  // namespace pendant

@@ -56,7 +56,4 @@ QStringList defaultAsInfo(const Settings& s);
 QString memoFileText(const QString& plainText);
 QStringList loadMemo(const QString& path);
 
-// The stored update path: every blank written as a backslash and a blank.
-QString escapeBlanks(const QString& path);
-
 }  // namespace pendant

@@ -17,9 +17,10 @@
 #include "base/Worker.h"
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
-#include "ui/window/MainWindow.h"
-#include "ui/kit/MsgBox.h"
+#include "service/SoftwareUpdate.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/MsgBox.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "ui/window/Navigation.h"
-#include "ui/settings/SettingLogic.h"
 #include "service/UpdateView.h"
+#include "ui/settings/SettingLogic.h"
+#include "ui/window/Navigation.h"
 
 class QLabel;
 class QLineEdit;

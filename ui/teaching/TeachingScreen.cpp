@@ -28,13 +28,13 @@
 #include "controller/Robot.h"
 #include "motion/MotionState.h"
 #include "teach/WorkingSet.h"
+#include "ui/forms/FormLoader.h"
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
-#include "ui/window/MainWindow.h"
 #include "ui/kit/MsgBox.h"
-#include "ui/window/Look.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/forms/FormLoader.h"
+#include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 

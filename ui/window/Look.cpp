@@ -17,10 +17,10 @@
 #include <QTextEdit>
 
 #include "base/Log.h"
-#include "ui/home/LoginScreen.h"
-#include "ui/window/MainWindow.h"
-#include "ui/motion/ServoWatcher.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/home/LoginScreen.h"
+#include "ui/motion/ServoWatcher.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
