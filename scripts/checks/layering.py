@@ -30,7 +30,7 @@ THREAD = re.compile(r"\bstd::j?thread\b")
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 THREAD_HELPER = {"base/Worker.h", "base/Worker.cpp"}
 # Files that still start threads of their own, until they move onto startWorker.
-THREAD_PENDING = {"ui/motion/ServoWatcher.cpp"}
+THREAD_PENDING = {"ui/home/ServoWatcher.cpp"}
 
 
 def strip_comments(text: str) -> str:

@@ -3,7 +3,7 @@
 #include <functional>
 #include <ostream>
 
-#include "ui/window/Navigation.h"
+#include "ui/kit/Navigation.h"
 
 namespace pendant {
 

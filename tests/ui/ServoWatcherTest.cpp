@@ -10,7 +10,7 @@
 #include "motion/MotionState.h"
 #include "ui/home/LookState.h"
 #include "ui/home/ModelEnv.h"
-#include "ui/motion/ServoWatcher.h"
+#include "ui/home/ServoWatcher.h"
 
 namespace pendant {
 namespace {

@@ -28,8 +28,8 @@
 #include "ui/home/LoginScreen.h"
 #include "ui/home/LookState.h"
 #include "ui/home/ModelScreen.h"
+#include "ui/home/ServoWatcher.h"
 #include "ui/kit/MsgBox.h"
-#include "ui/motion/ServoWatcher.h"
 #include "ui/window/Look.h"
 #include "ui/window/MainWindow.h"
 

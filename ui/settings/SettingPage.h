@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "service/UpdateView.h"
+#include "ui/kit/Navigation.h"
 #include "ui/settings/SettingLogic.h"
-#include "ui/window/Navigation.h"
 
 class QLabel;
 class QLineEdit;

@@ -14,7 +14,7 @@
 
 #include "teach/DataTable.h"
 #include "teach/TeachJson.h"
-#include "ui/window/Navigation.h"
+#include "ui/kit/Navigation.h"
 
 namespace pendant {
 

@@ -19,7 +19,7 @@
 #include "base/Log.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/home/LoginScreen.h"
-#include "ui/motion/ServoWatcher.h"
+#include "ui/home/ServoWatcher.h"
 #include "ui/window/MainWindow.h"
 
 namespace pendant {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/Version.h"
+#include "ui/kit/Navigation.h"
 #include "ui/kit/TriggerSignal.h"
-#include "ui/window/Navigation.h"
 
 class QAction;
 class QDialog;

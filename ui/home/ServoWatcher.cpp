@@ -1,4 +1,4 @@
-#include "ui/motion/ServoWatcher.h"
+#include "ui/home/ServoWatcher.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "ui/window/Navigation.h"
+#include "ui/kit/Navigation.h"
 
 #include <tuple>
 
