@@ -16,7 +16,7 @@
 #include "device/Devices.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
-#include "ui/window/Look.h"
+#include "ui/kit/Styles.h"
 #include "ui/window/MainWindow.h"
 
 namespace pendant {

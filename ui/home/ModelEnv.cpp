@@ -1,7 +1,7 @@
 #include "ui/home/ModelEnv.h"
 
 #include "controller/ModelTable.h"
-#include "ui/window/Look.h"
+#include "ui/kit/Styles.h"
 
 namespace pendant {
 
@@ -31,13 +31,13 @@ class Plan {
             add(enabledChange(high, on));
             add(enabledChange(low, on));
             if (on) {
-                add(styleChange(high, Style_sheet::imageButton("XYZ/" + axis + "p.png",
-                                                               "XYZ/" + axis + "pClick.png")));
-                add(styleChange(low, Style_sheet::imageButton("XYZ/" + axis + "m.png",
-                                                              "XYZ/" + axis + "mClick.png")));
+                add(styleChange(high, Styles::imageButton("XYZ/" + axis + "p.png",
+                                                          "XYZ/" + axis + "pClick.png")));
+                add(styleChange(low, Styles::imageButton("XYZ/" + axis + "m.png",
+                                                         "XYZ/" + axis + "mClick.png")));
             } else {
-                add(styleChange(high, Style_sheet::imageButton("XYZ/" + axis + "pDisable.png")));
-                add(styleChange(low, Style_sheet::imageButton("XYZ/" + axis + "mDisable.png")));
+                add(styleChange(high, Styles::imageButton("XYZ/" + axis + "pDisable.png")));
+                add(styleChange(low, Styles::imageButton("XYZ/" + axis + "mDisable.png")));
             }
         }
     }
@@ -46,10 +46,10 @@ class Plan {
         const QString high = "tch" + axis + "HighBtn", low = "tch" + axis + "LowBtn";
         add(enabledChange(high, true));
         add(enabledChange(low, true));
-        add(styleChange(high, Style_sheet::imageButton("XYZ/" + axis + "pBtn.png",
-                                                       "XYZ/" + axis + "pBtnClick.png")));
-        add(styleChange(low, Style_sheet::imageButton("XYZ/" + axis + "mBtn.png",
-                                                      "XYZ/" + axis + "mBtnClick.png")));
+        add(styleChange(high, Styles::imageButton("XYZ/" + axis + "pBtn.png",
+                                                  "XYZ/" + axis + "pBtnClick.png")));
+        add(styleChange(
+            low, Styles::imageButton("XYZ/" + axis + "mBtn.png", "XYZ/" + axis + "mBtnClick.png")));
         add(imageChange("tch" + axis + "Picture", "XYZ/" + axis + "Backgrnd.png"));
         if (picture == Picture::On)
             add(enabledChange("tch" + axis + "Picture", true));
@@ -59,8 +59,8 @@ class Plan {
         const QString high = "tch" + axis + "HighBtn", low = "tch" + axis + "LowBtn";
         add(enabledChange(high, false));
         add(enabledChange(low, false));
-        add(styleChange(high, Style_sheet::imageButton(QStringLiteral("XYZ/GrayPlusBtn.png"))));
-        add(styleChange(low, Style_sheet::imageButton(QStringLiteral("XYZ/GrayMinusBtn.png"))));
+        add(styleChange(high, Styles::imageButton(QStringLiteral("XYZ/GrayPlusBtn.png"))));
+        add(styleChange(low, Styles::imageButton(QStringLiteral("XYZ/GrayMinusBtn.png"))));
         add(imageChange("tch" + axis + "Picture", "XYZ/Gray" + axis + "BG.png"));
         add(enabledChange("tch" + axis + "Picture", false));
     }
@@ -70,28 +70,26 @@ class Plan {
                 const QString name = joint(j, side);
                 add(enabledChange(name, look == Joint::On));
                 if (look == Joint::On || look == Joint::OffBlue)
-                    add(styleChange(name, Style_sheet::blueJointButton()));
+                    add(styleChange(name, Styles::blueJointButton()));
                 else if (look == Joint::Off)
-                    add(styleChange(name, Style_sheet::greyJointButton()));
+                    add(styleChange(name, Styles::greyJointButton()));
             }
     }
     void auxActive() {
         for (int a = 1; a <= 4; ++a) {
-            add(styleChange(
-                QStringLiteral("tchAuxHighBtn_%1").arg(a),
-                Style_sheet::imageButton(QStringLiteral("XYZ/AUX%1p.png").arg(a),
-                                         QStringLiteral("XYZ/AUX%1pClick.png").arg(a))));
-            add(styleChange(
-                QStringLiteral("tchAuxLowBtn_%1").arg(a),
-                Style_sheet::imageButton(QStringLiteral("XYZ/AUX%1m.png").arg(a),
-                                         QStringLiteral("XYZ/AUX%1mClick.png").arg(a))));
+            add(styleChange(QStringLiteral("tchAuxHighBtn_%1").arg(a),
+                            Styles::imageButton(QStringLiteral("XYZ/AUX%1p.png").arg(a),
+                                                QStringLiteral("XYZ/AUX%1pClick.png").arg(a))));
+            add(styleChange(QStringLiteral("tchAuxLowBtn_%1").arg(a),
+                            Styles::imageButton(QStringLiteral("XYZ/AUX%1m.png").arg(a),
+                                                QStringLiteral("XYZ/AUX%1mClick.png").arg(a))));
         }
     }
     void moveOff(const char* name, const char* icon) {
         add(enabledChange(QLatin1String(name), false));
         add(styleChange(QLatin1String(name),
-                        Style_sheet::greyMoveButton(QStringLiteral("Button_icon/button_icon_big_") +
-                                                    QLatin1String(icon) + ".png")));
+                        Styles::greyMoveButton(QStringLiteral("Button_icon/button_icon_big_") +
+                                               QLatin1String(icon) + ".png")));
     }
     void handAndEncoderOff() {
         moveOff("tchMoveToHandAlign", "handAlignment");
@@ -148,7 +146,7 @@ class Plan {
 
 QString greyText(int pointSize) {
     return QStringLiteral("color: %1; font: bold %2pt \"esamanru\";")
-        .arg(Style_sheet::kDisabled)
+        .arg(Styles::kDisabled)
         .arg(pointSize);
 }
 
@@ -219,11 +217,11 @@ WidgetChanges environmentChanges(const std::string& code) {
 WidgetChanges greyJointsFrom(int first) {
     WidgetChanges c;
     const QString disabledLook =
-        Style_sheet::blueJointButton() +
+        Styles::blueJointButton() +
         QStringLiteral(
             " QPushButton:disabled { background-color: %1; color: white;"
             " font: bold 20pt \"esamanru\"; border-radius: 5px; border: 3px solid %2; }")
-            .arg(Style_sheet::kDisabled, Style_sheet::kDisabledBorder);
+            .arg(Styles::kDisabled, Styles::kDisabledBorder);
     for (int j = first; j <= 8; ++j) {
         const QString target = QStringLiteral("Tch_Target_J%1").arg(j);
         c.push_back(enabledChange(target, false));
@@ -231,11 +229,11 @@ WidgetChanges greyJointsFrom(int first) {
         c.push_back(styleChange(
             target, QStringLiteral("QLineEdit { background-color: %1; font: 16pt \"esamanru\";"
                                    " border: 2px solid %2; }")
-                        .arg(Style_sheet::kDisabled, Style_sheet::kDisabledBorder)));
+                        .arg(Styles::kDisabled, Styles::kDisabledBorder)));
         c.push_back(addStyleChange(QStringLiteral("Tch_Cur_J%1_Lbl").arg(j),
-                                   QStringLiteral("color: %1;").arg(Style_sheet::kDisabled)));
+                                   QStringLiteral("color: %1;").arg(Styles::kDisabled)));
         c.push_back(addStyleChange(QStringLiteral("Tch_Cur_J%1").arg(j),
-                                   QStringLiteral("color: %1;").arg(Style_sheet::kDisabled)));
+                                   QStringLiteral("color: %1;").arg(Styles::kDisabled)));
         for (const char* side : {"Low", "High"}) {
             c.push_back(enabledChange(joint(j, side), false));
             c.push_back(styleChange(joint(j, side), disabledLook));
@@ -252,11 +250,11 @@ WidgetChanges greyAuxFrom(int first) {
         c.push_back(enabledChange(target, false));
         c.push_back(styleChange(target, QStringLiteral("QLineEdit { background-color: %1;"
                                                        " border: 3px solid %1; }")
-                                            .arg(Style_sheet::kDisabled)));
+                                            .arg(Styles::kDisabled)));
         c.push_back(addStyleChange(QStringLiteral("Tch_Cur_Aux%1_Lbl").arg(a),
-                                   QStringLiteral("color: %1;").arg(Style_sheet::kDisabled)));
+                                   QStringLiteral("color: %1;").arg(Styles::kDisabled)));
         c.push_back(addStyleChange(QStringLiteral("Tch_Cur_Aux%1").arg(a),
-                                   QStringLiteral("color: %1;").arg(Style_sheet::kDisabled)));
+                                   QStringLiteral("color: %1;").arg(Styles::kDisabled)));
         c.push_back(
             styleChange(QStringLiteral("tchAuxLbl_%1").arg(a), "QLabel { " + greyText(20) + " }"));
         for (const char* side : {"m", "p"}) {
@@ -266,7 +264,7 @@ WidgetChanges greyAuxFrom(int first) {
             c.push_back(enabledChange(name, false));
             c.push_back(styleChange(
                 name,
-                Style_sheet::imageButton(
+                Styles::imageButton(
                     QStringLiteral("XYZ/AUX%1%2Disable.png").arg(a).arg(QLatin1String(side)))));
         }
     }
@@ -316,7 +314,7 @@ WidgetChanges withoutAuxChanges() {
             "QTabBar::tab:disabled { width: 0; min-width: 0; max-width: 0; height: 0; margin: 0;"
             " padding: 0; border: 0; }"
             "QTabWidget::pane { border: 2px solid white; }")
-            .arg(Style_sheet::kBlue, Style_sheet::kBlueBorder)));
+            .arg(Styles::kBlue, Styles::kBlueBorder)));
     c.push_back(visibleChange(QStringLiteral("tchChangePosToAuxBtn"), false));
     const QString invisible =
         QStringLiteral("color: white; background-color: white; border: none;");

@@ -10,7 +10,7 @@
 
 #include "base/Log.h"
 #include "ui/forms/FormLoader.h"
-#include "ui/window/Look.h"
+#include "ui/kit/Styles.h"
 
 namespace pendant {
 

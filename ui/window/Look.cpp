@@ -24,45 +24,6 @@
 
 namespace pendant {
 
-namespace {
-
-const QString kImage = QStringLiteral("../image/");
-
-// An image that does not exist would silently draw nothing; name it in the log.
-QString checkedImage(const QString& path) {
-    const QString full = kImage + path;
-    if (!QFile::exists(full))
-        LOG_WARNING("image not found: {}", full.toStdString());
-    return full;
-}
-
-QString url(const QString& path) {
-    return "url(" + checkedImage(path) + ")";
-}
-
-QString font(int pointSize, bool bold = true) {
-    return QStringLiteral("font: %1 %2pt \"esamanru\";")
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"))
-        .arg(pointSize);
-}
-
-QIcon icon(const QString& path) {
-    return forms::icon(checkedImage(path));
-}
-
-}  // namespace
-
-void setImage(QLabel* label, const QString& path) {
-    label->setScaledContents(true);
-    // Decoded when the label first shows; a later choice before then replaces this one.
-    forms::whenShown(label, "image", [label, full = kImage + path] {
-        QPixmap pixmap(full);
-        if (pixmap.isNull())
-            LOG_WARNING("image not found: {}", full.toStdString());
-        label->setPixmap(pixmap);
-    });
-}
-
 template <typename T>
 T* Style_sheet::need(const char* name) const {
     return forms::child<T>(window_, QString::fromLatin1(name));
@@ -90,58 +51,6 @@ Style_sheet::Style_sheet(MainWindow* window, QLabel* statusLbl, History* history
     loginScreen = new LoginScreen(window, history);
     login = loginScreen->login;
     startServoWatcher(window);
-}
-
-QString Style_sheet::imageButton(const QString& normal, const QString& pressed) {
-    QString s = "QPushButton { border-image: " + url(normal) +
-                "; outline: none; background-color: transparent; }";
-    if (!pressed.isEmpty())
-        s += "QPushButton:pressed { border-image: " + url(pressed) + "; }";
-    return s;
-}
-
-QString Style_sheet::blueJointButton() {
-    return QStringLiteral(
-               "QPushButton { background-color: %1; color: white; %2 border-radius: 8px;"
-               " border: 3px solid %3; }"
-               "QPushButton:pressed { background-color: %4; border: 3px solid %5; }")
-        .arg(kBlue, font(22), kBlueBorder, kPressed, kPressedBorder);
-}
-
-QString Style_sheet::greyJointButton() {
-    return QStringLiteral(
-               "QPushButton { background-color: %1; color: white; %2 border-radius: 5px; }")
-        .arg(kInactive, font(22));
-}
-
-QString Style_sheet::blueMoveButton(const QString& iconPath, const QString& pressedIcon) {
-    return QStringLiteral(
-               "QPushButton { background-color: %1; color: white; %2 border-radius: 5px;"
-               " border: 3px solid %3; background-image: %4; background-repeat: no-repeat;"
-               " background-position: top center; }"
-               "QPushButton:pressed { background-color: %5; border: 3px solid %6;"
-               " background-image: %7; }"
-               "QPushButton:checked { background-color: %8; color: black; }")
-        .arg(kBlue, font(14), kBlueBorder, url(iconPath), kPressed, kPressedBorder,
-             url(pressedIcon), kRunning);
-}
-
-QString Style_sheet::greyMoveButton(const QString& iconPath) {
-    return QStringLiteral(
-               "QPushButton { background-color: %1; color: white; %2 border-radius: 5px;"
-               " background-image: %3; background-repeat: no-repeat;"
-               " background-position: top center; }")
-        .arg(kInactive, font(14), url(iconPath));
-}
-
-QString Style_sheet::actionButton(int pointSize, int radius) {
-    return QStringLiteral(
-               "QPushButton { background-color: %1; color: white; %2 border-radius: %3px;"
-               " border: 3px solid %4; }"
-               "QPushButton:pressed { background-color: %5; border: 3px solid %6; }"
-               "QPushButton:disabled { background-color: %7; border: 3px solid %8; }")
-        .arg(kBlue, font(pointSize), QString::number(radius), kBlueBorder, kPressed, kPressedBorder,
-             kDisabled, kDisabledBorder);
 }
 
 void Style_sheet::applyPages() {
@@ -178,13 +87,13 @@ void Style_sheet::applyIndicatorsAndIcons() {
         url("Button_general/button_checkBox_off.png") + "; }");
 
     QIcon viewer;
-    viewer.addFile(kImage + "Button_icon/button_icon_menu_teaching_viewer_disable.png", {},
+    viewer.addFile(imagePath("Button_icon/button_icon_menu_teaching_viewer_disable.png"), {},
                    QIcon::Disabled, QIcon::Off);
-    viewer.addFile(kImage + "Button_icon/button_icon_menu_teaching_viewer_disable.png", {},
+    viewer.addFile(imagePath("Button_icon/button_icon_menu_teaching_viewer_disable.png"), {},
                    QIcon::Disabled, QIcon::On);
-    viewer.addFile(kImage + "Button_icon/button_icon_menu_teaching_viewer.png", {}, QIcon::Normal,
+    viewer.addFile(imagePath("Button_icon/button_icon_menu_teaching_viewer.png"), {}, QIcon::Normal,
                    QIcon::Off);
-    viewer.addFile(kImage + "Button_icon/button_icon_menu_teaching_viewer_sel.png", {},
+    viewer.addFile(imagePath("Button_icon/button_icon_menu_teaching_viewer_sel.png"), {},
                    QIcon::Normal, QIcon::On);
     window_->ui.actionViewer->setIcon(viewer);
     window_->ui.actionProgram->setIcon(icon("Main/program.png"));
