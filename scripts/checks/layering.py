@@ -31,6 +31,23 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 THREAD_HELPER = {"base/Worker.h", "base/Worker.cpp"}
 # Files that still start threads of their own, until they move onto startWorker.
 THREAD_PENDING = {"ui/home/ServoWatcher.cpp"}
+# Screens that still reach the window or another feature's screen directly, until they take
+# the shared services and named signals instead. An entry that no longer occurs is a fault,
+# so the list only shrinks.
+INCLUDE_PENDING = {
+    "ui/home/LoginScreen.cpp": {"ui/window/MainWindow.h"},
+    "ui/home/ModelScreen.cpp": {"ui/window/MainWindow.h"},
+    "ui/io/IoScreen.cpp": {"ui/window/MainWindow.h"},
+    "ui/kit/TouchRouter.cpp": {"ui/window/MainWindow.h"},
+    "ui/motion/AddTargetDialog.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
+    "ui/motion/JogScreen.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
+    "ui/motion/SelectionScreen.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
+    "ui/motion/TargetScreen.cpp": {"ui/window/MainWindow.h"},
+    "ui/settings/EncoderResetScreen.cpp": {"ui/window/MainWindow.h"},
+    "ui/settings/Help.cpp": {"ui/window/MainWindow.h"},
+    "ui/settings/SettingPage.cpp": {"ui/window/MainWindow.h"},
+    "ui/teaching/TeachingScreen.cpp": {"ui/window/Look.h", "ui/window/MainWindow.h"},
+}
 
 
 def strip_comments(text: str) -> str:
@@ -75,6 +92,7 @@ def main() -> int:
         return (sub[0], parts[0], sub[1]) if sub else None
 
     faults = []
+    pending_seen = set()
     for layer in order:
         folder = root / layer
         if not folder.is_dir():
@@ -95,6 +113,9 @@ def main() -> int:
                     continue
                 if target != layer or here is None:
                     continue
+                if m.group(1) in INCLUDE_PENDING.get(rel, ()):
+                    pending_seen.add((rel, m.group(1)))
+                    continue
                 there = place(layer, parts[1:])
                 if there is None:
                     faults.append(f"{rel}:{line}: {layer}/{here[1]}/ includes \"{m.group(1)}\","
@@ -112,6 +133,11 @@ def main() -> int:
                     line = code.count("\n", 0, m.start()) + 1
                     faults.append(f"{rel}:{line}: a thread of its own ({m.group(0)}); start it "
                                   f"with startWorker (base/Worker.h)")
+    for rel, headers in sorted(INCLUDE_PENDING.items()):
+        for header in sorted(headers):
+            if (root / rel).is_file() and (rel, header) not in pending_seen:
+                faults.append(f"{rel}: no longer includes \"{header}\"; drop it from "
+                              f"INCLUDE_PENDING")
     for f in faults:
         print(f)
     if faults:
@@ -121,7 +147,8 @@ def main() -> int:
              for layer in order if inner[layer]]
     print(f"layering: no upward include in {len(order)} layers"
           + (f" (sub-folders: {', '.join(split)} ranks)" if split else "")
-          + "; threads only through startWorker")
+          + "; threads only through startWorker"
+          + (f"; {len(pending_seen)} screen include(s) pending" if pending_seen else ""))
     return 0
 
 
