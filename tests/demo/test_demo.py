@@ -139,7 +139,13 @@ def demo(tmp_path_factory):
 def test_ctrl_c_reaches_run_sh_alone(demo):
     """A terminal sends Ctrl-C to its foreground group: everything run.sh started is in a
     group of its own, so run.sh alone gets it and stops the rest in order."""
-    others = [pid for pid in session_pids(demo.proc.pid) if pid != demo.proc.pid]
+    # run.sh prints the URL before it starts the pendant: wait for all five.
+    deadline = time.monotonic() + 60
+    while True:
+        others = [pid for pid in session_pids(demo.proc.pid) if pid != demo.proc.pid]
+        if len(others) >= 5 or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
     assert len(others) >= 5, others
     shared = [pid for pid in others if os.getpgid(pid) == demo.proc.pid]
     assert not shared, [open(f"/proc/{pid}/comm").read().strip() for pid in shared]
