@@ -46,7 +46,29 @@ std::string KORU::exec(const std::string& command) {
         return io_.exec(command);
     if (!ssh_)
         throw std::runtime_error("state poller is not connected");
-    return ssh_->exec(command).out;
+    return run(command, 0).out;
+}
+
+// The poll's commands go through the session's kept shell channel: a channel set-up per
+// command costs the controller as much as the command itself.
+ExecResult KORU::run(const std::string& command, double timeoutSeconds) {
+    try {
+        ExecResult r = ssh_->run(command, timeoutSeconds);
+        noteShell();
+        return r;
+    } catch (...) {
+        noteShell();
+        throw;
+    }
+}
+
+void KORU::noteShell() {
+    if (!ssh_->keepsShell() && !shellFallbackLogged_) {
+        shellFallbackLogged_ = true;
+        LOG_INFO(
+            "state poller: the controller keeps no shell channel open; each command "
+            "runs on a channel of its own");
+    }
 }
 
 void KORU::pause(double seconds) {
@@ -140,7 +162,7 @@ std::string KORU::readStatusLine() {
     if (io_.exec || !ssh_)
         return firstLine(exec(kPositionScript));
     const ExecResult r =
-        ssh_->exec(kPositionScript, std::min(kStatusLineTimeout, ssh_->endpoint().commandTimeout));
+        run(kPositionScript, std::min(kStatusLineTimeout, ssh_->endpoint().commandTimeout));
     if (r.exitStatus > 0) {
         std::string err = r.err;
         while (!err.empty() && (err.back() == '\n' || err.back() == '\r'))

@@ -14,11 +14,10 @@
 #include "app/PollerLogic.h"
 #include "app/PollerView.h"
 #include "controller/StatusLine.h"
+#include "controller/host/SshSession.h"
 #include "device/Devices.h"
 
 namespace pendant {
-
-class SshSession;
 
 inline constexpr const char* kPositionScript = "python /opt/m470/tools/read_position.py";
 inline constexpr const char* kShmdefFile = "/etc/mcs/SHMDEF.json";
@@ -80,6 +79,8 @@ class KORU {
     void loadJogSettings();
     void pause(double seconds);
     std::string exec(const std::string& command);
+    ExecResult run(const std::string& command, double timeoutSeconds);
+    void noteShell();
     std::string readStatusLine();
     // `fault` tells one fault from another for the log (PollerHealth).
     void cycleFailed(const std::string& what, bool reconnect, const std::string& fault);
@@ -90,6 +91,7 @@ class KORU {
     PollerLogic logic_;
     PollerHealth health_;
     bool reconnect_ = false;
+    bool shellFallbackLogged_ = false;
     long long jogSettingsRetry_ = 0;  // cycles to wait after a failed jog settings load
     std::atomic<bool> stopping_{false};
     std::atomic<bool> running_{false};

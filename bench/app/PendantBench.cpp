@@ -91,6 +91,12 @@ std::pair<double, double> cpuSeconds() {
     return {own / hz, children / hz};
 }
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 struct Floor {
     double residentMiB = 0, build = 0, paint = 0;
     std::map<std::string, double> mappings;  // KiB
@@ -268,7 +274,9 @@ void printWakeups(const char* page, const PageFigures& p) {
     std::printf("\n");
 }
 
-void pollerFigures(double span) {
+// The poller's cycles on its kept shell channel, and on a channel per command (the form it
+// falls back to when the controller keeps no shell).
+void pollerFigures(double span, bool keptShell) {
     test::RecordingView view;
     std::mutex m;
     double execTime = 0, figureTime = 0, sleepTime = 0;
@@ -279,7 +287,7 @@ void pollerFigures(double span) {
     PollerIo io;
     io.exec = [&](const std::string& c) {
         const auto t = Clock::now();
-        std::string out = session.exec(c).out;
+        std::string out = keptShell ? session.run(c).out : session.exec(c).out;
         std::lock_guard<std::mutex> l(m);
         execTime += seconds(Clock::now() - t);
         ++execs;
@@ -301,19 +309,29 @@ void pollerFigures(double span) {
     io.lamp = [](bool) {};
     KORU poller(view, io);
     const auto t0 = Clock::now();
+    const double cpu0 = threadCpuSeconds();
     long long cycles = 0;
     while (seconds(Clock::now() - t0) < span) {
         poller.cycle();
         ++cycles;
     }
     const double wall = seconds(Clock::now() - t0);
-    std::printf("poll cycles      %.2f per second (floor of the two 0.1 s waits: 5.00)\n",
-                cycles / wall);
+    const double cpu = threadCpuSeconds() - cpu0;
+    std::printf(
+        "poll cycles      %.2f per second = %.2fx of the 5.00 its two 0.1 s waits allow, "
+        "%s\n",
+        cycles / wall, cycles / wall / 5.0,
+        keptShell ? (session.keepsShell() ? "on the kept shell channel"
+                                          : "the shell was refused: a channel each")
+                  : "a channel per command (the fallback)");
     std::printf(
         "per cycle        SSH %.1f ms (%d commands)   figures %.1f ms   waits %.1f ms   rest "
         "%.1f ms\n",
         execTime / cycles * 1000, execs, figureTime / cycles * 1000, sleepTime / cycles * 1000,
         (wall - execTime - figureTime - sleepTime) / cycles * 1000);
+    std::printf(
+        "  CPU of the poller's thread %.2f ms per cycle (the controller's side not counted)\n",
+        cpu / cycles * 1000);
     session.disconnect();
 }
 
@@ -518,7 +536,8 @@ int main(int argc, char** argv) {
     x11Figures(std::min(secs, 10.0));
 
     // Last, so that their threads and buffers are not in the pages' memory figures.
-    pollerFigures(std::min(secs, 20.0));
+    pollerFigures(std::min(secs, 20.0), true);
+    pollerFigures(std::min(secs, 20.0), false);
     const ChannelRatios channel = channelBench(40000);
     std::printf(
         "command channel  1 thread: %.2fx raw latency (median)   4 threads: %.2fx raw "

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include "controller/host/ShellQuote.h"
 
@@ -135,14 +136,34 @@ SshEndpoint SshEndpoint::root(const Settings& s) {
             s.knownHosts,        s.timeouts.connect, s.timeouts.ssh};
 }
 
+// What a kept shell channel's reply looked like when it did not come as expected.
+struct ShellRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct SshSession::Impl {
     ssh_session s = nullptr;
     std::string where;    // "account@host:port" for messages
     std::string copyErr;  // what the controller said on standard error during an SCP copy
 
+    // The kept shell channel of run(), with the word that marks the end of each reply.
+    ssh_channel shell = nullptr;
+    std::string mark;
+    bool shellRefused = false;
+
     ~Impl() { close(); }
 
+    void closeShell() {
+        if (shell != nullptr) {
+            ssh_channel_close(shell);
+            ssh_channel_free(shell);
+            shell = nullptr;
+        }
+    }
+
     void close() {
+        closeShell();
+        shellRefused = false;
         if (s != nullptr) {
             if (ssh_is_connected(s))
                 ssh_disconnect(s);
@@ -241,6 +262,105 @@ struct SshSession::Impl {
             if (ssh_channel_poll_timeout(c, std::min(ms, 20), 0) == SSH_ERROR)
                 fail(Kind::Dropped, what + ": " + error());
         }
+    }
+
+    // The line that runs `command` on the kept shell: its input is not the channel's (the
+    // next line would be read as input), then its status on standard error and the end of
+    // its output on standard output, last, each after the mark. The output's end mark
+    // begins with a line end, so that output without one is kept as it is.
+    std::string shellLine(const std::string& command) const {
+        return command + " </dev/null; printf '%s %d\\n' " + mark + " $? >&2; printf '\\n%s\\n' " +
+               mark + "\n";
+    }
+
+    // Reads one reply of the kept shell; throws ShellRefused when the shell ended or wrote
+    // no status where it belongs.
+    ExecResult shellReply(const Deadline& dl, const std::string& what) {
+        const std::string outEnd = "\n" + mark + "\n";
+        const std::string errMark = mark + " ";
+        ExecResult r;
+        std::size_t outAt = std::string::npos, errAt = std::string::npos;
+        char buf[16384];
+        for (;;) {
+            bool got = false;
+            for (int isErr = 0; isErr < 2; ++isErr) {
+                const int n = ssh_channel_read_nonblocking(shell, buf, sizeof buf, isErr);
+                if (n == SSH_ERROR)
+                    fail(Kind::Dropped, what + ": " + error());
+                if (n > 0) {
+                    (isErr ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
+                    got = true;
+                }
+            }
+            if (r.out.size() + r.err.size() > kMaxOutput)
+                fail(Kind::Remote, what + ": more than 16 MiB of output");
+            if (outAt == std::string::npos)
+                outAt = r.out.find(outEnd);
+            if (errAt == std::string::npos) {
+                const std::size_t at = r.err.find(errMark);
+                if (at != std::string::npos && r.err.find('\n', at) != std::string::npos)
+                    errAt = at;
+            }
+            if (outAt != std::string::npos && errAt != std::string::npos)
+                break;
+            if (got)
+                continue;
+            if (ssh_channel_is_eof(shell) || ssh_channel_is_closed(shell)) {
+                if (!ssh_is_connected(s))
+                    fail(Kind::Dropped, what + ": " + error());
+                throw ShellRefused("the shell ended");
+            }
+            const int ms = dl.remainingMs();
+            if (ms == 0)
+                timedOut(what, dl);
+            // Waits on the stream whose mark is still to come; a short slice keeps the other
+            // flowing too.
+            if (ssh_channel_poll_timeout(shell, std::min(ms, 20), outAt != std::string::npos) ==
+                SSH_ERROR)
+                fail(Kind::Dropped, what + ": " + error());
+        }
+        if (r.out.size() != outAt + outEnd.size())
+            throw ShellRefused("output after the end mark");
+        const std::string status = r.err.substr(errAt + errMark.size());
+        char* end = nullptr;
+        const long code = std::strtol(status.c_str(), &end, 10);
+        if (end == status.c_str() || *end != '\n' || end + 1 != status.c_str() + status.size())
+            throw ShellRefused("no exit status after the mark");
+        r.exitStatus = static_cast<int>(code);
+        r.out.resize(outAt);
+        r.err.resize(errAt);
+        return r;
+    }
+
+    // Opens the kept shell and sees that it answers as a POSIX shell; what it says before
+    // (a login script's words) is dropped.
+    void openShell(const Deadline& dl, const std::string& what) {
+        std::random_device random;
+        char word[40];
+        std::snprintf(word, sizeof word, "pendant_%08x%08x", random(), random());
+        mark = word;
+        limit(dl);
+        shell = ssh_channel_new(s);
+        if (shell == nullptr)
+            fail(Kind::Dropped, what + ": " + error());
+        if (ssh_channel_open_session(shell) != SSH_OK) {
+            const std::string e = error();
+            ssh_channel_free(shell);
+            shell = nullptr;
+            if (dl.remainingMs() == 0 || e.empty())
+                timedOut(what + ": shell channel", dl);
+            fail(Kind::Dropped, what + ": shell channel refused: " + e);
+        }
+        if (ssh_channel_request_shell(shell) != SSH_OK) {
+            if (!ssh_is_connected(s))
+                fail(Kind::Dropped, what + ": " + error());
+            throw ShellRefused("no shell granted");
+        }
+        const std::string hello = shellLine("true");
+        write(shell, hello.data(), hello.size(), what);
+        const ExecResult r = shellReply(dl, what);
+        if (r.exitStatus != 0)
+            throw ShellRefused("\"true\" ended with status " + std::to_string(r.exitStatus));
     }
 
     void write(ssh_channel c, const void* data, std::size_t len, const std::string& what) {
@@ -478,6 +598,52 @@ ExecResult SshSession::exec(const std::string& command, double timeoutSeconds) {
         r.exitStatus = ssh_channel_get_exit_status(c.get());
         return r;
     });
+}
+
+ExecResult SshSession::run(const std::string& command, double timeoutSeconds) {
+    const bool oneLine = command.find_first_of("\r\n") == std::string::npos;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const std::string what = "SSH command \"" + command + "\" on " + d_->where;
+        if (d_->s == nullptr)
+            throw HostError(Kind::Dropped, what + ": not connected");
+        if (command.find('\0') != std::string::npos)
+            throw HostError(Kind::Argument, "SSH command holds a NUL character");
+        const double seconds = timeoutSeconds > 0 ? timeoutSeconds : endpoint_.commandTimeout;
+        if (oneLine && !d_->shellRefused) {
+            const Deadline dl(seconds);
+            bool sent = false;
+            try {
+                return d_->guarded([&] {
+                    if (d_->shell == nullptr)
+                        d_->openShell(dl, what);
+                    const std::string line = d_->shellLine(command);
+                    sent = true;
+                    d_->write(d_->shell, line.data(), line.size(), what);
+                    return d_->shellReply(dl, what);
+                });
+            } catch (const ShellRefused& e) {
+                // A shell that answers otherwise than asked is not used again. A command it
+                // may have run is not run a second time.
+                d_->closeShell();
+                d_->shellRefused = true;
+                if (sent)
+                    throw HostError(Kind::Remote,
+                                    what + ": the kept shell failed (" + e.what() +
+                                        "); the next commands run on channels of their own");
+            } catch (const HostError& e) {
+                if (e.kind() == Kind::Timeout)
+                    d_->closeShell();  // what it still says belongs to this command
+                throw;
+            }
+        }
+    }
+    return exec(command, timeoutSeconds);
+}
+
+bool SshSession::keepsShell() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !d_->shellRefused;
 }
 
 std::string SshSession::firstLine(const std::string& command, double timeoutSeconds) {

@@ -56,6 +56,17 @@ class SshSession {
     // from outside belong in the command as shellQuote()d words.
     ExecResult exec(const std::string& command, double timeoutSeconds = 0);
 
+    // Runs `command` as exec() does, with the same output and exit status, on one shell
+    // channel kept open from call to call: the controller's POSIX shell reads the command
+    // as one line and marks where its output and status end, so a command costs no channel
+    // set-up. A controller that grants no such shell (it runs commands only, or its shell
+    // is not POSIX) gets a channel per command, as from exec(), until the next connect.
+    // A command that times out closes the shell channel; the next call opens another.
+    ExecResult run(const std::string& command, double timeoutSeconds = 0);
+    // Whether run() goes through a kept shell channel: unknown (true) until its first call,
+    // false after the controller refused one.
+    bool keepsShell() const;
+
     // Runs `command` and returns its first output line without the line end, as soon as it
     // arrives; the channel is then closed, whatever the command goes on doing. Output that
     // ends without a line end is returned as it stands. Throws Kind::Timeout when no line

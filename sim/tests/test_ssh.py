@@ -244,3 +244,58 @@ def test_sftp_copies_within_the_state_folder(vc):
             client.open_sftp().open("/etc/ssh/ssh_host_ecdsa_key", "rb")
     finally:
         client.close()
+
+
+def _shell_lines(vc, lines):
+    """Stdout and stderr of a shell channel fed `lines` one by one, then its exit status."""
+    client = vc.ssh()
+    try:
+        chan = client.get_transport().open_session(timeout=10)
+        chan.settimeout(10)
+        chan.invoke_shell()
+        for line in lines:
+            chan.sendall((line + "\n").encode())
+        chan.shutdown_write()
+        out, err = b"", b""
+        while True:
+            data = chan.recv(65536)
+            if not data:
+                break
+            out += data
+        while chan.recv_stderr_ready() or not chan.exit_status_ready():
+            err += chan.recv_stderr(65536)
+        return out.decode(), err.decode(), chan.recv_exit_status()
+    finally:
+        client.close()
+
+
+# A shell channel reads its command lines one at a time, with the redirections, "$?" and
+# printf a caller needs to mark where each command's output and status end.
+@pytest.mark.parametrize("lines,out,err,status", [
+    (["ls /etc/mcs/SHMDEF.json </dev/null; printf '%s %d\\n' M $? >&2; printf '\\n%s\\n' M"],
+     "/etc/mcs/SHMDEF.json\n\nM\n", "M 0\n", 0),
+    (["ls /etc/mcs/none </dev/null; printf '%s %d\\n' M $? >&2"],
+     "", "No such file", 0),
+    (["ls /etc/mcs/none", "printf '%d|' $? $?", "false_cmd 2>x"],
+     "2|2|", "Syntax error", 2),
+    (["cd /etc/mcs", "ls SHMDEF.json > /dev/null", "printf 'a%sb%%\\t' 1 2"],
+     "a1b%\ta2b%\t", "", 0),
+    (["cat </nowhere"], "", "cannot open /nowhere", 2),
+])
+def test_shell_channel(vc, lines, out, err, status):
+    got_out, got_err, got_status = _shell_lines(vc, lines)
+    assert got_out == out
+    assert err in got_err
+    assert got_status == status
+
+
+def test_shell_channel_lines_meet_the_command_faults(vc):
+    vc.fault("ssh_fail", command="python /opt/m470/tools/read_position.py", exit=3,
+             stderr="busy")
+    line = "python /opt/m470/tools/read_position.py </dev/null; printf '%s %d\\n' M $? >&2"
+    out, err, _ = _shell_lines(vc, [line, line])
+    assert err.splitlines() == ["busy", "M 3", "M 0"]
+    assert len(out.splitlines()) == 1 and len(out.split(",")) == 49
+    entries = [e for e in vc.journal("ssh") if e.get("shell")][-2:]
+    assert [e["command"] for e in entries] == [line, line]
+    assert [e["exit"] for e in entries] == [3, 0]

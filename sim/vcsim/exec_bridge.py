@@ -188,12 +188,11 @@ class ExecBridge:
             return
         conn = connection_of(pid, self.server_pid)
         channel = BridgeChannel(client, conn)
-        if not command:
-            channel._send(b"r", b"this controller runs commands only\n")
-            channel.send_exit_status(1)
-            channel.close()
-            return
-        self.vc.ssh.exec_command(_Caller(conn, user), channel, command)
+        if command:
+            self.vc.ssh.exec_command(_Caller(conn, user), channel, command)
+        else:
+            # A shell request: the server's forced command runs with no command given.
+            self.vc.ssh.shell_session(_Caller(conn, user), channel)
         channel.close()
 
     def stop(self):

@@ -1,8 +1,10 @@
 """The commands the controller's shell answers over SSH.
 
 A command line is split the way a POSIX shell splits it (quotes, escapes); ";" and "&&"
-chain commands. Nothing here runs a host program: every command is played in Python on the
-state folder.
+chain commands; a command's input may come from a file ("< FILE") and its output go to the
+error output (">&2") or nowhere ("> /dev/null"); a word "$?" is the status of the command
+before. Nothing here runs a host program: every command is played in Python on the state
+folder.
 """
 
 import datetime
@@ -31,6 +33,40 @@ class Result:
         self.keep_open = keep_open
 
 
+REDIRECTIONS = ("<", ">", ">&")
+
+
+class Redirection(str):
+    """A redirection operator among a command's words."""
+
+
+def _redirect(sh, tokens):
+    """(argv, where stdout goes: "out", "err" or None) with the redirections taken out."""
+    argv, to = [], "out"
+    i = 0
+    while i < len(tokens):
+        tok = tokens[i]
+        if not isinstance(tok, Redirection):
+            argv.append(tok)
+            i += 1
+            continue
+        if i + 1 >= len(tokens) or isinstance(tokens[i + 1], Redirection):
+            raise ValueError(f"redirection {tok!r} without a target")
+        target = tokens[i + 1]
+        if tok == ">&":
+            if target not in ("1", "2"):
+                raise ValueError(f"unsupported redirection >&{target}")
+            to = "err" if target == "2" else "out"
+        elif tok == ">":
+            if target != "/dev/null":
+                raise ValueError(f"unsupported redirection > {target}")
+            to = None
+        elif target != "/dev/null" and not os.path.isfile(sh.real(target)):
+            raise FileNotFoundError(target)
+        i += 2
+    return argv, to
+
+
 def split_chain(line):
     """[(tokens, joiner)] where joiner is ';' or '&&' for the command before it."""
     lex = shlex.shlex(line, posix=True, punctuation_chars=";&|<>")
@@ -42,12 +78,25 @@ def split_chain(line):
         if tok in (";", "&&"):
             parts.append((cur, tok))
             cur = []
+        elif tok in REDIRECTIONS:
+            cur.append(Redirection(tok))
         elif tok and set(tok) <= set(";&|<>"):
             raise ValueError(f"unsupported shell operator {tok!r}")
         else:
             cur.append(tok)
     parts.append((cur, ";"))
     return [(p, j) for p, j in parts if p]
+
+
+def runs_position_script(sh, line):
+    """Whether the line's first command is the position script."""
+    try:
+        chain = split_chain(line)
+    except ValueError:
+        return False
+    argv = [t for t in chain[0][0] if not isinstance(t, Redirection)] if chain else []
+    return (len(argv) >= 2 and argv[0] in PYTHONS
+            and sh.fs.vnorm(argv[1], sh.cwd) == POSITION_SCRIPT)
 
 
 class Shell:
@@ -57,26 +106,56 @@ class Shell:
         self.user = user
         self.is_root = user == vc.root_name
         self.cwd = ROOT_HOME if self.is_root else self.fs.user_home
+        self.status = 0  # of the last command, for "$?"
 
     def real(self, path):
         return self.fs.real(path, self.cwd, "root" if self.is_root else self.user)
 
-    def run_line(self, line):
+    def run_line(self, line, first=None):
+        """The line's output, error output and status; `first`, when given, is what its
+        first command answers instead of running (a fault of the controller). The status
+        of the line's first command is the result's `first_status`."""
         try:
             chain = split_chain(line)
         except ValueError as e:
+            self.status = 2
             return Result(err=f"sh: 1: Syntax error: {e}\n", status=2)
-        out, err, status = [], [], 0
+        out, err = [], []
+        first_status = None
         for tokens, joiner in chain:
-            r = self.run(tokens)
-            out.append(r.out)
+            tokens = [str(self.status) if t == "$?" and not isinstance(t, Redirection) else t
+                      for t in tokens]
+            try:
+                argv, to = _redirect(self, tokens)
+                if first is not None and first_status is None:
+                    r = first
+                else:
+                    r = self.run(argv) if argv else Result()
+            except ValueError as e:
+                r, to = Result(err=f"sh: 1: Syntax error: {e}\n", status=2), "out"
+            except FileNotFoundError as e:
+                r, to = Result(err=f"sh: 1: cannot open {e.args[0]}: No such file\n",
+                               status=2), "out"
+            except PathDenied as e:
+                r, to = Result(err=f"sh: 1: cannot open {e.filename}: Permission denied\n",
+                               status=2), "out"
+            if to == "out":
+                out.append(r.out)
+            elif to == "err":
+                err.append(r.out)
             err.append(r.err)
-            status = r.status
+            self.status = r.status
+            if first_status is None:
+                first_status = r.status
             if r.keep_open:
-                return Result("".join(out), "".join(err), status, True)
-            if joiner == "&&" and status != 0:
+                res = Result("".join(out), "".join(err), r.status, True)
+                res.first_status = first_status
+                return res
+            if joiner == "&&" and r.status != 0:
                 break
-        return Result("".join(out), "".join(err), status)
+        res = Result("".join(out), "".join(err), self.status)
+        res.first_status = first_status if first_status is not None else self.status
+        return res
 
     def run(self, argv):
         name = argv[0]
@@ -348,6 +427,50 @@ def b_echo(sh, args):
     return Result(" ".join(args) + "\n")
 
 
+_ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", "r": "\r", "a": "\a", "0": "\0"}
+
+
+def b_printf(sh, args):
+    """POSIX printf's conversions %s, %d, %i, %u and %%, and its backslash escapes; the
+    format is used again while arguments are left."""
+    if not args:
+        return Result(err="printf: usage: printf format [arguments]\n", status=2)
+    fmt, rest = args[0], list(args[1:])
+    out, status = [], 0
+    while True:
+        used = False
+        i = 0
+        while i < len(fmt):
+            c = fmt[i]
+            if c == "\\" and i + 1 < len(fmt):
+                out.append(_ESCAPES.get(fmt[i + 1], "\\" + fmt[i + 1]))
+                i += 2
+            elif c == "%" and i + 1 < len(fmt):
+                conv = fmt[i + 1]
+                if conv == "%":
+                    out.append("%")
+                elif conv == "s":
+                    out.append(rest.pop(0) if rest else "")
+                    used = True
+                elif conv in "diu":
+                    word = rest.pop(0) if rest else "0"
+                    used = True
+                    try:
+                        out.append(str(int(word)))
+                    except ValueError:
+                        out.append("0")
+                        status = 1
+                else:
+                    return Result("".join(out), f"printf: %{conv}: invalid directive\n", 1)
+                i += 2
+            else:
+                out.append(c)
+                i += 1
+        if not rest or not used:
+            break
+    return Result("".join(out), "", status)
+
+
 def b_pwd(sh, args):
     return Result(sh.cwd + "\n")
 
@@ -376,5 +499,6 @@ BUILTINS = {
     "dos2unix": b_dos2unix, "/usr/bin/dos2unix": b_dos2unix,
     "date": b_date, "/bin/date": b_date,
     "hwclock": b_hwclock, "/sbin/hwclock": b_hwclock,
-    "echo": b_echo, "pwd": b_pwd, "cd": b_cd, "true": b_true, "sync": b_sync,
+    "echo": b_echo, "printf": b_printf, "pwd": b_pwd, "cd": b_cd, "true": b_true,
+    "sync": b_sync,
 }

@@ -13,7 +13,7 @@ import paramiko
 
 from .fsroot import PathDenied
 from .sftp_server import make_sftp_interface
-from .shell import POSITION_SCRIPT, Shell
+from .shell import POSITION_SCRIPT, Result, Shell, runs_position_script
 
 KEY_FILE = "etc/ssh/ssh_host_ecdsa_key"
 
@@ -114,6 +114,18 @@ class _Server(paramiko.ServerInterface):
         # not overtake it.
         acked.wait(2.0)
         self.owner.exec_command(self, channel, text)
+
+    def check_channel_shell_request(self, channel):
+        acked = threading.Event()
+        with self.pending_lock:
+            self.pending.append(acked)
+
+        def run():
+            acked.wait(2.0)
+            self.owner.shell_session(self, channel)
+
+        threading.Thread(target=run, daemon=True, name="ssh-shell").start()
+        return True
 
     def hook(self, transport):
         original = transport._send_user_message
@@ -254,6 +266,70 @@ class SshServer:
             print(f"ssh command {command!r} failed inside the sim: {e!r}", file=sys.stderr,
                   flush=True)
             self._finish(channel, "", f"internal error: {e}\n", 1)
+
+    # ---- a shell reading its commands from the channel ----------------------------------
+
+    def shell_session(self, server, channel):
+        """The account's shell with no terminal, as sshd starts it for a shell request: it
+        reads command lines from its input and runs each once it is whole, with what it
+        prints sent as it ends; the end of the input ends the shell with the last status.
+        Each line is journaled as a command (with "shell": true) and meets the faults that
+        act on commands as an exec request of that line would; "exit" is the status of the
+        line's first command."""
+        shell = Shell(self.vc, server.user)
+        buf = b""
+        try:
+            while not self.stopping.is_set():
+                data = channel.recv(65536)
+                if not data:
+                    break
+                buf += data
+                while b"\n" in buf:
+                    raw, buf = buf.split(b"\n", 1)
+                    if not self._shell_line(server, channel, shell,
+                                            raw.decode("utf-8", "replace")):
+                        return
+            self._finish(channel, "", "", shell.status)
+        except (OSError, EOFError, paramiko.SSHException):
+            pass
+
+    def _shell_line(self, server, channel, shell, line):
+        vc = self.vc
+        if not line.strip():
+            return True
+        entry = vc.journal.add("ssh", conn=server.conn_id, user=server.user, command=line,
+                               shell=True)
+        if vc.faults.take(("ssh_drop",), command=line):
+            vc.journal.update(entry, fault="ssh_drop")
+            channel.get_transport().close()
+            return False
+        delay = vc.faults.take(("ssh_delay",), command=line)
+        if delay:
+            vc.journal.update(entry, fault="ssh_delay")
+            self.stopping.wait(float(delay["seconds"]))
+        first = None
+        fail = vc.faults.take(("ssh_fail",), command=line)
+        if fail:
+            vc.journal.update(entry, fault="ssh_fail")
+            first = Result(fail["stdout"], fail["stderr"] + "\n", fail["exit"])
+        elif runs_position_script(shell, line):
+            f = vc.faults.take(("status_line",))
+            if f:
+                vc.journal.update(entry, fault="status_line")
+                first = Result(f["text"] + "\n")
+        try:
+            result = shell.run_line(line, first)
+        except Exception as e:  # a fault of the sim itself: answer, never hang the client
+            print(f"ssh shell line {line!r} failed inside the sim: {e!r}", file=sys.stderr,
+                  flush=True)
+            result = Result(err=f"internal error: {e}\n", status=1)
+            result.first_status = 1
+        vc.journal.update(entry, exit=result.first_status)
+        if result.out:
+            channel.sendall(result.out.encode("utf-8"))
+        if result.err:
+            channel.sendall_stderr(result.err.encode("utf-8"))
+        return True
 
     @staticmethod
     def _finish(channel, out, err, status):

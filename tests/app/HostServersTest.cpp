@@ -26,6 +26,7 @@
 #include "service/VersionUpdate.h"
 #include "teach/transfer/Transfer.h"
 #include "tests/app/RecordingView.h"
+#include "tests/controller/host/HostTestFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
@@ -129,6 +130,51 @@ TEST_P(OnHostServers, PollerFollowsTheController) {
     EXPECT_EQ(logins, 1);
     k->disconnect();
     EXPECT_TRUE(waitFor([k] { return !k->running(); }, 30));
+}
+
+// The kept shell channel answers each command as a channel of its own does (output kept
+// byte for byte, standard error, exit status), on one channel; after a time-out it opens
+// another, and a shell that answers otherwise than asked is left for channels per command.
+TEST_P(OnHostServers, KeptShellAnswersAsChannelsDo) {
+    SshSession s;
+    SshEndpoint ep = SshEndpoint::user(settings());
+    s.connect(ep);
+    vc->injectFault(
+        "ssh_fail",
+        {{"command", "ls /x"}, {"exit", 3}, {"stdout", "o"}, {"stderr", "e"}, {"count", -1}});
+    const char* const commands[] = {"ls /etc/mcs/SHMDEF.json",
+                                    "ls /etc/mcs/none.json",
+                                    "ls /x",
+                                    "touch /tmp/empty_answer",
+                                    "python /opt/m470/tools/read_position.py",
+                                    "printf 'no line end'"};
+    for (const char* c : commands) {
+        const ExecResult kept = s.run(c);
+        const ExecResult own = s.exec(c);
+        EXPECT_EQ(kept.exitStatus, own.exitStatus) << c;
+        EXPECT_EQ(kept.out.substr(0, 40), own.out.substr(0, 40)) << c;
+        EXPECT_EQ(kept.out.size(), own.out.size()) << c;
+        EXPECT_EQ(kept.err, own.err) << c;
+    }
+    EXPECT_TRUE(s.keepsShell());
+    int shellLines = 0;
+    for (const auto& e : vc->journal("ssh"))
+        shellLines += e.toObject()["shell"].toBool();
+    EXPECT_EQ(shellLines, 1 + static_cast<int>(std::size(commands)));  // with the greeting
+
+    ep.commandTimeout = 0.5;
+    s.connect(ep);
+    vc->injectFault("ssh_delay", {{"command", "ls /etc/mcs/SHMDEF.json"}, {"seconds", 1.5}});
+    EXPECT_THROW(s.run("ls /etc/mcs/SHMDEF.json"), HostError);
+    EXPECT_EQ(s.run("ls /etc/mcs/SHMDEF.json").out, "/etc/mcs/SHMDEF.json\n");
+    EXPECT_TRUE(s.keepsShell());
+
+    s.connect(ep);
+    vc->injectFault("ssh_fail", {{"command", "true"}, {"exit", 1}});
+    EXPECT_EQ(s.run("ls /etc/mcs/SHMDEF.json").out, "/etc/mcs/SHMDEF.json\n");
+    EXPECT_FALSE(s.keepsShell());
+    EXPECT_EQ(s.run("ls /x").exitStatus, 3);
+    EXPECT_EQ(test::sshCommands(*vc).back(), "ls /x") << "a channel of its own";
 }
 
 // The link watcher arms the link script on the root account, which runs until its session
