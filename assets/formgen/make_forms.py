@@ -254,6 +254,7 @@ def teaching_page(pages):
     fp = box.page("tchFilePage")
     fp.add("QComboBox", "tchFileShowOpt", 4, 4, 260, 52).combo_items(
         ["Order: No.", "Order: Name", "Order: Type", "Order: Date"])
+    fp.add("QPushButton", "tchHistoryBtn", 270, 4, 140, 52, text="History")
     fp.add("QPushButton", "tchPosEditBtn", 416, 4, 160, 52, text="Select", enabled=False)
     fp.add("QTableWidget", "tchFileTblWgt", 4, 62, 572, 406)
     rp = box.page("tchReplacePage")
@@ -894,6 +895,59 @@ def help_form():
     d.write(os.path.join(OUT, "Help.ui"))
 
 
+HIGHLIGHT_NOTE = 'font: bold 12pt "esamanru"; color: #203864; background: #FFE08A; border-radius: 5px;'
+
+
+def change_table(parent, name, x, y, w, h, columns):
+    parent.add("QTableWidget", name, x, y, w, h,
+               style='QTableWidget { font: 13pt "esamanru"; }').table(columns=columns)
+
+
+def change_question_form():
+    """The question before a store that shows what will change, member by member."""
+    d = dialog("changeQuestionDialog", 900, 600, "Question")
+    r = d.root
+    r.add("QLabel", "cqTitleLbl", 6, 6, 888, 40, text="Question", alignment=CENTER, style=TITLE, tr=False)
+    r.add("QLabel", "cqTextLbl", 12, 52, 876, 84, alignment=CENTER, wordWrap=True, tr=False,
+          style='font: bold 15pt "esamanru"; color: black;')
+    change_table(r, "cqTable", 12, 140, 876, 332, ["Record", "Change", "Member", "Before", "After"])
+    r.add("QLabel", "cqHighlightLbl", 12, 478, 876, 30, alignment=CENTER,
+          text="Highlighted: moved further than the limits of the settings", style=HIGHLIGHT_NOTE)
+    r.add("QPushButton", "cqYesBtn", 200, 516, 230, 74, text="&YES", tr=False,
+          style='QPushButton { font: bold 20pt "esamanru"; }')
+    r.add("QPushButton", "cqNoBtn", 470, 516, 230, 74, text="&NO", tr=False,
+          style=CANCEL + ' QPushButton { font: bold 20pt "esamanru"; }')
+    d.write(os.path.join(OUT, "ChangeQuestion.ui"))
+
+
+def teach_history_form():
+    """The open program's backups on the controller, what each differs in, a point's history."""
+    d = dialog("teachHistoryDialog", 1280, 800, "History",
+               style=BASE_STYLE + "QDialog#teachHistoryDialog { background-image: url(../image/Main/TP_GUI_BG.png); }")
+    r = d.root
+    r.add("QLabel", "histTitleLbl", 8, 6, 1264, 44, text="History", alignment=CENTER, style=TITLE, tr=False)
+    caption(r, "histBackupCaption", 8, 54, 420, 36, "Backups, newest first", style=SMALL_CAPTION)
+    change_table(r, "histBackupTbl", 8, 92, 420, 604, ["Stored", "Changed"])
+    box = r.add("QStackedWidget", "histBox", 436, 54, 836, 642, currentIndex=0,
+                style="QStackedWidget#histBox { background: rgba(255,255,255,215); border-radius: 8px; }")
+    dp = box.page("histDiffPage")
+    dp.add("QLabel", "histDiffLbl", 4, 0, 828, 36, alignment=LEFT, tr=False, style=SMALL_CAPTION)
+    change_table(dp, "histDiffTbl", 0, 38, 836, 604, ["Record", "Change", "Member", "Backup", "Now"])
+    pp = box.page("histPointPage")
+    pp.add("QLabel", "histPointLbl", 4, 0, 828, 36, alignment=LEFT, tr=False, style=SMALL_CAPTION)
+    change_table(pp, "histPointTbl", 0, 38, 836, 604, [])
+    r.add("QLabel", "histInfoLbl", 8, 700, 1264, 24, alignment=LEFT, tr=False,
+          style='font: bold 11pt "esamanru"; color: #203864;')
+    big = 'QPushButton { font: bold 15pt "esamanru"; }'
+    r.add("QPushButton", "histRestoreBtn", 8, 728, 236, 66, text="Put Back File", enabled=False, style=big)
+    r.add("QPushButton", "histRestoreRecordBtn", 252, 728, 236, 66, text="Put Back Point", enabled=False,
+          style=big)
+    r.add("QPushButton", "histPointBtn", 496, 728, 236, 66, text="Point History", enabled=False, style=big)
+    r.add("QPushButton", "histChangesBtn", 740, 728, 236, 66, text="Changes", enabled=False, style=big)
+    r.add("QPushButton", "histCloseBtn", 1036, 728, 236, 66, text="Close", style=CANCEL + " " + big)
+    d.write(os.path.join(OUT, "TeachHistory.ui"))
+
+
 FORMS = {
     "TP_9.ui": main_form,
     "init.ui": init_form,
@@ -906,6 +960,8 @@ FORMS = {
     "keypad.ui": keypad_form,
     "keyboards": keyboard_forms,
     "Help.ui": help_form,
+    "ChangeQuestion.ui": change_question_form,
+    "TeachHistory.ui": teach_history_form,
 }
 
 

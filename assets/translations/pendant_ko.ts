@@ -537,6 +537,37 @@ Check the controller, then restart the pendant.</source>
     </message>
 </context>
 <context>
+    <name>changeQuestionDialog</name>
+    <message>
+        <source>Question</source>
+        <translation>질문</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>레코드</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>변경</translation>
+    </message>
+    <message>
+        <source>Member</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>이후</translation>
+    </message>
+    <message>
+        <source>Highlighted: moved further than the limits of the settings</source>
+        <translation>강조: 설정의 한계보다 크게 이동함</translation>
+    </message>
+</context>
+<context>
     <name>encoderResetter</name>
     <message>
         <source>Encoder Resetter</source>
@@ -722,6 +753,112 @@ Check the controller, then restart the pendant.</source>
         <source>Opening Robot... %1</source>
         <translation>로봇 연결 중... %1</translation>
     </message>
+    <message>
+        <source>added</source>
+        <translation>추가됨</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>삭제됨</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>순서 변경</translation>
+    </message>
+    <message>
+        <source>changed, moved</source>
+        <translation>변경, 순서 변경</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>변경됨</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(없음)</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>변경 없음</translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation>1개 레코드</translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation>%1개 레코드</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>현재</translation>
+    </message>
+    <message>
+        <source>Are you sure to save Current Position?
+%1 becomes:</source>
+        <translation>현재 위치를 저장하시겠습니까?
+%1의 새 값:</translation>
+    </message>
+    <message>
+        <source>Put %1 back as it was before the store of %2?
+%3 records change. The file it replaces keeps a backup.</source>
+        <translation>%1을(를) %2 저장 이전 상태로 되돌리시겠습니까?
+%3개 레코드가 바뀝니다. 대체되는 파일은 백업으로 남습니다.</translation>
+    </message>
+    <message>
+        <source>Put %1 back as it was before the store of %2?
+The file it replaces keeps a backup.</source>
+        <translation>%1을(를) %2 저장 이전 상태로 되돌리시겠습니까?
+대체되는 파일은 백업으로 남습니다.</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>이력</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>질문</translation>
+    </message>
+    <message>
+        <source>The history needs a login.</source>
+        <translation>이력을 보려면 로그인이 필요합니다.</translation>
+    </message>
+    <message>
+        <source>No teach file is open.</source>
+        <translation>열린 티칭 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>No connection to the controller.</source>
+        <translation>컨트롤러에 연결되어 있지 않습니다.</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>%1 이력</translation>
+    </message>
+    <message>
+        <source>No backups of %1 on the controller yet.</source>
+        <translation>컨트롤러에 %1의 백업이 아직 없습니다.</translation>
+    </message>
+    <message>
+        <source>Before the store of %1 it was as now.</source>
+        <translation>%1 저장 이전에도 지금과 같았습니다.</translation>
+    </message>
+    <message>
+        <source>Before the store of %1 and now: %2</source>
+        <translation>%1 저장 이전과 현재: %2</translation>
+    </message>
+    <message>
+        <source>%1 across the backups (newest first):</source>
+        <translation>백업별 %1 (최신 순):</translation>
+    </message>
+    <message>
+        <source>Put back. The replaced file is kept as %1.</source>
+        <translation>되돌렸습니다. 대체된 파일은 %1(으)로 보관됩니다.</translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>
@@ -743,6 +880,65 @@ Check the controller, then restart the pendant.</source>
     <message>
         <source>Cancel</source>
         <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>teachHistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>이력</translation>
+    </message>
+    <message>
+        <source>Backups, newest first</source>
+        <translation>백업 (최신 순)</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>저장 시각</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>변경</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>레코드</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>변경</translation>
+    </message>
+    <message>
+        <source>Member</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>백업</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>현재</translation>
+    </message>
+    <message>
+        <source>Put Back File</source>
+        <translation>파일 되돌리기</translation>
+    </message>
+    <message>
+        <source>Put Back Point</source>
+        <translation>포인트 되돌리기</translation>
+    </message>
+    <message>
+        <source>Point History</source>
+        <translation>포인트 이력</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>변경 내용</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -95,9 +97,12 @@ class ModalDriver : public QObject {
 // The button of a message box whose text is `text`, or null.
 inline QAbstractButton* boxButton(QWidget* modal, const QString& text) {
     auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box)
-        return nullptr;
-    for (QAbstractButton* b : box->buttons())
+    // A question of its own form (the change question) answers with buttons of the same texts.
+    const QList<QAbstractButton*> buttons =
+        box ? box->buttons()
+            : (qobject_cast<QDialog*>(modal) ? modal->findChildren<QAbstractButton*>()
+                                             : QList<QAbstractButton*>());
+    for (QAbstractButton* b : buttons)
         if (b->text() == text)
             return b;
     return nullptr;
@@ -110,8 +115,15 @@ struct AnswerEveryBox {
         : driver(
               [this](QWidget* m) {
                   auto* box = qobject_cast<QMessageBox*>(m);
-                  if (!box)
+                  if (!box) {
+                      if (QAbstractButton* yes = boxButton(m, QStringLiteral("&YES"))) {
+                          const auto* text = m->findChild<QLabel*>(QStringLiteral("cqTextLbl"));
+                          seen.push_back(m->windowTitle() + "/" +
+                                         (text ? text->text() : QString()));
+                          yes->click();
+                      }
                       return false;
+                  }
                   QAbstractButton* x = boxButton(m, QStringLiteral("&YES"));
                   if (!x)
                       x = boxButton(m, QStringLiteral("&OK"));

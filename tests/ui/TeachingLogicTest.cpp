@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "teach/TeachJson.h"
@@ -29,6 +30,18 @@ struct RecordingView : TeachingView {
     bool ask(const QString& t, const QString& x) override {
         add("ask", t, x);
         return answer;
+    }
+    // The last question's change table: "member before > after", "!" where it stands out.
+    std::vector<std::string> changes;
+    std::function<void()> whileAsked;
+    bool askChanges(const QString& t, const QString& x, const std::vector<ChangeRow>& c) override {
+        if (whileAsked)
+            whileAsked();
+        changes.clear();
+        for (const ChangeRow& r : c)
+            changes.push_back((r.member + " " + r.before + " > " + r.after).toStdString() +
+                              (r.standsOut ? " !" : ""));
+        return ask(t, x);
     }
     bool storeFailed(const QString& f, const QString& e) override {
         add("storeFailed", f, e);
@@ -247,6 +260,46 @@ TEST_F(TeachingLogicTest, ReplaceWritesStoresAndReportsAFailedStore) {
     stores.clear();
     EXPECT_TRUE(logic->Replace_select(*td, 2, "No Tool", "pick [1]").stored);
     EXPECT_EQ(stores, std::vector<std::string>{"pick"});
+}
+
+// The question before a replace shows each member the record's kind shows, old and new
+// value, and marks what moved past 10 mm or 5 degrees; YES writes what was shown.
+TEST_F(TeachingLogicTest, ReplaceQuestionShowsWhatChanges) {
+    auto td = logic->openProgram("pick").td;
+    ASSERT_TRUE(td);
+    PositionList p{};
+    // Record 2 (pick) is at 101, 201, 301, 0, 0, 0, posture 0, multi-turn 0, tool 0.
+    const double pose[] = {106.0, 212.0, 301.0, 4.0, 6.0, 359.0};
+    for (std::size_t i = 0; i < 6; ++i)
+        p[i] = pose[i];
+    p[7] = 0x10;
+    td->setCurPositionList(p);
+    td->setCurIndex(2);
+    view.answer = false;
+    EXPECT_FALSE(logic->Replace_select(*td, 2, "Tool 3", "pick").replaced);
+    EXPECT_EQ(view.shown.back(),
+              "ask|Question|Are you sure to save Current Position?\npick becomes:");
+    EXPECT_EQ(view.changes, (std::vector<std::string>{
+                                "PosX 101.000 > 106.000",    // 5 mm
+                                "PosY 201.000 > 212.000 !",  // 11 mm
+                                "PosZ 301.000 > 301.000",    // unchanged, shown
+                                "PosRz 0.000 > 4.000",       // 4 degrees
+                                "PosRy 0.000 > 6.000 !",     // 6 degrees
+                                "PosRx 0.000 > 359.000",     // 1 degree the short way
+                                "PosPosture 0 > 0",
+                                "PosMulti 0x000000 > 0x000010 !",
+                                "ToolNo 0 > 3 !",
+                            }));
+    EXPECT_TRUE(stores.empty()) << "declined: nothing stored";
+
+    // The poller moves on while the question is open: what was shown is what is written.
+    view.answer = true;
+    view.whileAsked = [&] {
+        p[0] = 999.0;
+        td->setCurPositionList(p);
+    };
+    ASSERT_TRUE(logic->Replace_select(*td, 2, "Tool 3", "pick").stored);
+    EXPECT_EQ(parseTeachJson(slurp(dir.file("pick")))["teach_data"][2]["PosX"], 106.0);
 }
 
 // One viewer edit of the Python-written fixture: what is saved, and that every other

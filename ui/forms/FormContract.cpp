@@ -102,9 +102,10 @@ FormContract mainForm() {
         .add("QFrame", {"settingFrame_2"});
     // teaching page: files, positions, targets
     b.add("QTreeWidget", {"treeWidget", "treeWidget_2"})
-        .add("QPushButton", {"tchFileSelectBtn", "tchNameEditBtn", "tchNameEditBtn_2",
-                             "tchPosSelectBtn", "tchPosEditBtn", "tchPosReplaceBtn",
-                             "tchChangePosToAuxBtn", "tchChangeAuxToPosBtn", "tchAddTarget"})
+        .add("QPushButton",
+             {"tchFileSelectBtn", "tchNameEditBtn", "tchNameEditBtn_2", "tchPosSelectBtn",
+              "tchPosEditBtn", "tchPosReplaceBtn", "tchHistoryBtn", "tchChangePosToAuxBtn",
+              "tchChangeAuxToPosBtn", "tchAddTarget"})
         .add("QRadioButton",
              {"tchAdvanceModeBtn", "tchNormalModeBtn", "tchReplaceCurrentCoord_{1..4}", "tchPTPBtn",
               "tchLnrBtn", "tchPTPBtn_2", "tchLnrBtn_2", "tchPchBtn", "tchSpdBtn"})
@@ -240,6 +241,19 @@ QVector<FormContract> build() {
                .add("QTreeWidget", {"userGuideTreeView"})
                .add("QPushButton", {"help{Before,After,Close}Btn"})
                .order("helpPageList", {"userGuidePage{1..22}"})
+               .done();
+    all << Builder("ChangeQuestion.ui", "QDialog")
+               .add("QLabel", {"cqTitleLbl", "cqTextLbl", "cqHighlightLbl"})
+               .add("QTableWidget", {"cqTable"})
+               .add("QPushButton", {"cqYesBtn", "cqNoBtn"})
+               .done();
+    all << Builder("TeachHistory.ui", "QDialog")
+               .add("QLabel", {"histTitleLbl", "histDiffLbl", "histPointLbl", "histInfoLbl"})
+               .add("QTableWidget", {"histBackupTbl", "histDiffTbl", "histPointTbl"})
+               .add("QStackedWidget", {"histBox"})
+               .add("QWidget", {"histDiffPage", "histPointPage"})
+               .add("QPushButton", {"hist{Restore,RestoreRecord,Point,Changes,Close}Btn"})
+               .order("histBox", {"histDiffPage", "histPointPage"})
                .done();
     return all;
 }

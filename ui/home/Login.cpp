@@ -128,4 +128,27 @@ void LoginLogic::check_logout(std::optional<int> key) {
     }
 }
 
+TeachRights teachRights(std::optional<Level> level) {
+    if (!level)
+        return {};
+    // Every level opens programs and stores into them.
+    switch (*level) {
+        case Level::User:
+        case Level::Engineer:
+        case Level::Expert:
+            return {true, true};
+    }
+    return {};
+}
+
+std::optional<Level> levelInForce() {
+    const LookState& look = lookState();
+    if (look.login_check.load() == 0 || look.versionFailed.load())
+        return std::nullopt;
+    for (Level l : {Level::User, Level::Engineer, Level::Expert})
+        if (look.Authority == QLatin1String(levelRow(l).name))
+            return l;
+    return std::nullopt;
+}
+
 }  // namespace pendant

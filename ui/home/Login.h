@@ -19,6 +19,16 @@ struct LevelRow {
 };
 const LevelRow& levelRow(Level level);
 
+// What a level may do with teach data; none: nobody logged in.
+struct TeachRights {
+    bool openPrograms = false;  // open a program, list and compare its backups
+    bool store = false;         // store a teach file on the controller (also putting one back)
+};
+TeachRights teachRights(std::optional<Level> level);
+// The level in force: none when nobody is logged in or logins are barred (a failed model or
+// version check).
+std::optional<Level> levelInForce();
+
 // The configured login ID and level passwords.
 struct Credentials {
     std::string id;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "teach/TeachDiff.h"
 #include "teach/WorkingSet.h"
 #include "teach/transfer/ProgramList.h"
 
@@ -143,6 +144,12 @@ OpenOutcome TeachingLogic::open(const QString& name, bool defaultTree) {
     return out;
 }
 
+std::shared_ptr<tempTeachData> TeachingLogic::reopenOpenFile() {
+    if (openFile_.isEmpty())
+        throw std::runtime_error("no teach file is open");
+    return io_.openWorkingSet(localPath(io_.localFolder, openFile_));
+}
+
 bool TeachingLogic::storeOpenFile(std::string* backup) {
     if (openFile_.isEmpty()) {
         view_.errorBox(QStringLiteral("ERR!"),
@@ -167,17 +174,32 @@ bool TeachingLogic::storeOpenFile(std::string* backup) {
 ReplaceOutcome TeachingLogic::Replace_select(tempTeachData& td, std::optional<int> row,
                                              const QString& toolText, const QString& positionName) {
     ReplaceOutcome out;
-    if (!view_.ask(QStringLiteral("Question"),
-                   QStringLiteral("Are you sure to save Current Position?")))
+    // The values are taken once: the question shows what replaceWith then writes.
+    std::vector<std::pair<std::string, Cell>> values;
+    std::vector<ChangeRow> changes;
+    QString record;
+    if (row) {
+        out.toolNo = toolNumber(toolText);
+        values = td.replaceValues(out.toolNo);
+        const DataTable& teach = td.get_dataFrame();
+        const auto at = static_cast<std::size_t>(td.getCurIndex());
+        if (at < teach.rowCount()) {
+            const RecordKey key = recordKeys(teach, TeachPart::Teach)[at];
+            record = QString::fromStdString(key.displayName());
+            changes = memberRows(key, replaceChanges(teach, at, values), changeLimits());
+        }
+    }
+    const QString question = QStringLiteral("Are you sure to save Current Position?");
+    if (!view_.askChanges(QStringLiteral("Question"),
+                          changes.empty() ? question : replaceQuestion(record), changes))
         return out;
     if (!row) {
         view_.errorBox(QStringLiteral("ERR!"), QStringLiteral("Select Your Data"));
         return out;
     }
-    out.toolNo = toolNumber(toolText);
     LOG_INFO("strToolNo={},toolNo={}", toolText.toStdString(), out.toolNo);
     try {
-        td.replace(out.toolNo);
+        td.replaceWith(values);
         td.setCurIndex(*row);
         td.codec().writeDataFrame();
     } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 #include "teach/DataTable.h"
 #include "teach/TeachJson.h"
 #include "ui/kit/Navigation.h"
+#include "ui/teaching/HistoryLogic.h"
 
 namespace pendant {
 
@@ -34,6 +35,12 @@ class TeachingView {
     virtual void errorBox(const QString& title, const QString& text) = 0;
     // A YES/NO question; true for YES.
     virtual bool ask(const QString& title, const QString& text) = 0;
+    // A YES/NO question that shows what will change, member by member; true for YES.
+    virtual bool askChanges(const QString& title, const QString& text,
+                            const std::vector<ChangeRow>& changes) {
+        (void)changes;
+        return ask(title, text);
+    }
     // A store on the controller failed; true when the operator asks to store again.
     virtual bool storeFailed(const QString& file, const QString& error) = 0;
     // An operation history entry with the pendant clock's time text.
@@ -51,6 +58,11 @@ struct TeachingIo {
     std::function<std::shared_ptr<tempTeachData>(const std::string& file)> openWorkingSet;
     std::function<std::string()> clock;  // pendant clock, "YYYY-MM-DD HH:MM:SS"
     std::string localFolder = ".";       // local copies and the template "org"
+    // The transfer itself, for the program's history on the controller; none without a
+    // connection. The auxiliary-axes flag the history reads old-layout backups with.
+    Teaching_data* transfer = nullptr;
+    UseAuxSource useAux;
+    std::function<HistoryRights()> historyRights;  // who may look and put back now
 };
 
 using ProgramList = std::vector<std::pair<QString, QString>>;  // "01.", name
@@ -107,8 +119,8 @@ class TeachingLogic {
     const QString& openFile() const { return openFile_; }
     int PreMsg() const { return preMsg_; }
 
-    // Replace_select: asks, then replaces the record at working-set row `row` (none: no
-    // chosen row) with the current position and stores the file.
+    // Replace_select: asks (showing what the record's members become), then replaces the record at
+    // working-set row `row` (none: no chosen row) with the current position and stores the file.
     ReplaceOutcome Replace_select(tempTeachData& td, std::optional<int> row,
                                   const QString& toolText, const QString& positionName);
 
@@ -124,6 +136,11 @@ class TeachingLogic {
     // ViewerCellSaved: `record` is the working-set row of the edited viewer row (records of
     // one display name are told apart by it).
     ViewerOutcome ViewerCellSaved(tempTeachData& td, int column, int record, const QString& text);
+
+    // A new working set on the local copy of the open file (after the history put a whole
+    // backup back into it); throws when it cannot be built.
+    std::shared_ptr<tempTeachData> reopenOpenFile();
+    const TeachingIo& io() const { return io_; }
 
     // Stores the local copy of the open file, offering the operator to store again after a
     // failure. False when it is not on the controller in the end; `backup` gets the name of

@@ -35,6 +35,8 @@
 #include "ui/kit/TouchRouter.h"
 #include "ui/window/Look.h"
 #include "ui/window/MainWindow.h"
+#include "ui/teaching/ChangeQuestion.h"
+#include "ui/teaching/HistoryScreen.h"
 
 namespace pendant {
 
@@ -83,7 +85,7 @@ struct TeachingScreen::Widgets {
     QTreeWidget* treeWidget_2;
     QPushButton *tchFileSelectBtn, *tchNameEditBtn, *tchNameEditBtn_2, *tchPosSelectBtn,
         *tchPosEditBtn, *tchPosReplaceBtn, *tchChangePosToAuxBtn, *tchChangeAuxToPosBtn,
-        *tchAddTarget;
+        *tchAddTarget, *tchHistoryBtn;
     QRadioButton *tchAdvanceModeBtn, *tchNormalModeBtn;
     QStackedWidget* tchPosBox;
     QWidget *page, *tchPosPage, *tchFilePage, *tchReplacePage;
@@ -125,6 +127,7 @@ TeachingScreen::TeachingScreen(MainWindow& window, TeachingIo io)
     u.tchChangePosToAuxBtn = child<QPushButton>(t, "tchChangePosToAuxBtn");
     u.tchChangeAuxToPosBtn = child<QPushButton>(t, "tchChangeAuxToPosBtn");
     u.tchAddTarget = child<QPushButton>(t, "tchAddTarget");
+    u.tchHistoryBtn = child<QPushButton>(t, "tchHistoryBtn");
     u.tchAdvanceModeBtn = child<QRadioButton>(t, "tchAdvanceModeBtn");
     u.tchNormalModeBtn = child<QRadioButton>(t, "tchNormalModeBtn");
     u.tchPosBox = child<QStackedWidget>(t, "tchPosBox");
@@ -191,6 +194,24 @@ TeachingScreen::~TeachingScreen() = default;
 
 void TeachingScreen::Teaching_init() {
     Widgets& u = *u_;
+    HistoryHooks h;
+    h.transfer = logic_.io().transfer;
+    h.options.useAux = logic_.io().useAux;
+    h.options.clock = logic_.io().clock;
+    h.options.history = [this](const std::string& entry, const std::string& time) {
+        history(QString::fromStdString(entry), QString::fromStdString(time));
+    };
+    h.options.retry = [this](const std::string& error) {
+        return storeFailed(logic_.openFile(), QString::fromStdString(error));
+    };
+    h.rights = logic_.io().historyRights;
+    h.openFile = [this] { return logic_.openFile(); };
+    h.workingSet = [this] { return w_.td(); };
+    h.fileReplaced = [this] { historyReplacedFile(); };
+    h.recordChanged = [this] { historyChangedRecord(); };
+    h.message = [this](const QString& title, const QString& text) { message(title, text); };
+    history_ = new HistoryScreen(&w_, std::move(h));
+    connect(u.tchHistoryBtn, &QPushButton::clicked, this, [this] { openHistory(); });
     // 1.
     DispTchFileTblWgt();
     DispTchFileTblWgt_whitescreen();
@@ -698,6 +719,43 @@ void TeachingScreen::Replace_select() {
     }
 }
 
+// ---- the program's history on the controller
+
+void TeachingScreen::openHistory() {
+    std::optional<RecordKey> selected;
+    const std::shared_ptr<tempTeachData> td = w_.td();
+    if (td && u_->tchFileTblWgt->currentItem()) {
+        const int i = sourceRow(u_->tchFileTblWgt->currentRow());
+        const std::vector<RecordKey> keys = recordKeys(td->get_dataFrame(), TeachPart::Teach);
+        if (i >= 0 && std::size_t(i) < keys.size())
+            selected = keys[std::size_t(i)];
+    }
+    history_->open(selected);
+}
+
+void TeachingScreen::historyReplacedFile() {
+    const std::shared_ptr<tempTeachData> old = w_.td();
+    try {
+        const std::shared_ptr<tempTeachData> td = logic_.reopenOpenFile();
+        if (old && old->getCurIndex() < int(td->get_dataFrame().rowCount()))
+            td->setCurIndex(old->getCurIndex());
+        w_.setTd(td);
+    } catch (const std::exception& e) {
+        message(QStringLiteral("ERR!"),
+                QStringLiteral("The teach file put back does not open.\n%1").arg(e.what()));
+        return;
+    }
+    historyChangedRecord();
+}
+
+void TeachingScreen::historyChangedRecord() {
+    if (const std::shared_ptr<tempTeachData> td = w_.td())
+        td->setCurIndex(td->getCurIndex());  // a fresh copy of the record put back
+    DispTchFileTblWgt();
+    if (u_->tchPosBox->currentWidget() == u_->tchReplacePage)
+        Teach_Set_TargetPosition();
+}
+
 // ---- coordinate kind and tabs
 
 void TeachingScreen::Teach_coordinate_changed(int mode) {
@@ -920,6 +978,11 @@ void TeachingScreen::errorBox(const QString& title, const QString& text) {
 
 bool TeachingScreen::ask(const QString& title, const QString& text) {
     return w_.MsgBox && w_.MsgBox->Popup_MsgBox_Choice(title, text) == QMessageBox::Yes;
+}
+
+bool TeachingScreen::askChanges(const QString& title, const QString& text,
+                                const std::vector<ChangeRow>& changes) {
+    return pendant::askChanges(&w_, title, text, changes);
 }
 
 bool TeachingScreen::storeFailed(const QString& file, const QString& error) {

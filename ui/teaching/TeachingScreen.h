@@ -25,6 +25,7 @@ class QWidget;
 
 namespace pendant {
 
+class HistoryScreen;
 class MainWindow;
 
 class TeachingScreen : public QObject, public TeachingView {
@@ -86,6 +87,11 @@ class TeachingScreen : public QObject, public TeachingView {
     void ViewerEditBtnClicked();
     void ViewerCellSaved(int row, int column);
 
+    // The program's history on the controller (tchHistoryBtn), with the record chosen in the
+    // teaching table for "history of this point".
+    void openHistory();
+    HistoryScreen* historyScreen() const { return history_; }
+
     // The working-set row number behind a teaching table row ("i" column); -1 if none.
     int sourceRow(int tableRow) const;
 
@@ -95,6 +101,8 @@ class TeachingScreen : public QObject, public TeachingView {
     void fileMessage(const QString& text) override;
     void errorBox(const QString& title, const QString& text) override;
     bool ask(const QString& title, const QString& text) override;
+    bool askChanges(const QString& title, const QString& text,
+                    const std::vector<ChangeRow>& changes) override;
     bool storeFailed(const QString& file, const QString& error) override;
     void history(const QString& entry, const QString& time) override;
 
@@ -107,8 +115,12 @@ class TeachingScreen : public QObject, public TeachingView {
     void changeDisplayOrder();
     void selectTool(int toolNo);
 
+    void historyReplacedFile();
+    void historyChangedRecord();
+
     MainWindow& w_;
     TeachingLogic logic_;
+    HistoryScreen* history_ = nullptr;
     std::unique_ptr<Widgets> u_;
     int tchFileTblWgt_OriginalIndex = -1;
 };

@@ -27,6 +27,7 @@
 #include "teach/WorkingSet.h"
 #include "teach/transfer/Transfer.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/home/Login.h"
 #include "ui/home/LookState.h"
 #include "ui/home/ModelScreen.h"
 #include "ui/io/IoScreen.h"
@@ -229,7 +230,13 @@ void MainWindow::Teaching_init() {
     TeachingIo tio;
     tio.openWorkingSet = &MainWindow::openWorkingSet;
     tio.clock = [] { return RTC1307_TimeRead(); };
+    tio.useAux = [] { return motionState().use_aux.load(); };
+    tio.historyRights = [] {
+        const TeachRights r = teachRights(levelInForce());
+        return HistoryRights{r.openPrograms, r.store};
+    };
     if (Teaching_data* t = TeachData.get()) {
+        tio.transfer = t;
         tio.listHome = [t] { return t->ssh().exec("ls").out; };
         tio.preProcessor = [t](const std::string& name) { return t->pre_processor(name); };
         tio.fetch = [t](const std::string& file) { return t->Json_Store(file); };

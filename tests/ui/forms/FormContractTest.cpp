@@ -125,7 +125,7 @@ TEST(FormSet, StagedFormsAreExactlyTheContractedOnes) {
     QStringList contracted = allFiles();
     contracted.sort();
     EXPECT_EQ(staged, contracted);
-    EXPECT_EQ(contracted.size(), 16);
+    EXPECT_EQ(contracted.size(), 18);
 }
 
 TEST(ExpandNames, RangesAndLists) {
