@@ -33,10 +33,10 @@
 #include "ui/kit/Keyboards.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/window/Look.h"
-#include "ui/window/MainWindow.h"
 #include "ui/teaching/ChangeQuestion.h"
 #include "ui/teaching/HistoryScreen.h"
+#include "ui/window/Look.h"
+#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
