@@ -10,8 +10,6 @@
 #include "base/Log.h"
 #include "teach/WorkingSet.h"
 #include "ui/forms/FormLoader.h"
-#include "ui/teaching/TeachingScreen.h"
-#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
@@ -141,37 +139,6 @@ void Add_Target_Dialog::AT_Btn_OK_clicked() {
 
 void Add_Target_Dialog::AT_Btn_Cancel_clicked() {
     dialog_->close();
-}
-
-void TeachingLink::hook(MainWindow& w, std::function<void()> openAddTarget,
-                        std::function<void()> addFromFields) {
-    if (!w.teaching)
-        return;
-    w.teaching->openAddTarget = std::move(openAddTarget);
-    w.teaching->addTargetFromFields = std::move(addFromFields);
-    auto* add = forms::child<QPushButton>(w.ui.tchRecordTable->window(), "tchAddTarget");
-    TeachingScreen* teaching = w.teaching;
-    QObject::connect(add, &QPushButton::pressed, teaching,
-                     [teaching] { teaching->Teach_add_target(); });
-}
-
-void TeachingLink::rollback(MainWindow& w) {
-    if (w.teaching)
-        w.teaching->rollbackTeachTargetWidget();
-}
-
-bool TeachingLink::openDialog(MainWindow& w, bool aux,
-                              std::function<void(const TargetRow&)> onAdd) {
-    if (!w.teaching)
-        return false;
-    auto* files = forms::child<QTableWidget>(w.ui.tchRecordTable->window(), "tchFileTblWgt");
-    const auto td = w.td();
-    const int source = files->currentItem() ? w.teaching->sourceRow(files->currentRow()) : -1;
-    if (!td || !Add_Target_Dialog::selectPoint(*td, source))
-        return false;
-    Add_Target_Dialog d(&w, td, w.teaching->FILE_NAME, aux, std::move(onAdd));
-    d.exec();
-    return true;
 }
 
 }  // namespace pendant

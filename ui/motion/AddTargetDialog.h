@@ -18,7 +18,6 @@ class QRadioButton;
 
 namespace pendant {
 
-class MainWindow;
 class tempTeachData;
 
 class Add_Target_Dialog : public QObject {
@@ -50,17 +49,6 @@ class Add_Target_Dialog : public QObject {
     bool aux_ = false;
     std::function<void(const TargetRow&)> onAdd_;
     QRadioButton *pos_ = nullptr, *jnt_ = nullptr, *linear_ = nullptr, *ptp_ = nullptr;
-};
-
-// The teaching screen's side of the target list. Kept here, apart from the command channel's
-// headers, whose names clash with the teach table's.
-struct TeachingLink {
-    static void hook(MainWindow& w, std::function<void()> openAddTarget,
-                     std::function<void()> addFromFields);
-    static void rollback(MainWindow& w);
-    // Teach_add_target on the file page: the dialog for the teach file table's current row;
-    // false (and no dialog) when no row is current.
-    static bool openDialog(MainWindow& w, bool aux, std::function<void(const TargetRow&)> onAdd);
 };
 
 }  // namespace pendant

@@ -23,11 +23,12 @@
 #include "motion/MotionState.h"
 #include "motion/MoveTo.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/forms/MainForm.h"
 #include "ui/kit/HoldToRun.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
+#include "ui/kit/Services.h"
 #include "ui/motion/AddTargetDialog.h"
-#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
@@ -59,11 +60,14 @@ void TargetScreen::post(F&& f) {
     postToScreen(this, std::forward<F>(f));
 }
 
-TargetScreen::TargetScreen(MainWindow* window, std::shared_ptr<jog> core)
-    : QObject(window), window_(window), hold_(window->holdToRun), core_(std::move(core)) {
-    QWidget* form = window->ui.tchRecordTable->window();
+TargetScreen::TargetScreen(std::shared_ptr<const Services> services, std::shared_ptr<jog> core)
+    : QObject(services->root),
+      services_(std::move(services)),
+      hold_(services_->holdToRun),
+      core_(std::move(core)) {
+    QWidget* form = services_->form->tchRecordTable->window();
     using forms::child;
-    table_ = window->ui.tchRecordTable;
+    table_ = services_->form->tchRecordTable;
     posBox_ = child<QStackedWidget>(form, "tchPosBox");
     posName_ = child<QLineEdit>(form, "tchFilePosName");
     const char* pose[] = {"X", "Y", "Z", "Rz", "Ry", "Rx"};
@@ -150,9 +154,6 @@ void TargetScreen::wire() {
             &TargetScreen::Teach_remove_target);
     connect(child<QAbstractButton>(form, "tchRecordClrBtn"), &QAbstractButton::clicked, this,
             &TargetScreen::Teach_target_list_clear);
-    if (window_)
-        TeachingLink::hook(
-            *window_, [this] { openAddTarget(); }, [this] { Teach_add_target_tchReplacePage(); });
     table_->setColumnCount(kRecordColumns);
 }
 
@@ -213,14 +214,12 @@ void TargetScreen::Teach_add_target_tchReplacePage() {
 }
 
 void TargetScreen::openAddTarget() {
-    if (!window_)
-        return;
-    const bool opened = TeachingLink::openDialog(*window_, aux(), [this](const TargetRow& r) {
-        core_->list.add(r);
-        refreshTable();
-    });
-    if (!opened)
-        errorBox("Select Your Position");
+    emit addTargetDialogWanted(aux());
+}
+
+void TargetScreen::addTarget(const TargetRow& row) {
+    core_->list.add(row);
+    refreshTable();
 }
 
 void TargetScreen::Teach_up_target() {
@@ -267,10 +266,7 @@ void TargetScreen::Teach_target_list_clear() {
 // ---- MoveView -------------------------------------------------------------------------------
 
 void TargetScreen::status(const std::string& text) {
-    post([this, t = q(text)] {
-        if (window_ && window_->statusLbl)
-            window_->statusLbl->setText(t);
-    });
+    post([this, t = q(text)] { services_->status.show(t); });
 }
 
 void TargetScreen::alarm() {
@@ -278,13 +274,7 @@ void TargetScreen::alarm() {
 }
 
 void TargetScreen::history(const std::string& entry) {
-    post([this, e = q(entry)] {
-        if (!window_ || !window_->history)
-            return;
-        const QString time = q(RTC1307_TimeRead());
-        window_->history->set_historyFile(e, time);
-        window_->history->save_historyFile(e, time);
-    });
+    post([this, e = q(entry)] { services_->history.add(e); });
 }
 
 void TargetScreen::armed(TwoStage button, bool on) {
@@ -310,10 +300,7 @@ void TargetScreen::selectRow(int r) {
 }
 
 void TargetScreen::notice(const std::string& title, const std::string& text) {
-    post([this, t = q(title), x = q(text)] {
-        if (window_ && window_->MsgBox)
-            window_->MsgBox->Popup_MsgBox(t, x);
-    });
+    post([this, t = q(title), x = q(text)] { services_->messages.ok(t, x); });
 }
 
 TargetFields TargetScreen::targetFields() {
@@ -337,19 +324,15 @@ TargetFields TargetScreen::targetFields() {
 }
 
 void TargetScreen::errorBox(const std::string& text) {
-    if (window_ && window_->MsgBox)
-        window_->MsgBox->Popup_MsgBox(QStringLiteral("ERR!"), q(text));
+    services_->messages.ok(QStringLiteral("ERR!"), q(text));
 }
 
 void TargetScreen::showOk(const std::string& title, const std::string& text) {
-    if (window_ && window_->MsgBox)
-        window_->MsgBox->Popup_MsgBox(q(title), q(text));
+    services_->messages.ok(q(title), q(text));
 }
 
 bool TargetScreen::askYesNo(const std::string& title, const std::string& text) {
-    if (!window_ || !window_->MsgBox)
-        return false;
-    return window_->MsgBox->Popup_MsgBox_Choice(q(title), q(text)) == QMessageBox::Yes;
+    return services_->messages.ask(q(title), q(text));
 }
 
 void TargetScreen::showJoints(const std::array<double, 8>& j, int count) {
@@ -371,8 +354,7 @@ void TargetScreen::showPose(const std::array<double, 6>& p, int posture, int fla
 }
 
 void TargetScreen::rollback() {
-    if (window_)
-        TeachingLink::rollback(*window_);
+    emit teachingRollbackWanted();
 }
 
 void TargetScreen::pathPage() {

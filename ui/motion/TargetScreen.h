@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "motion/MoveView.h"
+#include "motion/TargetList.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +26,7 @@ class QTableWidget;
 namespace pendant {
 
 class HoldToRun;
-class MainWindow;
+struct Services;
 class MoveTo;
 class PathCheck;
 class jog;
@@ -35,7 +36,7 @@ class TargetScreen : public QObject, public MoveView {
   public:
     // Wires the main form to `core`'s moves, path check and target list and attaches itself
     // as their view.
-    TargetScreen(MainWindow* window, std::shared_ptr<jog> core);
+    TargetScreen(std::shared_ptr<const Services> services, std::shared_ptr<jog> core);
     ~TargetScreen() override;
 
     // The jog controller that owns the moves, the path check and the target list.
@@ -48,6 +49,8 @@ class TargetScreen : public QObject, public MoveView {
     // Teach_add_target_tchReplacePage and the add-target dialog (Teach_add_target).
     void Teach_add_target_tchReplacePage();
     void openAddTarget();
+    // A row of the add-target dialog, appended to the list.
+    void addTarget(const TargetRow& row);
     void Teach_up_target();
     void Teach_down_target();
     void Teach_remove_target();
@@ -71,6 +74,12 @@ class TargetScreen : public QObject, public MoveView {
     void pathPage() override;
     int currentRow() override;
 
+  signals:
+    // The teaching screen's part: the add-target dialog for its current point (`aux`: with
+    // the auxiliary axes), and the rollback of its target fields after a refused target.
+    void addTargetDialogWanted(bool aux);
+    void teachingRollbackWanted();
+
   private:
     void wire();
     void hold(QAbstractButton* b, void (MoveTo::*press)(), void (MoveTo::*release)());
@@ -79,7 +88,7 @@ class TargetScreen : public QObject, public MoveView {
     template <class F>
     void post(F&& f);
 
-    QPointer<MainWindow> window_;
+    std::shared_ptr<const Services> services_;
     QTableWidget* table_ = nullptr;
     QStackedWidget* posBox_ = nullptr;
     QLineEdit* posName_ = nullptr;

@@ -12,7 +12,8 @@
 
 #include "base/Log.h"
 #include "ui/forms/FormLoader.h"
-#include "ui/window/MainWindow.h"
+#include "ui/forms/MainForm.h"
+#include "ui/kit/Services.h"
 
 namespace pendant {
 
@@ -36,7 +37,9 @@ void HelpPages::contents(int topRow, int childRow) {
     }
 }
 
-Help::Help(MainWindow* window) : QObject(window), window_(window) {
+Help::Help(const Services& services)
+    : QObject(services.root), window_(services.root), action_(services.form->actionHelp) {
+    QWidget* window = window_;
     using forms::child;
     dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("Help.ui"), window);
     dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -78,7 +81,7 @@ Help::Help(MainWindow* window) : QObject(window), window_(window) {
             });
     connect(child<QPushButton>(dialog_, QStringLiteral("helpCloseBtn")), &QPushButton::clicked,
             this, [this] {
-                window_->ui.actionHelp->setChecked(false);
+                action_->setChecked(false);
                 dialog_->close();
                 releasePictures(0);
                 // Nothing of the viewer stays while it is closed: its background goes with its
@@ -89,7 +92,7 @@ Help::Help(MainWindow* window) : QObject(window), window_(window) {
                 dialog_->setParent(window_, Qt::Widget);
                 dialog_->setParent(window_, flags);
             });
-    connect(window->ui.actionHelp, &QAction::triggered, this, &Help::open_help);
+    connect(action_, &QAction::triggered, this, &Help::open_help);
     dialog_->hide();
 }
 

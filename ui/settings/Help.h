@@ -6,15 +6,17 @@
 #include <QList>
 #include <QObject>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace pendant {
 
-class MainWindow;
+struct Services;
 
 struct HelpPages {
     static constexpr int kCount = 22;
@@ -30,7 +32,7 @@ struct HelpPages {
 class Help : public QObject {
     Q_OBJECT
   public:
-    explicit Help(MainWindow* window);
+    explicit Help(const Services& services);
 
     QDialog* dialog() const { return dialog_; }
     int currentPage() const { return pages_.page; }
@@ -44,7 +46,8 @@ class Help : public QObject {
     // Lets go of every page picture but that of page `keep` (0: all of them).
     void releasePictures(int keep);
 
-    MainWindow* window_;
+    QWidget* window_;
+    QAction* action_;
     QDialog* dialog_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QLabel* now_ = nullptr;

@@ -35,7 +35,9 @@
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Services.h"
 #include "ui/kit/TouchRouter.h"
+#include "ui/motion/AddTargetDialog.h"
 #include "ui/motion/JogScreen.h"
 #include "ui/motion/SelectionScreen.h"
 #include "ui/motion/TargetScreen.h"
@@ -66,7 +68,9 @@ void MainWindow::waitForCommandChannel(const std::function<void()>& sleepOnce) {
 }
 
 MainWindow::MainWindow(QWidget* startWindow, TransferMaker makeTransfer)
-    : QMainWindow(nullptr), makeTransfer_(std::move(makeTransfer)) {
+    : QMainWindow(nullptr),
+      services_(std::make_shared<Services>()),
+      makeTransfer_(std::move(makeTransfer)) {
     Q_UNUSED(startWindow);
     // 1. Size, place, the triggers and the working set. set_manipType is connected once
     // model identification exists (createControllers).
@@ -198,7 +202,13 @@ void MainWindow::createControllers() {
     MsgBox = new pendant::MsgBox(this);
     MsgBoxS = new QMessageBox(this);
     MsgBoxS->setGeometry(320, 272, 640, 256);
-    history = std::make_unique<History>(ui.historyLine);
+    history = std::make_shared<History>(ui.historyLine);
+    services_->root = this;
+    services_->form = &ui;
+    services_->messages = Messages(MsgBox, MsgBoxS);
+    services_->history = HistoryLog(history);
+    services_->status = StatusText(statusLbl);
+    services_->holdToRun = holdToRun;
     // jog (form, status label, the teaching screen's rollback, window, td, MsgBox) and the
     // encoder-reset wizard are created here, before the look, as they are added.
     set_style = new Style_sheet(this, statusLbl, history.get());
@@ -210,7 +220,7 @@ void MainWindow::createControllers() {
     // Then the transfer, Help and the entry dialogs.
     if (makeTransfer_)
         TeachData = makeTransfer_();
-    help = new Help(this);
+    help = new Help(*services_);
     createEntryDialogs();
     nav.fileClickedAtLeastOnce = 0;
     nav.posClickedAtLeastOnce = 0;
@@ -223,6 +233,7 @@ void MainWindow::createEntryDialogs() {
     keyboardQline = new Keyboard_qline(this);
     memoKeyboard = new Memo_Keyboard(this);
     touch = new TouchRouter(*this);
+    services_->touch = touch;
     touch->watch(ui.memoEdit->viewport());
 }
 
@@ -390,7 +401,17 @@ void MainWindow::wireScreens() {
     motion = std::make_shared<jog>();
     jogScreen = new JogScreen(this, motion);  // JOG_init
     selection->useOffsets(motion->tool_offset);
-    targets = new TargetScreen(this, motion);
+    targets = new TargetScreen(services_, motion);
+    if (teaching) {
+        teaching->openAddTarget = [this] { targets->openAddTarget(); };
+        teaching->addTargetFromFields = [this] { targets->Teach_add_target_tchReplacePage(); };
+        connect(forms::child<QPushButton>(this, "tchAddTarget"), &QPushButton::pressed, teaching,
+                [t = teaching] { t->Teach_add_target(); });
+        connect(targets, &TargetScreen::teachingRollbackWanted, teaching,
+                [t = teaching] { t->rollbackTeachTargetWidget(); });
+    }
+    connect(targets, &TargetScreen::addTargetDialogWanted, this,
+            [this](bool aux) { openAddTargetDialog(aux); });
     std::weak_ptr<jog> weak = motion;
     modelIdent->setEncresetPosition = [weak](const std::vector<double>& joints) {
         if (auto j = weak.lock())
@@ -401,6 +422,24 @@ void MainWindow::wireScreens() {
     io->IO_init();
     Main_init();
     setting = new SettingPage(this);  // Setting_init
+}
+
+void MainWindow::openAddTargetDialog(bool aux) {
+    // Teach_add_target on the file page: the dialog for the teach file table's current row.
+    const auto td = this->td();
+    auto* files = forms::child<QTableWidget>(this, "tchFileTblWgt");
+    const int source =
+        teaching && files->currentItem() ? teaching->sourceRow(files->currentRow()) : -1;
+    if (!teaching || !td || !Add_Target_Dialog::selectPoint(*td, source)) {
+        targets->errorBox("Select Your Position");
+        return;
+    }
+    Add_Target_Dialog d(this, td, teaching->FILE_NAME, aux,
+                        [t = QPointer<TargetScreen>(targets)](const TargetRow& r) {
+                            if (t)
+                                t->addTarget(r);
+                        });
+    d.exec();
 }
 
 void MainWindow::Main_init() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Version.h"
+#include "ui/forms/MainForm.h"
 #include "ui/kit/Navigation.h"
 #include "ui/kit/TriggerSignal.h"
 
@@ -39,6 +40,7 @@ class Memo_Keyboard;
 class ModelScreen;
 class MsgBox;
 class SettingPage;
+struct Services;
 class Style_sheet;
 class Teaching_data;
 class TeachingScreen;
@@ -54,62 +56,6 @@ inline constexpr int MCS_VERSION = 124;
 // The A/S information and memo files of the working folder.
 inline const QString asInfoFile = QStringLiteral("asInfo.txt");
 inline const QString memoFile = QStringLiteral("memo.txt");
-
-// Objects of the main form "TP_9.ui" that the window itself uses. Looked up once, right
-// after loading; a missing one stops construction naming it.
-struct MainForm {
-    QWidget* centralwidget = nullptr;
-    QToolBar* menu = nullptr;
-    QStackedWidget* pageList = nullptr;
-
-    QAction* actionHome = nullptr;
-    QAction* actionTeaching = nullptr;
-    QAction* actionProgram = nullptr;
-    QAction* actionSetting = nullptr;
-    QAction* actionLogin = nullptr;
-    QAction* actionHelp = nullptr;
-    QAction* actionTch = nullptr;
-    QAction* actionIO = nullptr;
-    QAction* actionViewer = nullptr;
-    QAction* actionRun = nullptr;
-    QAction* actionIOPress = nullptr;
-
-    QWidget* mainPage = nullptr;
-    QWidget* teachingPage = nullptr;
-    QWidget* IOPage = nullptr;
-    QWidget* viewerPage = nullptr;
-    QWidget* programPage = nullptr;
-    QWidget* settingPage = nullptr;
-    QWidget* loadingPage = nullptr;
-    QWidget* loginPage = nullptr;
-    QWidget* errorPage = nullptr;
-
-    QStackedWidget* modelWidget = nullptr;
-    QWidget* NonePage = nullptr;
-    QLabel* versionNumber = nullptr;
-
-    QTextEdit* memoEdit = nullptr;
-    QPushButton* memoClearBtn = nullptr;
-    QPushButton* historyClearBtn = nullptr;
-    QTextEdit* historyLine = nullptr;
-
-    QPushButton* tempTeachModeBtn = nullptr;
-    QPushButton* tempAutoModeBtn = nullptr;
-
-    QPushButton* tchPosSelectBtn = nullptr;
-    QStackedWidget* tchPosBox = nullptr;
-    QWidget* page = nullptr;
-    QWidget* tchPosPage = nullptr;
-    QWidget* tchFilePage = nullptr;
-    QTableWidget* tchRecordTable = nullptr;
-    QTabWidget* tchTabWidget = nullptr;
-    QWidget* tchXYTab = nullptr;
-    QStackedWidget* Tch_IO_Control = nullptr;
-    // Cover labels of the jog areas during a step move.
-    QLabel* tchXYdisableLbl = nullptr;
-    QLabel* tchJntdisableLbl = nullptr;
-    QLabel* tchAuxdisableLbl = nullptr;
-};
 
 // The pendant's one top-level window: loads the main form, creates the screen controllers
 // and dialogs, builds the menu bar and the side tool bars and switches the pages. Every
@@ -132,6 +78,10 @@ class MainWindow : public QMainWindow {
 
     // Sleeps with `sleepOnce` (one second by default) until `rb_opened` is set.
     static void waitForCommandChannel(const std::function<void()>& sleepOnce = {});
+
+    // What the window shares with its screens, built once (ui/kit/Services.h).
+    const Services& services() const { return *services_; }
+    std::shared_ptr<const Services> sharedServices() const { return services_; }
 
     // Empty when construction completed.
     const QString& constructionError() const { return constructionError_; }
@@ -191,7 +141,7 @@ class MainWindow : public QMainWindow {
     // Objects the window creates and hands to the screens.
     pendant::MsgBox* MsgBox = nullptr;
     QMessageBox* MsgBoxS = nullptr;
-    std::unique_ptr<History> history;
+    std::shared_ptr<History> history;
     Style_sheet* set_style = nullptr;
     // Model identification (set_manipType_triggered and the version check).
     ModelScreen* modelIdent = nullptr;
@@ -275,10 +225,12 @@ class MainWindow : public QMainWindow {
     void Main_init();
     void finish();
 
+    void openAddTargetDialog(bool aux);
     QDialog* loadSelectionDialog(const QString& form, const QRect& geometry);
     void hideToolbar(int index);
     QString constructionError_;
     std::shared_ptr<TdSlot> tdSlot_ = std::make_shared<TdSlot>();
+    std::shared_ptr<Services> services_;
     TransferMaker makeTransfer_;
 };
 
