@@ -402,8 +402,11 @@ TEST_F(JogEngineTest, ASegmentTimeOutStopsTheJogAndTheNextPressWorks) {
     Confirmer confirmer(*j);
     fake.silentSegments = 1;
     j->jogPressed("joint", -1, "J3", false);
-    ASSERT_TRUE(FakeController::waitFor([&] { return !j->jogRunning(); }));
-    EXPECT_EQ(view.last("status:"), "No reply from the controller\n(jog stopped)");
+    // The press is over at once; its stop, which says why, follows on the ending thread.
+    EXPECT_TRUE(FakeController::waitFor([&] {
+        return view.last("status:") == "No reply from the controller\n(jog stopped)";
+    })) << view.last("status:");
+    EXPECT_FALSE(j->jogRunning());
     j->Teach_jog_released();
     const size_t before = fake.count();
     j->jogPressed("joint", -1, "J3", false);
@@ -418,9 +421,11 @@ TEST_F(JogEngineTest, LinkLossEndsTheJogWithoutBlocking) {
     j->jogPressed("linear", 1, "Rz", false);
     ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, mark) >= 2; }));
     auto kept = std::atomic_exchange(&rb, std::shared_ptr<Robot>());  // the link watcher's retire
-    ASSERT_TRUE(FakeController::waitFor([&] { return !j->jogRunning(); }));
+    EXPECT_TRUE(FakeController::waitFor([&] {
+        return view.last("status:") == "No command channel";
+    })) << view.last("status:");
+    EXPECT_FALSE(j->jogRunning());
     const size_t after = fake.count();
-    EXPECT_EQ(view.last("status:"), "No command channel");
     j->Teach_jog_released();  // sends nothing, blocks on nothing
     EXPECT_EQ(fake.countOf(kCpmove, after), 0);
 }

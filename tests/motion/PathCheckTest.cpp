@@ -309,9 +309,11 @@ TEST_F(PathCheckTest, FailedQueueQueriesAreNeverAnEmptyQueue) {
 
     fake.failQueries = 1000;
     holdCycle();
-    ASSERT_TRUE(waitFor([&] { return idle(); }));
+    // The run ends, then says why.
+    ASSERT_TRUE(waitFor([&] {
+        return idle() && view.last("status:") == "Motion queue query failed\n(path check stopped)";
+    })) << view.last("status:");
     EXPECT_EQ(moves(), 1u);
-    EXPECT_EQ(view.last("status:"), "Motion queue query failed\n(path check stopped)");
     EXPECT_FALSE(t->buttons.isArmed(TwoStage::Cycle));
     fake.failQueries = 0;
     fake.queue = 0;
@@ -328,8 +330,10 @@ TEST_F(PathCheckTest, ARowThatDoesNotConvertStopsTheRun) {
     holdCycle();
     ASSERT_TRUE(waitFor([&] { return moves() == 1; }));
     fake.queue = 0;
-    ASSERT_TRUE(waitFor([&] { return idle(); }));
-    EXPECT_EQ(view.last("status:"), "Path check stopped\nRow 2, cell Y: not a number");
+    // The run ends, then says why.
+    ASSERT_TRUE(waitFor([&] {
+        return idle() && view.last("status:") == "Path check stopped\nRow 2, cell Y: not a number";
+    })) << view.last("status:");
     EXPECT_FALSE(t->buttons.isArmed(TwoStage::Cycle));
     EXPECT_EQ(moves(), 1u);
 }
