@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +42,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/home/LookState.h"
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
 #include "ui/window/MainWindow.h"
@@ -123,6 +126,8 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
     test::VirtualController& vc = *vcp;
     const QString home = vc.homeFolder();
     const std::string clock = "2026-12-18 21:00:00";
+    // The demo's own backups are no part of this history.
+    std::filesystem::remove_all(vc.controllerPath(home + "/backup_teachdata").toStdString());
     // Neither teach nor auto: the first status opens no login dialog; the test goes to the
     // teaching page itself.
     vc.set({{"key_switch", 1}});
@@ -289,6 +294,95 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
     ftp.retrieve("pick", back);
     stored = byName(parseTeachJson(slurp(back)));
     EXPECT_EQ(stored.at("P_DROP")["Description"].get<std::string>(), (korean + " A").toStdString());
+
+    // The program's history: the two stores, newest first; the oldest backup against the
+    // current file; P_PICK [2] across the backups; and the oldest put back whole, itself a
+    // store with a backup of what it replaced.
+    const std::string afterViewer = slurp(vc.controllerPath(home + "/pick").toStdString());
+    LookState& look = lookState();
+    look.Authority = QStringLiteral("USER");
+    look.login_check = 1;
+    w->Action_teaching();
+    child<QPushButton>(t, "tchPosSelectBtn")->click();
+    const auto pick2 = table->findItems("P_PICK [2]", Qt::MatchExactly);
+    ASSERT_EQ(pick2.size(), 1);
+    table->setCurrentItem(pick2.first());
+    QStringList backups, changes, versions;
+    int questions = 0;
+    const auto texts = [](QTableWidget* tbl, int row) {
+        QStringList cells;
+        for (int c = 0; c < tbl->columnCount(); ++c)
+            cells << (tbl->item(row, c) ? tbl->item(row, c)->text() : QString());
+        return cells.join('|');
+    };
+    int stage = 0;
+    test::ModalDriver history([&](QWidget* m) {
+        if (m->objectName() == "changeQuestionDialog") {
+            ++questions;
+            QTimer::singleShot(0, test::boxButton(m, "&YES"), &QAbstractButton::click);
+            return false;
+        }
+        if (m->objectName() != "teachHistoryDialog")
+            return false;
+        auto* list = child<QTableWidget>(m, "histBackupTbl");
+        auto* diff = child<QTableWidget>(m, "histDiffTbl");
+        if (stage == 0) {
+            for (int row = 0; row < list->rowCount(); ++row)
+                backups << texts(list, row);
+            list->setCurrentCell(list->rowCount() - 1, 0);
+            for (int row = 0; row < diff->rowCount(); ++row)
+                changes << texts(diff, row);
+            const auto rec = diff->findItems("P_PICK [2]", Qt::MatchExactly);
+            if (!rec.isEmpty())
+                diff->setCurrentCell(rec.first()->row(), 0);
+            child<QPushButton>(m, "histPointBtn")->click();
+            auto* point = child<QTableWidget>(m, "histPointTbl");
+            for (int row = 0; row < point->rowCount(); ++row)
+                versions << texts(point, row);
+            child<QPushButton>(m, "histChangesBtn")->click();
+            shot(w, m, "teaching-history");
+            stage = 1;
+            QTimer::singleShot(0, child<QPushButton>(m, "histRestoreBtn"), &QPushButton::click);
+            return false;
+        }
+        if (stage == 1 && questions == 1 && list->rowCount() == 3) {
+            child<QPushButton>(m, "histCloseBtn")->click();
+            return true;
+        }
+        return false;
+    });
+    child<QPushButton>(t, "tchHistoryBtn")->click();
+    EXPECT_TRUE(history.done());
+    ASSERT_EQ(backups.size(), 2) << backups.join("\n").toStdString();
+    EXPECT_TRUE(backups[0].startsWith("2026-12-18 21:00:01|")) << backups[0].toStdString();
+    EXPECT_TRUE(backups[1].startsWith("2026-12-18 21:00:00|")) << backups[1].toStdString();
+    const Json& oldPick = was.at("P_PICK [2]");
+    const QString xRow = QStringLiteral("PosX|%1|%2")
+                             .arg(oldPick["PosX"].get<double>(), 0, 'f', 3)
+                             .arg(now[0], 0, 'f', 3);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                            [&](const QString& c) { return c.endsWith(xRow); }))
+        << xRow.toStdString() << " in\n"
+        << changes.join('\n').toStdString();
+    const QString dropRow = "|Description|" +
+                            QString::fromStdString(was.at("P_DROP")["Description"]) + "|" + korean +
+                            " A";
+    EXPECT_TRUE(changes.contains("P_DROP|changed" + dropRow)) << changes.join('\n').toStdString();
+    ASSERT_EQ(versions.size(), 3) << "now and the two backups";
+    EXPECT_TRUE(versions[0].startsWith("now|")) << versions[0].toStdString();
+    EXPECT_EQ(questions, 1);
+    // The controller's file is the oldest backup again, byte for byte; what it replaced has a
+    // backup of its own; the local copy and the working set follow.
+    EXPECT_EQ(slurp(vc.controllerPath(home + "/pick").toStdString()), before);
+    EXPECT_EQ(
+        slurp(vc.controllerPath(home + "/backup_teachdata/pick_20261218_210002").toStdString()),
+        afterViewer);
+    EXPECT_EQ(slurp("pick"), before);
+    const auto shownPick = table->findItems("P_PICK [2]", Qt::MatchExactly);
+    ASSERT_EQ(shownPick.size(), 1);
+    EXPECT_DOUBLE_EQ(table->item(shownPick.first()->row(), 5)->text().toDouble(),
+                     oldPick["PosX"].get<double>());
+    look.login_check = 0;
     poller->disconnect();
     EXPECT_TRUE(waitFor([poller] { return !poller->running(); }, 30));
     delete w;

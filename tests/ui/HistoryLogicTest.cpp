@@ -53,18 +53,18 @@ TEST(HistoryLogic, ChangeTableLines) {
 
     EXPECT_EQ(lines(changeRows(d, ChangeLimits{})),
               (std::vector<std::string>{
-                  "P_PICK [2]|changed, moved|PosX|100.000|125.500 !",
+                  // In the teaching table's order of members.
+                  "P_PICK [2]|changed, moved|Description||" + kKorean,
+                  "||PosX|100.000|125.500 !",
                   "||PosRz|179.000|-178.000",
                   "||PosMulti|0x000010|0x0001F0 !",
-                  "||Description||" + kKorean,
                   "P_NEW|added|DataType|(none)|Joint !",
                   "||Jnt1|(none)|12.250 !",
                   "tool 3|removed|OfsZ|40.000|(none)",
                   "P_HOME|moved|||",
               }));
     // Wider limits: the 25.5 mm move no longer stands out.
-    EXPECT_EQ(lines(changeRows(d, ChangeLimits{30.0, 5.0}))[0],
-              "P_PICK [2]|changed, moved|PosX|100.000|125.500");
+    EXPECT_EQ(lines(changeRows(d, ChangeLimits{30.0, 5.0}))[1], "||PosX|100.000|125.500");
 }
 
 TEST(HistoryLogic, BackupListAndPointHistory) {

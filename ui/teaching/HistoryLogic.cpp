@@ -30,8 +30,31 @@ QString kindText(ChangeKind kind, bool moved) {
                  : tx(QT_TRANSLATE_NOOP("pendant", "changed"));
 }
 
+// Members in the order the teaching table shows them (the pose, then the joints, ...), the
+// others after them as they come, the date of the change last.
+std::vector<MemberChange> inShownOrder(std::vector<MemberChange> members) {
+    static const std::vector<std::string> order = [] {
+        std::vector<std::string> o = tempTeachData::displayColumns(true);
+        for (const char* m : {"ToolNo", "FrameNo", "Replace"})
+            o.emplace_back(m);
+        return o;
+    }();
+    const auto rank = [](const std::string& m) {
+        if (m == "DateTime")
+            return order.size() + 1;
+        const auto it = std::find(order.begin(), order.end(), m);
+        return it == order.end() ? order.size() : std::size_t(it - order.begin());
+    };
+    std::stable_sort(members.begin(), members.end(),
+                     [&rank](const MemberChange& a, const MemberChange& b) {
+                         return rank(a.member) < rank(b.member);
+                     });
+    return members;
+}
+
 void addMembers(std::vector<ChangeRow>& out, const RecordKey& key, const QString& kind,
-                const std::vector<MemberChange>& members, const ChangeLimits& limits) {
+                const std::vector<MemberChange>& unordered, const ChangeLimits& limits) {
+    const std::vector<MemberChange> members = inShownOrder(unordered);
     ChangeRow first;
     first.key = key;
     first.record = QString::fromStdString(key.displayName());
