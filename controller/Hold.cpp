@@ -146,17 +146,29 @@ bool Hold::confirm() {
 }
 
 bool Hold::end(PressEnd why) {
+    const auto n = claim(why);
+    if (!n)
+        return false;
+    runStop(why, *n);
+    return true;
+}
+
+std::optional<unsigned long long> Hold::claim(PressEnd why) {
     unsigned long long n = 0;
     {
         std::lock_guard<std::mutex> g(m_);
         if (!live_)
-            return false;
+            return std::nullopt;
         live_ = false;
         endedBy_ = why;
         n = number_;
         ++stopping_;
     }
     cv_.notify_all();
+    return n;
+}
+
+void Hold::runStop(PressEnd why, unsigned long long n) {
     if (why != PressEnd::Released && why != PressEnd::Done)
         LOG_WARNING("press ended: {}", pressEndText(why));
     if (why != PressEnd::Done && stop_)
@@ -166,7 +178,6 @@ bool Hold::end(PressEnd why) {
         --stopping_;
     }
     cv_.notify_all();
-    return true;
 }
 
 void Hold::settle() {
@@ -225,10 +236,15 @@ void Hold::watchPass() {
         return;
     }
     if (rb->waitingFor() > kHoldDeadline) {
-        // The stop action needs the channel the unanswered request holds: cut it first, so
-        // that the request ends now and its late answer is never read.
+        // The press ends as stalled before anything else can end it: the cut below makes
+        // the waiting request fail as a closed connection. The stop action needs the channel
+        // the unanswered request holds: cut it before the stop, so that the request ends now
+        // and its late answer is never read.
+        const auto n = claim(PressEnd::ControllerStall);
+        if (!n)
+            return;
         rb->abandon();
-        end(PressEnd::ControllerStall);
+        runStop(PressEnd::ControllerStall, *n);
     }
 }
 

@@ -97,6 +97,10 @@ class Hold {
 
   private:
     void run();
+    // end() in two halves: the press marked ended (its number, or none when none was live),
+    // then its stop.
+    std::optional<unsigned long long> claim(PressEnd why);
+    void runStop(PressEnd why, unsigned long long number);
 
     std::function<void(PressEnd, unsigned long long)> stop_;
     Channel channel_;
