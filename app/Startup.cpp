@@ -34,6 +34,7 @@
 #include "app/StatePoller.h"
 #include "app/Watchers.h"
 #include "app/WindowView.h"
+#include "base/Language.h"
 #include "base/Log.h"
 #include "base/Secrets.h"
 #include "base/Settings.h"
@@ -618,6 +619,10 @@ int runPendant(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(QIcon(QStringLiteral("../image/Main/menubar.png")));
+    // Before the first window: every screen is built in the language chosen.
+    const QString languageProblems = setLanguage(settings().language);
+    if (!languageProblems.isEmpty())
+        LOG_WARNING("{}", languageProblems.toStdString());
     std::unique_ptr<TerminateWindow> terminate;
     try {
         terminate = std::make_unique<TerminateWindow>();

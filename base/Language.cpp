@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ QString setLanguage(Language language, const QString& dir) {
         QCoreApplication::installTranslator(t.get());
         translators.push_back(std::move(t));
     }
+    // The windows hear of the change through posted events: delivered now, the screens show
+    // the language when this returns, before anything else reads their texts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     return problems.join(QLatin1Char('\n'));
 }
 

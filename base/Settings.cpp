@@ -360,6 +360,7 @@ Settings Settings::load(const std::string& path) {
     if (!QFileInfo(file).isFile())
         throw SettingsError("settings: file not found: " + path);
     Settings s;
+    s.file = path;
     const std::string modeWarning = checkFileMode(path);
     if (!modeWarning.empty())
         s.warnings.push_back(modeWarning);

@@ -84,6 +84,8 @@ struct Settings {
     // unknown sections and keys, a key given twice, a secret left out), one line each, for
     // the caller to log once the log is open.
     std::vector<std::string> warnings;
+    // Set by load: the file it read, where the setting page keeps the language chosen.
+    std::string file;
 
     static DeviceForm defaultDeviceForm();
 

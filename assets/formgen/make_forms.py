@@ -545,6 +545,13 @@ def setting_page(pages):
                                       ("asInfoDefaultBtn", "Default"), ("asInfoClearBtn", "Clear"))):
         asf.add("QPushButton", name, 14 + i * 139, 400, 131, 66, text=text)
 
+    # Each language by its own name, in every language.
+    lang = panel(p, "languageFrame", 604, 504, 580, 120)
+    caption(lang, "languageCaption", 14, 6, 400, 36, "Language")
+    lang.add("QPushButton", "languageEnBtn", 14, 48, 270, 60, text="English", checkable=True, tr=False)
+    lang.add("QPushButton", "languageKoBtn", 296, 48, 270, 60, text="\ud55c\uad6d\uc5b4", checkable=True,
+             tr=False)
+
 
 def simple_page(pages, name, label, text, style):
     p = pages.page(name, style=BG_PAGE.format(n=name) if name != "programPage" else None)

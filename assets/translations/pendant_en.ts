@@ -472,6 +472,10 @@ Check the controller, then restart the pendant.</source>
         <source>Run</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>addTargetDialog</name>
@@ -839,6 +843,14 @@ The file it replaces keeps a backup.</source>
     </message>
     <message>
         <source>Put back. The replaced file is kept as %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language is not kept for the next start.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -485,6 +485,10 @@ Check the controller, then restart the pendant.</source>
         <source>Run</source>
         <translation>실행</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
 </context>
 <context>
     <name>addTargetDialog</name>
@@ -858,6 +862,14 @@ The file it replaces keeps a backup.</source>
     <message>
         <source>Put back. The replaced file is kept as %1.</source>
         <translation>되돌렸습니다. 대체된 파일은 %1(으)로 보관됩니다.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>The language is not kept for the next start.</source>
+        <translation>다음 시작 때에는 이 언어가 유지되지 않습니다.</translation>
     </message>
 </context>
 <context>

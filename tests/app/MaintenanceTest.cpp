@@ -30,6 +30,7 @@
 #include "app/Startup.h"
 #include "app/StatePoller.h"
 #include "app/WindowView.h"
+#include "base/Language.h"
 #include "controller/Catalogue.h"
 #include "controller/Robot.h"
 #include "controller/host/FtpClient.h"
@@ -91,7 +92,7 @@ class Folder {
   public:
     Folder() {
         const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
-        for (const char* d : {"_uiFiles", "image", "Font"})
+        for (const char* d : {"_uiFiles", "image", "Font", "translations"})
             QFile::link(stage + "/" + d, dir.filePath(d));
         QDir(dir.path()).mkdir("exeFiles");
         const QString work = dir.filePath("exeFiles");
@@ -155,6 +156,7 @@ class MaintenanceTest : public ::testing::Test {
     void TearDown() override {
         delete window;
         motionState().setRb(nullptr);
+        setLanguage(Language::English);
     }
     QStringList sshCommands() {
         QStringList r;
@@ -302,6 +304,44 @@ TEST_F(MaintenanceTest, AsInfoSaveKeepsWhatWasNotEdited) {
     EXPECT_EQ(f.readAll(), "New Co.\nold@example.com\n+1 555\nold.example.com\n");
     EXPECT_EQ(find<QLineEdit>(window, "emailEdit")->text(), "old@example.com");
     EXPECT_EQ(find<QLineEdit>(window, "companyEdit")->text(), "New Co.");
+}
+
+// The settings page's language buttons change the screens at once and keep the choice in the
+// settings file; a file that cannot take it leaves the screens changed and says so.
+TEST_F(MaintenanceTest, LanguageChosenOnTheSettingsPage) {
+    const std::string path = QDir::current().filePath("pendant.ini").toStdString();
+    Settings::write(Settings{}, path);
+    open(false, Settings::load(path));
+    auto* en = find<QPushButton>(window, "languageEnBtn");
+    auto* ko = find<QPushButton>(window, "languageKoBtn");
+    auto* caption = find<QLabel>(window, "languageCaption");
+    auto* setTime = find<QPushButton>(window, "dateTimeEditBtn");
+    EXPECT_TRUE(en->isChecked());
+    EXPECT_FALSE(ko->isChecked());
+    EXPECT_EQ(caption->text(), "Language");
+    window->statusLbl->setText("Target Arrived");  // a text the code set
+
+    ko->click();
+    EXPECT_EQ(currentLanguage(), Language::Korean);
+    EXPECT_TRUE(ko->isChecked());
+    EXPECT_FALSE(en->isChecked());
+    EXPECT_EQ(caption->text(), "언어");
+    EXPECT_EQ(setTime->text(), QCoreApplication::translate("MainWindow", "Set Time"));
+    EXPECT_NE(setTime->text(), "Set Time");
+    EXPECT_EQ(window->statusLbl->text(), "Target Arrived");
+    EXPECT_EQ(Settings::load(path).language, Language::Korean);
+
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner));
+    BoxAnswers ok;
+    en->click();
+    EXPECT_EQ(currentLanguage(), Language::English);
+    EXPECT_TRUE(en->isChecked());
+    EXPECT_EQ(caption->text(), "Language");
+    EXPECT_EQ(setTime->text(), "Set Time");
+    ASSERT_EQ(ok.texts.size(), 1);
+    EXPECT_TRUE(ok.texts[0].startsWith("Language|The language is not kept for the next start."))
+        << ok.texts[0].toStdString();
+    EXPECT_EQ(Settings::load(path).language, Language::Korean);
 }
 
 TEST_F(MaintenanceTest, TemporaryModeButtonsHiddenInThePendantForm) {

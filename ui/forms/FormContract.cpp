@@ -91,7 +91,7 @@ FormContract mainForm() {
         .add("QTextEdit", {"memoEdit", "historyLine"})
         .add("QPushButton", {"memoClearBtn", "historyClearBtn"});
     // settings page
-    b.checkable({"speakerBtn", "vibrationBtn", "ledRightBtn"});
+    b.checkable({"speakerBtn", "vibrationBtn", "ledRightBtn", "languageEnBtn", "languageKoBtn"});
     b.add("QPushButton",
           {"tempTeachModeBtn", "tempAutoModeBtn", "asInfoEditBtn", "getCurrentASInfoBtn",
            "asInfoDefaultBtn", "asInfoClearBtn", "dateTimeEditBtn", "getCurrentDateTimeBtn",

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "base/History.h"
+#include "base/Language.h"
 #include "base/Log.h"
 #include "base/Worker.h"
 #include "controller/host/SshSession.h"
@@ -20,6 +21,7 @@
 #include "service/SoftwareUpdate.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Shown.h"
 #include "ui/window/MainWindow.h"
 
 namespace pendant {
@@ -123,6 +125,7 @@ SettingPage::SettingPage(MainWindow* window) : QObject(window), window_(window) 
     wireClock();
     wireMemo();
     wireUpdate();
+    wireLanguage();
     connect(window->controllerResetBtn, &QPushButton::clicked, this, &SettingPage::controllerReset);
 
     // They fake the key switch's TEACH and AUTO positions: development only.
@@ -134,6 +137,49 @@ SettingPage::SettingPage(MainWindow* window) : QObject(window), window_(window) 
             [window] { window->I_CPU_MODE21 = 3; });
     connect(window->ui.tempAutoModeBtn, &QPushButton::clicked, this,
             [window] { window->I_CPU_MODE21 = 0; });
+}
+
+void SettingPage::wireLanguage() {
+    languageBtn_[0] = forms::child<QPushButton>(window_, QStringLiteral("languageEnBtn"));
+    languageBtn_[1] = forms::child<QPushButton>(window_, QStringLiteral("languageKoBtn"));
+    const Language languages[2] = {Language::English, Language::Korean};
+    for (int i = 0; i < 2; ++i)
+        connect(languageBtn_[i], &QPushButton::clicked, this,
+                [this, l = languages[i]] { chooseLanguage(l); });
+    storeLanguage = [](Language l) {
+        if (!settings().file.empty())
+            Settings::writeKey(settings().file, "pendant/language", languageCode(l));
+    };
+    showLanguage();
+}
+
+void SettingPage::showLanguage() {
+    languageBtn_[0]->setChecked(currentLanguage() == Language::English);
+    languageBtn_[1]->setChecked(currentLanguage() == Language::Korean);
+}
+
+void SettingPage::chooseLanguage(Language language) {
+    if (language != currentLanguage()) {
+        LOG_INFO("language: {} chosen", languageCode(language));
+        const QString problems = setLanguage(language);
+        if (!problems.isEmpty()) {
+            LOG_WARNING("{}", problems.toStdString());
+            window_->MsgBox->Popup_MsgBox(shown(QT_TRANSLATE_NOOP("pendant", "Language")),
+                                          problems);
+        }
+        try {
+            if (storeLanguage)
+                storeLanguage(language);
+        } catch (const std::exception& e) {
+            LOG_WARNING("language: not kept for the next start: {}", e.what());
+            window_->MsgBox->Popup_MsgBox(
+                shown(QT_TRANSLATE_NOOP("pendant", "Language")),
+                shown(
+                    QT_TRANSLATE_NOOP("pendant", "The language is not kept for the next start.")) +
+                    QLatin1Char('\n') + QString::fromStdString(e.what()));
+        }
+    }
+    showLanguage();
 }
 
 bool SettingPage::ask(const QString& title, const QString& text) {

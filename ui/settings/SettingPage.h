@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/Settings.h"
 #include "service/UpdateView.h"
 #include "ui/kit/Navigation.h"
 #include "ui/settings/SettingLogic.h"
@@ -48,6 +49,12 @@ class SettingPage : public QObject {
     // The controller reset command; by default over SSH with the user account.
     std::function<void()> resetCommand;
 
+    // The language buttons: the screens change at once, and the choice is kept for the next
+    // start by `storeLanguage` (by default pendant/language in the settings file read at
+    // start, which a failure to write leaves as it was, with a box saying so).
+    void chooseLanguage(Language language);
+    std::function<void(Language)> storeLanguage;
+
     const QString& chosenPath() const { return chosen_; }
     const QString& storedPath() const { return stored_; }
     QStringList asInfoInForce() const;
@@ -58,6 +65,8 @@ class SettingPage : public QObject {
     void wireClock();
     void wireMemo();
     void wireUpdate();
+    void wireLanguage();
+    void showLanguage();
     void dateTimeEditBtn_clicked();
     void updateOKBtn_clicked();
     bool ask(const QString& title, const QString& text);
@@ -69,6 +78,7 @@ class SettingPage : public QObject {
     QLineEdit* dateTimeEdit_ = nullptr;
     QTextEdit* memoEdit_ = nullptr;
     QLabel* updatePathLabel_ = nullptr;
+    QPushButton* languageBtn_[2] = {};  // English, Korean
     QString chosen_, stored_;
     Page busyFrom_ = Page::None;
 };
