@@ -32,7 +32,7 @@ class PendantRun {
         const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
         const QString r = root_.path();
         QDir(r).mkpath("exeFiles");
-        for (const char* d : {"_uiFiles", "image", "Font"})
+        for (const char* d : {"_uiFiles", "image", "Font", "translations"})
             QFile::link(stage + "/" + d, r + "/" + d);
         QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");  // as installed
         program_ = stage + "/exeFiles/pendant";

@@ -106,7 +106,7 @@ class TeachingIntegration : public ::testing::TestWithParam<test::HostServers> {
         const QString stage = QString::fromUtf8(std::getenv("PENDANT_STAGE_DIR"));
         const QString r = root.path();
         QDir(r).mkpath("exeFiles");
-        for (const char* d : {"_uiFiles", "image", "Font"})
+        for (const char* d : {"_uiFiles", "image", "Font", "translations"})
             QFile::link(stage + "/" + d, r + "/" + d);
         QFile::copy(stage + "/exeFiles/org", r + "/exeFiles/org");
         ASSERT_TRUE(QDir::setCurrent(r + "/exeFiles"));

@@ -53,7 +53,7 @@ TEST(InstalledTree, StartsToTheMainWindowAndLeavesTheControllerToolsAlone) {
     ASSERT_FALSE(root.isEmpty());
     const QString work = root + "/exeFiles";
     ASSERT_TRUE(QFileInfo(work + "/pendant").isExecutable()) << work.toStdString();
-    for (const char* d : {"_uiFiles", "image", "Font"})
+    for (const char* d : {"_uiFiles", "image", "Font", "translations"})
         EXPECT_TRUE(QFileInfo(root + "/" + d).isDir()) << d;
     for (const char* d : {"opt_m470_tools", "opt_m470_lib", "usr_lib_python2.7_sitepackage",
                           "etc_init.d", "Update_files"})
@@ -130,7 +130,7 @@ TEST(StagedTree, GivesTheStandInsOnlyToTheVirtualController) {
         QTemporaryDir tmp;
         const QString root = tmp.path() + "/tree", work = root + "/exeFiles";
         QDir().mkpath(work);
-        for (const char* d : {"_uiFiles", "image", "Font"})
+        for (const char* d : {"_uiFiles", "image", "Font", "translations"})
             QFile::link(stage + "/" + d, root + "/" + d);
         for (const char* d :
              {"opt_m470_tools", "opt_m470_lib", "usr_lib_python2.7_sitepackage", "etc_init.d"})
