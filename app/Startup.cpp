@@ -370,7 +370,9 @@ void wireMaintenance(MainWindow& window) {
             UpdateEnd end(view);
             runSoftwareUpdate(chosen, end, UpdateConfig::fromSettings(settings()));
         };
-    new EncoderResetter(&window, motionState().rb());
+    auto* resetter = new EncoderResetter(window.services(), motionState().rb());
+    QObject::connect(&window.show_encoder_resetter, &TriggerSignal::triggered, resetter,
+                     &EncoderResetter::show_encoder_resetter);
 }
 
 void startSession(Session& session, QWidget* startWindow) {

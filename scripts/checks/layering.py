@@ -39,9 +39,7 @@ INCLUDE_PENDING = {
     "ui/home/ModelScreen.cpp": {"ui/window/MainWindow.h"},
     "ui/io/IoScreen.cpp": {"ui/window/MainWindow.h"},
     "ui/kit/TouchRouter.cpp": {"ui/window/MainWindow.h"},
-    "ui/motion/JogScreen.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
     "ui/motion/SelectionScreen.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
-    "ui/settings/EncoderResetScreen.cpp": {"ui/window/MainWindow.h"},
     "ui/settings/SettingPage.cpp": {"ui/window/MainWindow.h"},
     "ui/teaching/TeachingScreen.cpp": {"ui/window/Look.h", "ui/window/MainWindow.h"},
 }

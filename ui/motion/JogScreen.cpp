@@ -19,11 +19,11 @@
 #include "base/Log.h"
 #include "device/Devices.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/forms/MainForm.h"
 #include "ui/kit/HoldToRun.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
-#include "ui/teaching/TeachingScreen.h"
-#include "ui/window/MainWindow.h"
+#include "ui/kit/Services.h"
 
 namespace pendant {
 
@@ -67,11 +67,14 @@ void JogScreen::post(F&& f) {
     postToScreen(this, std::forward<F>(f));
 }
 
-JogScreen::JogScreen(MainWindow* window, std::shared_ptr<jog> core)
-    : QObject(window), window_(window), hold_(window->holdToRun), jog_(std::move(core)) {
-    QWidget* form = window->ui.tchTabWidget->window();
+JogScreen::JogScreen(std::shared_ptr<const Services> services, std::shared_ptr<jog> core)
+    : QObject(services->root),
+      services_(std::move(services)),
+      hold_(services_->holdToRun),
+      jog_(std::move(core)) {
+    QWidget* form = services_->form->tchTabWidget->window();
     using forms::child;
-    tabs_ = window->ui.tchTabWidget;
+    tabs_ = services_->form->tchTabWidget;
     xyTab_ = child<QWidget>(form, "tchXYTab");
     jntTab_ = child<QWidget>(form, "tchJntTab");
     auxTab_ = child<QWidget>(form, "tchAuxTab");
@@ -179,21 +182,18 @@ void JogScreen::JOG_init() {
         if (hold_)
             hold_->wire(button, e);
     }
+}
 
-    // The jog's part of the coordinate switch (Teach_coordinate_changed and _2).
-    if (window_ && window_->teaching) {
-        window_->teaching->coordinateChanged = [this](int mode, CoordKind kind) {
-            jog_->Teach_coordinate_changed(mode, kind, currentTab());
-        };
-        window_->teaching->coordinateChanged2 = [this](CoordKind kind) {
-            jog_->Teach_coordinate_changed_2(kind);
-        };
-        // The tab shown now rules as a tab change would: the set-up leaves the form on a jog
-        // tab without one, and Linear would stay out of reach.
-        window_->teaching->Teach_coordinate_changed(1);
-    } else {
-        connect(tabs_, &QTabWidget::currentChanged, this, [this] { jog_->setTab(currentTab()); });
-    }
+void JogScreen::coordinateChanged(int mode, CoordKind kind) {
+    jog_->Teach_coordinate_changed(mode, kind, currentTab());
+}
+
+void JogScreen::coordinateChanged2(CoordKind kind) {
+    jog_->Teach_coordinate_changed_2(kind);
+}
+
+void JogScreen::followTabs() {
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { jog_->setTab(currentTab()); });
 }
 
 JogTab JogScreen::currentTab() const {
@@ -212,19 +212,11 @@ JogTab JogScreen::currentTab() const {
 // ---- JogPanel ------------------------------------------------------------------------------
 
 void JogScreen::status(const std::string& text) {
-    post([this, t = QString::fromStdString(text)] {
-        if (window_ && window_->statusLbl)
-            window_->statusLbl->setText(t);
-    });
+    post([this, t = QString::fromStdString(text)] { services_->status.show(t); });
 }
 
 void JogScreen::covers(bool shown) {
-    if (!window_)
-        return;
-    if (shown)
-        window_->disable_pitch.run();
-    else
-        window_->enable_pitch.run();
+    emit coversWanted(shown);
 }
 
 void JogScreen::alarm() {
@@ -232,18 +224,11 @@ void JogScreen::alarm() {
 }
 
 void JogScreen::history(const std::string& entry) {
-    post([this, e = QString::fromStdString(entry)] {
-        if (!window_ || !window_->history)
-            return;
-        const QString time = QString::fromStdString(RTC1307_TimeRead());
-        window_->history->set_historyFile(e, time);
-        window_->history->save_historyFile(e, time);
-    });
+    post([this, e = QString::fromStdString(entry)] { services_->history.add(e); });
 }
 
 void JogScreen::errorBox(const std::string& text) {
-    if (window_ && window_->MsgBox)
-        window_->MsgBox->Popup_MsgBox(QStringLiteral("ERR!"), QString::fromStdString(text));
+    services_->messages.ok(QStringLiteral("ERR!"), QString::fromStdString(text));
 }
 
 void JogScreen::slider(int minimum, int maximum, int pageStep, int value) {
@@ -294,15 +279,11 @@ void JogScreen::auxMoveState(const std::string& text) {
 }
 
 bool JogScreen::askYesNo(const std::string& title, const std::string& text) {
-    if (!window_ || !window_->MsgBox)
-        return false;
-    return window_->MsgBox->Popup_MsgBox_Choice(QString::fromStdString(title),
-                                                QString::fromStdString(text)) == QMessageBox::Yes;
+    return services_->messages.ask(QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void JogScreen::showOk(const std::string& title, const std::string& text) {
-    if (window_ && window_->MsgBox)
-        window_->MsgBox->Popup_MsgBox(QString::fromStdString(title), QString::fromStdString(text));
+    services_->messages.ok(QString::fromStdString(title), QString::fromStdString(text));
 }
 
 }  // namespace pendant

@@ -22,13 +22,13 @@ class QWidget;
 namespace pendant {
 
 class HoldToRun;
-class MainWindow;
+struct Services;
 
 class JogScreen : public QObject, public JogPanel {
     Q_OBJECT
   public:
     // Wires the main form to `core` and attaches itself as its panel.
-    JogScreen(MainWindow* window, std::shared_ptr<jog> core);
+    JogScreen(std::shared_ptr<const Services> services, std::shared_ptr<jog> core);
     ~JogScreen() override;
 
     jog& controller() { return *jog_; }
@@ -51,13 +51,24 @@ class JogScreen : public QObject, public JogPanel {
     bool askYesNo(const std::string& title, const std::string& text) override;
     void showOk(const std::string& title, const std::string& text) override;
 
+    // The jog's part of the teaching screen's coordinate switch (Teach_coordinate_changed,
+    // mode 0 radio, 1 tab, and Teach_coordinate_changed_2).
+    void coordinateChanged(int mode, CoordKind kind);
+    void coordinateChanged2(CoordKind kind);
+    // Without a teaching screen to report them, the tab changes are followed here.
+    void followTabs();
+
+  signals:
+    // The jog areas covered during a step move, or uncovered; from any thread.
+    void coversWanted(bool shown);
+
   private:
     void JOG_init();
     JogTab currentTab() const;
     template <class F>
     void post(F&& f);
 
-    QPointer<MainWindow> window_;
+    std::shared_ptr<const Services> services_;
     QPointer<HoldToRun> hold_;
     QTabWidget* tabs_ = nullptr;
     QWidget* xyTab_ = nullptr;

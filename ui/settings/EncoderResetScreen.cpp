@@ -12,7 +12,7 @@
 #include "motion/MotionState.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
-#include "ui/window/MainWindow.h"
+#include "ui/kit/Services.h"
 
 namespace pendant {
 
@@ -27,9 +27,11 @@ const QString kResultLook =
 // Runs on the main thread but for popup and finishCheckSvon, which the watch thread calls.
 class EncoderResetter::View : public EncoderView {
   public:
-    View(QPointer<MainWindow> window, QDialog* dialog, TriggerSignal* finish,
-         TriggerSignal* watchFailed)
-        : window_(std::move(window)), dialog_(dialog), finish_(finish), watchFailed_(watchFailed) {
+    View(Messages messages, QDialog* dialog, TriggerSignal* finish, TriggerSignal* watchFailed)
+        : messages_(std::move(messages)),
+          dialog_(dialog),
+          finish_(finish),
+          watchFailed_(watchFailed) {
         frame_ = forms::child<QFrame>(dialog, QStringLiteral("frame"));
         for (int j = 1; j <= 8; ++j)
             joints_[j - 1] =
@@ -59,8 +61,7 @@ class EncoderResetter::View : public EncoderView {
         close_->setEnabled(true);
     }
     void popup(const std::string& text) override {
-        if (MainWindow* w = window_.data())
-            w->MsgBox->popup_msgbox_show.run(kTitle, QString::fromStdString(text));
+        messages_.shared(kTitle, QString::fromStdString(text));
     }
     void finishCheckSvon() override { finish_->run(); }
     void watchFailed() override { watchFailed_->run(); }
@@ -71,21 +72,22 @@ class EncoderResetter::View : public EncoderView {
     QPushButton* close_ = nullptr;
 
   private:
-    QPointer<MainWindow> window_;
+    const Messages messages_;
     QDialog* dialog_;
     TriggerSignal* finish_;
     TriggerSignal* watchFailed_;
     QFrame* frame_ = nullptr;
 };
 
-EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, EncoderIo io)
-    : QObject(window), window_(window) {
-    dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("encoder_resetter.ui"), window);
+EncoderResetter::EncoderResetter(const Services& services, std::shared_ptr<Robot> rb, EncoderIo io)
+    : QObject(services.root) {
+    dialog_ = forms::loadFormAs<QDialog>(QStringLiteral("encoder_resetter.ui"), services.root);
     dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     dialog_->setGeometry(0, 0, 1280, 800);
     forms::addStyleSheet(dialog_, QStringLiteral("\nQDialog#encoderResetter { background-image: "
                                                  "url(../image/Main/TP_GUI_BG.png); }"));
-    auto view = std::make_shared<View>(window_, dialog_, &finish_check_svon, &watch_failed);
+    auto view =
+        std::make_shared<View>(services.messages, dialog_, &finish_check_svon, &watch_failed);
     view_ = view.get();
     if (!io.wait)
         io.wait = [](double s) {
@@ -104,9 +106,8 @@ EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, 
     // Once the pass is over the operator may leave; the reboot advice stays on the form.
     view->close_->hide();
     connect(view->close_, &QPushButton::clicked, dialog_, &QDialog::hide);
-    auto ask = [this](const QString& text) {
-        MainWindow* w = window_.data();
-        return w && w->MsgBox->Popup_MsgBox_Choice(kTitle, text) == QMessageBox::Yes;
+    auto ask = [messages = services.messages](const QString& text) {
+        return messages.ask(kTitle, text);
     };
     connect(view->ok_, &QPushButton::clicked, this, [this, ask] {
         if (ask(QStringLiteral("Do you want to reset encoder?")))
@@ -118,8 +119,6 @@ EncoderResetter::EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, 
     });
     connect(&finish_check_svon, &TriggerSignal::triggered, this, [this] { logic_->finish(); });
     connect(&watch_failed, &TriggerSignal::triggered, this, [this] { logic_->watchFailed(); });
-    connect(&window->show_encoder_resetter, &TriggerSignal::triggered, this,
-            &EncoderResetter::show_encoder_resetter);
     dialog_->hide();
 }
 

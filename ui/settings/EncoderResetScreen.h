@@ -1,7 +1,7 @@
 #pragma once
 
 // The encoder reset wizard's screen: the form "encoder_resetter.ui", shown full screen on top
-// when the window's show_encoder_resetter trigger fires (system status 3). The steps are
+// when show_encoder_resetter is called (the window's trigger of system status 3). The steps are
 // EncoderResetLogic's.
 
 #include <QObject>
@@ -17,14 +17,15 @@ class QPushButton;
 
 namespace pendant {
 
-class MainWindow;
+struct Services;
 class Robot;
 
 class EncoderResetter : public QObject {
     Q_OBJECT
   public:
     // Built once by the window's owner; `rb` is the process-wide command channel client.
-    EncoderResetter(MainWindow* window, std::shared_ptr<Robot> rb, EncoderIo io = {});
+    // show_encoder_resetter opens it.
+    EncoderResetter(const Services& services, std::shared_ptr<Robot> rb, EncoderIo io = {});
 
     QDialog* dialog() const { return dialog_; }
     EncoderResetLogic& logic() { return *logic_; }
@@ -39,7 +40,6 @@ class EncoderResetter : public QObject {
 
   private:
     class View;
-    QPointer<MainWindow> window_;
     View* view_ = nullptr;  // owned by logic_
     QDialog* dialog_ = nullptr;
     std::shared_ptr<EncoderResetLogic> logic_;

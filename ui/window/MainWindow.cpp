@@ -399,7 +399,22 @@ void MainWindow::wireScreens() {
     Teaching_init();
     selection = new SelectionScreen(*this);
     motion = std::make_shared<jog>();
-    jogScreen = new JogScreen(this, motion);  // JOG_init
+    jogScreen = new JogScreen(services_, motion);  // JOG_init
+    connect(jogScreen, &JogScreen::coversWanted, this,
+            [this](bool shown) { shown ? disable_pitch.run() : enable_pitch.run(); });
+    if (teaching) {
+        teaching->coordinateChanged = [j = jogScreen](int radioOrTab, CoordKind kind) {
+            j->coordinateChanged(radioOrTab, kind);
+        };
+        teaching->coordinateChanged2 = [j = jogScreen](CoordKind kind) {
+            j->coordinateChanged2(kind);
+        };
+        // The tab shown now rules as a tab change would: the set-up leaves the form on a jog
+        // tab without one, and Linear would stay out of reach.
+        teaching->Teach_coordinate_changed(1);
+    } else {
+        jogScreen->followTabs();
+    }
     selection->useOffsets(motion->tool_offset);
     targets = new TargetScreen(services_, motion);
     if (teaching) {
