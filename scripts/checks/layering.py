@@ -36,8 +36,6 @@ THREAD_PENDING = {"ui/home/ServoWatcher.cpp"}
 # so the list only shrinks.
 INCLUDE_PENDING = {
     "ui/home/LoginScreen.cpp": {"ui/window/MainWindow.h"},
-    "ui/home/ModelScreen.cpp": {"ui/window/MainWindow.h"},
-    "ui/io/IoScreen.cpp": {"ui/window/MainWindow.h"},
     "ui/kit/TouchRouter.cpp": {"ui/window/MainWindow.h"},
     "ui/motion/SelectionScreen.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
     "ui/settings/SettingPage.cpp": {"ui/window/MainWindow.h"},

@@ -195,7 +195,7 @@ TEST_F(IoIntegrationTest, AssignedOutputLockedAndLabelled) {
 
 TEST_F(IoIntegrationTest, PressModeOnRqmnu) {
     start({{"robot", {{"model", "RQMNU-0601"}}}});
-    window->IOstate_mode = QStringLiteral("Press");
+    window->io->IOstate_mode = QStringLiteral("Press");
     window->io->setModel(QStringLiteral("RQMNU"));
     window->Action_IOPage();
     QApplication::setActiveWindow(window);
@@ -297,13 +297,13 @@ TEST_F(IoIntegrationTest, PendantConnectionMarker) {
         window->ui.actionIOPress->trigger();
     }
     EXPECT_TRUE(QFile::exists(marker));
-    EXPECT_TRUE(window->check_pendant_connection);
+    EXPECT_TRUE(window->io->check_pendant_connection);
     {
         auto yes = answer("&YES");
         window->ui.actionIOPress->trigger();
     }
     EXPECT_FALSE(QFile::exists(marker));
-    EXPECT_FALSE(window->check_pendant_connection);
+    EXPECT_FALSE(window->io->check_pendant_connection);
     EXPECT_EQ(window->ui.actionIOPress->text(), "OFF");
     {
         auto yes = answer("&YES");

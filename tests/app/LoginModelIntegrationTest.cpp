@@ -28,6 +28,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/home/LookState.h"
+#include "ui/io/IoScreen.h"
 #include "ui/window/Look.h"
 #include "ui/window/MainWindow.h"
 
@@ -145,7 +146,7 @@ TEST_P(LoginModelIntegrationTest, IdentifiesLogsInFollowsTheServoAndLogsOut) {
     EXPECT_EQ(window->ui.modelWidget->currentWidget()->objectName(), c.page);
     EXPECT_EQ(text(c.nameLabel), c.name);
     EXPECT_EQ(text("axisNum"), c.axes);
-    EXPECT_EQ(window->IOstate_mode, c.press ? "Press" : "Toggle");
+    EXPECT_EQ(window->io->IOstate_mode, c.press ? "Press" : "Toggle");
     EXPECT_EQ(window->ui.actionIOPress->isVisible(), c.press);
 
     if (!c.level) {

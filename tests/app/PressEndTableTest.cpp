@@ -467,7 +467,7 @@ TEST_F(PressEnds, EveryEndOfEveryMotionControl) {
 
 TEST_F(PressEnds, EveryEndOfEveryHeldOutput) {
     Rig r("RQMNU-01");
-    ASSERT_EQ(r.w->IOstate_mode, QStringLiteral("Press"));
+    ASSERT_EQ(r.w->io->IOstate_mode, QStringLiteral("Press"));
     for (const Kind& k : kinds())
         if (k.output)
             runKind(r, k);

@@ -7,18 +7,20 @@
 
 #include "base/History.h"
 #include "base/Log.h"
+#include "base/Version.h"
 #include "motion/MotionState.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/forms/MainForm.h"
 #include "ui/home/LoginScreen.h"
 #include "ui/home/LookState.h"
 #include "ui/home/ModelEnv.h"
 #include "ui/kit/MsgBox.h"
-#include "ui/window/MainWindow.h"
+#include "ui/kit/Services.h"
 
 namespace pendant {
 
-ModelScreen::ModelScreen(MainWindow* window, History* history)
-    : QObject(window), window_(window), history_(history) {}
+ModelScreen::ModelScreen(std::shared_ptr<const Services> services)
+    : QObject(services->root), services_(std::move(services)), window_(services_->root) {}
 
 void ModelScreen::set_manipSerial(const QString& serial) {
     const QString first = serial.split(QRegularExpression(QStringLiteral("[\r\n]"))).value(0);
@@ -32,7 +34,6 @@ void ModelScreen::set_manipType_triggered(const QString& modelString) {
     const QString code = QString::fromStdString(id.code);
     if (match_IOType)
         match_IOType(code);
-    window_->modelname = code;
     identity_ = id;
 
     // The environment runs inside the ordered changes; MODEL is set here, in the same slot,
@@ -50,8 +51,8 @@ void ModelScreen::set_manipType_triggered(const QString& modelString) {
             setEncresetPosition(*id.encoderReset);
     }
     if (id.pressMode) {
-        window_->IOstate_mode = QStringLiteral("Press");
-        window_->ui.actionIOPress->setVisible(true);
+        emit pressModeFound();
+        services_->form->actionIOPress->setVisible(true);
     }
 }
 
@@ -76,11 +77,12 @@ void ModelScreen::set_robotVersion(const QString& mcsVersion, const QString& bui
 
 void ModelScreen::check_Version(const QString& code, const QString& versionText) {
     const QString time = clockTimeText();
-    const VersionOutcome o = versionOutcome(code.toStdString(), versionText.toStdString(), version);
+    const VersionOutcome o = versionOutcome(code.toStdString(), versionText.toStdString(),
+                                            QString::fromLatin1(kSoftwareVersion));
     versionResult_ = o.result;
     if (o.result == VersionResult::Pass)
         return;
-    MainForm& u = window_->ui;
+    const MainForm& u = *services_->form;
     u.actionLogin->setEnabled(false);
     u.actionTeaching->setEnabled(false);
     u.actionSetting->setEnabled(true);
@@ -92,14 +94,9 @@ void ModelScreen::check_Version(const QString& code, const QString& versionText)
     LOG_WARNING("{}", o.history.toStdString());
     // The label and the history first: the pop-up holds this slot until it is closed.
     statusNote_ = o.title + "\n" + o.text;
-    if (window_->statusLbl)
-        window_->statusLbl->setText(statusNote_);
-    if (history_) {
-        history_->set_historyFile(o.history, time);
-        history_->save_historyFile(o.history, time);
-    }
-    if (window_->MsgBox)
-        window_->MsgBox->popup_msgbox_show.run(o.title, o.text);
+    services_->status.show(statusNote_);
+    services_->history.add(o.history, time);
+    services_->messages.shared(o.title, o.text);
 }
 
 }  // namespace pendant

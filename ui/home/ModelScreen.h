@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,14 +13,14 @@
 namespace pendant {
 
 class History;
-class MainWindow;
+struct Services;
 
 // Model identification on the main window: applies what ModelIdent decides. Main thread;
 // the state poller reaches it through set_manipType and posted calls.
 class ModelScreen : public QObject {
     Q_OBJECT
   public:
-    ModelScreen(MainWindow* window, History* history);
+    explicit ModelScreen(std::shared_ptr<const Services> services);
 
     // Told the model code first in identification: the I/O panel's match_IOType.
     std::function<void(const QString& code)> match_IOType;
@@ -34,6 +35,10 @@ class ModelScreen : public QObject {
     // the run), for the poller's clearing of the label to fall back on; empty after a pass.
     const QString& statusNote() const { return statusNote_; }
 
+  signals:
+    // The model's outputs work in press mode (the I/O panel's "Press").
+    void pressModeFound();
+
   public slots:
     void set_manipSerial(const QString& serial);
     void set_manipType_triggered(const QString& modelString);
@@ -44,8 +49,8 @@ class ModelScreen : public QObject {
     void Activate_JogBtn(const QString& code);
 
   private:
-    MainWindow* window_;
-    History* history_;
+    std::shared_ptr<const Services> services_;
+    QWidget* window_;
     std::optional<ModelIdentity> identity_;
     std::optional<std::vector<double>> encreset_;
     VersionResult versionResult_ = VersionResult::Pass;

@@ -18,10 +18,11 @@
 #include "io/IoState.h"
 #include "motion/MotionState.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/forms/MainForm.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
+#include "ui/kit/Services.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
@@ -128,17 +129,18 @@ class PostingIoView : public IoView {
 
 }  // namespace
 
-IoScreen::IoScreen(MainWindow* window, IoChannel channel)
-    : QObject(window),
-      window_(window),
+IoScreen::IoScreen(std::shared_ptr<const Services> services, IoChannel channel)
+    : QObject(services->root),
+      services_(std::move(services)),
       io_(std::move(channel)),
       panel_(
-          io_, *this, [window] { return window->IOstate_mode == QLatin1String("Press"); }, {},
+          io_, *this, [this] { return IOstate_mode == QLatin1String("Press"); }, {},
           OutputHoldOptions{[] { return motionState().rb(); },
                             [this](std::function<void()> f) { postToScreen(this, std::move(f)); },
                             true}),
-      hold_(window->holdToRun) {
+      hold_(services_->holdToRun) {
     using forms::child;
+    QWidget* window = services_->root;
     for (int n = 1; n <= 32; ++n) {
         const QString k = QString::number(n);
         tchOutBtn[n - 1] = child<QPushButton>(window, "tchOutBtn_" + k);
@@ -188,7 +190,7 @@ std::shared_ptr<IoView> IoScreen::watcherView() {
 }
 
 bool IoScreen::held(OutputId o) const {
-    return pressOutput(o) && window_->IOstate_mode == QLatin1String("Press");
+    return pressOutput(o) && IOstate_mode == QLatin1String("Press");
 }
 
 HoldEngine IoScreen::heldOutput(Place place, OutputId o) {
@@ -274,9 +276,9 @@ void IoScreen::IO_init() {
     DOStackedWidget->setCurrentWidget(DO1to16Widget);
     connect(tchGrprOutBtn_Up, &QPushButton::clicked, this, &IoScreen::IObtn_Up_select);
     connect(tchGrprOutBtn_Down, &QPushButton::clicked, this, &IoScreen::IObtn_Down_select);
-    connect(window_->ui.actionIOPress, &QAction::triggered, this, &IoScreen::Action_IOPress);
+    connect(services_->form->actionIOPress, &QAction::triggered, this, &IoScreen::Action_IOPress);
     // The tiles' frames and labels reach the same handlers through the touch routing.
-    if (TouchRouter* touch = window_->touch) {
+    if (TouchRouter* touch = services_->touch) {
         touch->hooks.outputPressed = [this](int n) {
             const OutputId o{false, n};
             if (held(o) && hold_)
@@ -351,7 +353,7 @@ void IoScreen::setOutputLabel(int n, const std::string& text) {
 }
 
 void IoScreen::setStatus(const std::string& text) {
-    window_->statusLbl->setText(QString::fromStdString(text));
+    services_->status.show(QString::fromStdString(text));
 }
 
 void IoScreen::setStatesCurrent(bool current) {
@@ -368,25 +370,19 @@ void IoScreen::setStatesCurrent(bool current) {
 }
 
 void IoScreen::addHistory(const std::string& entry) {
-    if (!window_->history)
-        return;
-    const QString time = QString::fromStdString(RTC1307_TimeRead());
-    const QString e = QString::fromStdString(entry);
-    window_->history->set_historyFile(e, time);
-    window_->history->save_historyFile(e, time);
+    services_->history.add(QString::fromStdString(entry));
 }
 
 bool IoScreen::ask(const std::string& title, const std::string& text) {
-    return window_->MsgBox->Popup_MsgBox_Choice(QString::fromStdString(title),
-                                                QString::fromStdString(text)) == QMessageBox::Yes;
+    return services_->messages.ask(QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void IoScreen::message(const std::string& title, const std::string& text) {
-    window_->MsgBox->Popup_MsgBox(QString::fromStdString(title), QString::fromStdString(text));
+    services_->messages.ok(QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void IoScreen::setPressEntry(bool on) {
-    QAction* a = window_->ui.actionIOPress;
+    QAction* a = services_->form->actionIOPress;
     a->setChecked(on);
     a->setIcon(forms::icon(on ? QStringLiteral("../image/IO/IO_Toggle_On.png")
                               : QStringLiteral("../image/IO/IO_Toggle_Off.png")));
@@ -394,7 +390,7 @@ void IoScreen::setPressEntry(bool on) {
 }
 
 void IoScreen::Action_IOPress() {
-    panel_.Action_IOPress(window_->check_pendant_connection);
+    panel_.Action_IOPress(check_pendant_connection);
 }
 
 void IoScreen::setModel(const QString& code) {

@@ -25,14 +25,19 @@ class QWidget;
 
 namespace pendant {
 
-class MainWindow;
+struct Services;
 
 class IoScreen : public QObject, private OutputView {
     Q_OBJECT
   public:
     // Finds the widgets (throws naming a missing one); IO_init wires them.
-    explicit IoScreen(MainWindow* window, IoChannel channel);
+    IoScreen(std::shared_ptr<const Services> services, IoChannel channel);
     ~IoScreen() override;
+
+    // "Press" when the model's outputs work in press mode, else "Toggle".
+    QString IOstate_mode = QStringLiteral("Toggle");
+    // The press entry's check of the pendant connection; false once it failed.
+    bool check_pendant_connection = true;
 
     // I/O page wiring and the teaching tiles' signals.
     void IO_init();
@@ -85,7 +90,7 @@ class IoScreen : public QObject, private OutputView {
     bool held(OutputId o) const;
     void showOutputPage();
 
-    MainWindow* window_;
+    std::shared_ptr<const Services> services_;
     IOSet io_;
     OutputPanel panel_;
     QTableWidget* DOTable_1 = nullptr;

@@ -34,10 +34,13 @@ void Messages::shared(const QString& title, const QString& text) const {
 }
 
 void HistoryLog::add(const QString& entry) const {
+    add(entry, QString::fromStdString(RTC1307_TimeRead()));
+}
+
+void HistoryLog::add(const QString& entry, const QString& time) const {
     const std::shared_ptr<History> h = history_.lock();
     if (!h)
         return;
-    const QString time = QString::fromStdString(RTC1307_TimeRead());
     h->set_historyFile(entry, time);
     h->save_historyFile(entry, time);
 }

@@ -47,6 +47,8 @@ class HistoryLog {
     // Shown on the home page and written to the history file, stamped with the pendant
     // clock (main thread).
     void add(const QString& entry) const;
+    // The same, stamped with `time` (when the event happened).
+    void add(const QString& entry, const QString& time) const;
 
   private:
     std::weak_ptr<History> history_;

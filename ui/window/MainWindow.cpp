@@ -212,11 +212,16 @@ void MainWindow::createControllers() {
     // jog (form, status label, the teaching screen's rollback, window, td, MsgBox) and the
     // encoder-reset wizard are created here, before the look, as they are added.
     set_style = new Style_sheet(this, statusLbl, history.get());
-    modelIdent = new ModelScreen(this, history.get());
+    modelIdent = new ModelScreen(services_);
+    connect(modelIdent, &ModelScreen::pressModeFound, this,
+            [this] { io->IOstate_mode = QStringLiteral("Press"); });
     connect(&set_manipType, &TriggerSignal::triggered_str, modelIdent,
             &ModelScreen::set_manipType_triggered);
-    io = new IoScreen(this, robotIoChannel([] { return motionState().rb(); }));
-    modelIdent->match_IOType = [this](const QString& code) { io->setModel(code); };
+    io = new IoScreen(services_, robotIoChannel([] { return motionState().rb(); }));
+    modelIdent->match_IOType = [this](const QString& code) {
+        io->setModel(code);
+        modelname = code;
+    };
     // Then the transfer, Help and the entry dialogs.
     if (makeTransfer_)
         TeachData = makeTransfer_();

@@ -121,8 +121,6 @@ class MainWindow : public QMainWindow {
     QString mode = QStringLiteral("advanced");
     int changeJustOneTime = 0;
     bool posclickChk = false;
-    QString IOstate_mode = QStringLiteral("Toggle");
-    bool check_pendant_connection = true;
     QString modelname;
     // Why the window was closed on purpose (a software update): the terminate window says it.
     QString exitReason;
