@@ -1,6 +1,7 @@
 """scripts/checks/layering.py on small trees: each rule refuses what it must and lets the
 rest pass."""
 
+import importlib.util
 import os
 import pathlib
 import subprocess
@@ -49,10 +50,6 @@ CASES = [
      None),
     ("a higher layer reaches any sub-folder", "app/Root.cpp", '#include "ui/window/W.h"\n',
      None),
-    ("a screen whose window include is pending", "ui/io/IoScreen.cpp",
-     '#include "ui/window/MainWindow.h"\n', None),
-    ("a pending include that is gone", "ui/io/IoScreen.cpp", '#include "ui/kit/Box.h"\n',
-     "no longer includes"),
     ("a thread of its own", "ui/io/Screen.cpp", "void f() { std::thread t([] {}); }\n",
      "a thread of its own"),
     ("a jthread too", "app/Root.cpp", "std::jthread t;\n", "a thread of its own"),
@@ -76,3 +73,28 @@ def test_without_layers_a_folder_is_one(tmp_path):
     code, out = run(tmp_path, {"ui/io/Screen.cpp": '#include "ui/teaching/Screen.h"\n'},
                     ui_cmake="add_library(x STATIC)\n")
     assert code == 0, out
+
+
+def pending_entry():
+    """A file of the check's own pending list with its headers, or None once it is empty."""
+    spec = importlib.util.spec_from_file_location("layering", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    for rel, headers in sorted(module.INCLUDE_PENDING.items()):
+        return rel, sorted(headers)
+    return None
+
+
+@pytest.mark.parametrize("kept", [True, False], ids=["kept", "gone"])
+def test_pending_include(tmp_path, kept):
+    entry = pending_entry()
+    if entry is None:
+        pytest.skip("nothing pending")
+    rel, headers = entry
+    text = "".join(f'#include "{h}"\n' for h in headers) if kept else "int x;\n"
+    code, out = run(tmp_path, {rel: text},
+                    ui_cmake='set(LAYERS forms kit "home teaching motion io settings" window)\n')
+    if kept:
+        assert code == 0, out
+    else:
+        assert code == 1 and "no longer includes" in out and rel in out, out
