@@ -2,7 +2,10 @@
 
 import json
 import os
+import random
 import signal
+import socket
+import string
 import subprocess
 
 import pytest
@@ -61,3 +64,40 @@ def test_files_survive_a_restart(fresh_vc):
     fresh_vc.stop()
     fresh_vc.start()
     assert "kept" in fresh_vc.run("ls")[1].split()
+
+
+@pytest.mark.parametrize("servers", [{"ftp": "vsftpd"}, {"ssh": "openssh"}])
+def test_a_real_server_whose_port_was_taken_meanwhile_starts_on_another(monkeypatch, servers):
+    """Between finding a port free and the server binding it, another program's connection
+    may take it: the server then quits at once (vsftpd silently), and another port is tried."""
+    from vcsim import config, real_servers
+    from vcsim.app import VirtualController
+    kind = next(iter(servers.values()))
+    if os.geteuid() != 0 or real_servers.unavailable([kind]):
+        pytest.skip("needs root and " + kind)
+    taken = []
+    for _ in range(2):
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        s.listen()
+        taken.append(s)
+    picks = [s.getsockname()[1] for s in taken]
+    free = real_servers._free_port
+    monkeypatch.setattr(real_servers, "_free_port", lambda: picks.pop(0) if picks else free())
+    names = ["vct" + "".join(random.choice(string.ascii_lowercase) for _ in range(6))
+             for _ in range(2)]
+    p = VirtualControllerProcess({"servers": servers,
+                                  "accounts": {"user_name": names[0], "root_name": names[1]}})
+    os.chmod(p.tmp.name, 0o711)  # the FTP account reaches the state folder
+    vc = VirtualController(p.state_dir, config.load(p.config_path))
+    try:
+        vc.real.start()
+        port = vc.real.ports["ftp" if "ftp" in servers else "ssh"]
+        assert port not in [s.getsockname()[1] for s in taken]
+        with socket.create_connection(("127.0.0.1", port), timeout=5) as c:
+            assert c.recv(64)
+    finally:
+        vc.real.stop()
+        for s in taken:
+            s.close()
+        p.cleanup()

@@ -113,6 +113,15 @@ def remove_stale_accounts():
                 subprocess.run(["/usr/sbin/userdel", p.pw_name], capture_output=True)
 
 
+class _EndedAtStart(RealServerError):
+    """The server quit before it listened: most often its port, free a moment before, was
+    taken meanwhile by another program's connection (vsftpd then ends silently)."""
+
+
+# A port found free can be taken before the server binds it: a few new ports, then give up.
+_START_ATTEMPTS = 5
+
+
 class RealServers:
     def __init__(self, vc, ssh_kind, ftp_kind):
         self.vc = vc
@@ -194,7 +203,8 @@ class RealServers:
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             if proc.poll() is not None:
-                raise RealServerError(f"{name} ended at start: {self._tail(log)}")
+                raise _EndedAtStart(f"{name} ended at start (status {proc.returncode}): "
+                                    f"{self._tail(log)}")
             try:
                 with socket.create_connection((HOST, port), timeout=0.5) as s:
                     s.settimeout(2)
@@ -221,8 +231,15 @@ class RealServers:
         return proc
 
     def _start_vsftpd(self, empty):
+        for attempt in range(_START_ATTEMPTS):
+            try:
+                return self._start_vsftpd_on(_free_port(), empty)
+            except _EndedAtStart:
+                if attempt == _START_ATTEMPTS - 1:
+                    raise
+
+    def _start_vsftpd_on(self, port, empty):
         cfg = self.vc.cfg
-        port = _free_port()
         idle = max(1, int(-(-cfg.getfloat("ftp", "idle_timeout") // 1)))
         log = os.path.join(self.run_dir, "vsftpd.log")
         conf = os.path.join(self.run_dir, "vsftpd.conf")
@@ -295,7 +312,17 @@ class RealServers:
                 self.vc.journal.add("ftp", op=op.upper(), path=arg, user=m.group("user"))
 
     def _start_ssh(self):
-        port = _free_port()
+        for attempt in range(_START_ATTEMPTS):
+            try:
+                return self._start_ssh_on(_free_port())
+            except _EndedAtStart:
+                if self.bridge:
+                    self.bridge.stop()
+                    self.bridge = None
+                if attempt == _START_ATTEMPTS - 1:
+                    raise
+
+    def _start_ssh_on(self, port):
         client = os.path.join(self.run_dir, "exec_client.py")
         shutil.copy(os.path.join(os.path.dirname(__file__), "exec_client.py"), client)
         os.chmod(client, 0o644)
@@ -303,6 +330,11 @@ class RealServers:
         forced = f"/usr/bin/python3 -I -S {client} {sock}"
         log = os.path.join(self.run_dir, "ssh.log")
         users = (self.vc.user_name, self.vc.root_name)
+        # A try before this one may have left its key and socket.
+        for f in ("dropbear_ecdsa_host_key", "ssh_host_ecdsa_key", "ssh_host_ecdsa_key.pub",
+                  "exec.sock"):
+            if os.path.lexists(os.path.join(self.run_dir, f)):
+                os.unlink(os.path.join(self.run_dir, f))
         if self.ssh_kind == "dropbear":
             key = os.path.join(self.run_dir, "dropbear_ecdsa_host_key")
             subprocess.run(["/usr/bin/dropbearkey", "-t", "ecdsa", "-s", "256", "-f", key],
