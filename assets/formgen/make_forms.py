@@ -886,7 +886,7 @@ def help_form():
     # Translated by the viewer from each language's guide (helpContents), not by the form.
     tree.tree_items(help_contents(), tr=False)
     stack = r.add("QStackedWidget", "helpPageList", 324, 14, 944, 686, currentIndex=0)
-    for n in range(1, 23):
+    for n in range(1, 25):
         pg = stack.page("userGuidePage{}".format(n))
         pg.add("QLabel", "helpLabel_{}".format(n), 0, 0, 944, 686,
                style="border-image: url(../image/Help/help_{:02d}.png);".format(n))
@@ -895,7 +895,7 @@ def help_form():
           style='font: bold 20pt "esamanru"; color: #203864;')
     r.add("QLabel", "helpSlashLbl", 650, 712, 40, 76, text="/", alignment=CENTER,
           style='font: bold 20pt "esamanru"; color: #203864;')
-    r.add("QLabel", "helpAllPage", 690, 712, 90, 76, text="22", alignment=LEFT,
+    r.add("QLabel", "helpAllPage", 690, 712, 90, 76, text="24", alignment=LEFT,
           style='font: bold 20pt "esamanru"; color: #203864;')
     r.add("QPushButton", "helpAfterBtn", 836, 712, 180, 76, text="After >")
     r.add("QPushButton", "helpCloseBtn", 1088, 712, 180, 76, text="Close", style=CANCEL)

@@ -1,7 +1,7 @@
 // Renders a user guide (assets/help/guide.txt, or its Korean guide.ko.txt) to the help
 // viewer's 22 page images:
 //   pendant_helpgen GUIDE OUTPUT_DIR [FONT_DIR]
-// writes OUTPUT_DIR/help_01.png ... help_22.png (944 x 686). A page whose text does not fit
+// writes OUTPUT_DIR/help_01.png ... help_24.png (944 x 686). A page whose text does not fit
 // fails the build instead of being cut.
 
 #include <QDir>
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kPages = 22;
+constexpr int kPages = 24;
 constexpr int kWidth = 944, kHeight = 686;
 const QColor kDark(0x20, 0x38, 0x64), kBlue(0x36, 0x72, 0xDF), kBorder(0x2E, 0x55, 0x99),
     kAmber(0xFF, 0xC1, 0x07), kPanel(0xEE, 0xF3, 0xFB), kText(0x1A, 0x1A, 0x1A);

@@ -8,7 +8,7 @@
 //     start-up windows, main window, poller, alarm, link and I/O watchers) idle on the home,
 //     teaching and I/O pages, over a period each; memory beside the minimal program's and
 //     the goal, by kind and by the mappings that hold the most beyond the floor, and after
-//     the help viewer has shown its 22 pages;
+//     the help viewer has shown all its pages;
 //   - the same memory on X11 (a private Xvfb, when installed), beside the floor there, with
 //     the GL libraries mapped;
 //   - the wake-ups (context switches) per second of each thread on each idle page, by name
@@ -368,7 +368,7 @@ void printMemory(const char* what, double resident, const std::map<std::string, 
                 librariesBeyondTheFloor(mine, floor).c_str());
 }
 
-// The help viewer through its 22 pages and closed again: only the page showing holds its
+// The help viewer through all its pages and closed again: only the page showing holds its
 // picture, and nothing stays once Qt's pixmap cache has let go of what the viewer decoded
 // (it forgets idle entries within a minute; after a long idle spell the viewer decodes its
 // background again while it shows).
@@ -386,7 +386,7 @@ void helpFigures(MainWindow& window, double settle) {
     const double closed = residentMiB();
     waitFor([] { return false; }, settle);
     std::printf(
-        "help viewer      its 22 pages shown in turn: resident peak %.1f MiB; after closing it "
+        "help viewer      its pages shown in turn: resident peak %.1f MiB; after closing it "
         "%.1f MiB, %.0f s later %.1f MiB (%.1f before)\n",
         peak, closed, settle, residentMiB(), before);
 }

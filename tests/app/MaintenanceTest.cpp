@@ -174,15 +174,16 @@ TEST(HelpPagesTest, TurningAndContents) {
     HelpPages p;
     p.before();
     EXPECT_EQ(p.page, 1);
-    p.page = 22;
+    p.page = 24;
     p.after();
-    EXPECT_EQ(p.page, 22);
+    EXPECT_EQ(p.page, 24);
     struct Case {
         int top, child, page;
     };
-    for (const Case& c : {Case{0, -1, 2}, Case{1, -1, 3}, Case{2, -1, 8}, Case{3, -1, 21},
-                          Case{4, -1, 22}, Case{1, 3, 6}, Case{1, 0, 3}, Case{2, 0, 8},
-                          Case{2, 12, 20}, Case{5, -1, 22}, Case{3, 0, 22}}) {
+    for (const Case& c :
+         {Case{0, -1, 2}, Case{1, -1, 3}, Case{2, -1, 8}, Case{3, -1, 21}, Case{4, -1, 22},
+          Case{1, 3, 6}, Case{1, 0, 3}, Case{2, 0, 8}, Case{2, 12, 20}, Case{5, -1, 23},
+          Case{5, 1, 24}, Case{5, 2, 22}, Case{6, -1, 22}, Case{3, 0, 22}}) {
         p.page = 22;
         p.contents(c.top, c.child);
         EXPECT_EQ(p.page, c.page) << c.top << "/" << c.child;
@@ -210,16 +211,17 @@ TEST_F(MaintenanceTest, HelpViewer) {
     EXPECT_EQ(d->geometry(), QRect(0, 0, 1280, 800));
     auto* stack = find<QStackedWidget>(d, "helpPageList");
     auto* now = find<QLabel>(d, "helpNowPage");
-    EXPECT_EQ(find<QLabel>(d, "helpAllPage")->text(), "22");
+    EXPECT_EQ(find<QLabel>(d, "helpAllPage")->text(), "24");
     find<QPushButton>(d, "helpBeforeBtn")->click();
     EXPECT_EQ(now->text(), "1");
     for (int i = 0; i < 25; ++i)
         find<QPushButton>(d, "helpAfterBtn")->click();
-    EXPECT_EQ(now->text(), "22");
-    EXPECT_EQ(stack->currentWidget()->objectName(), "userGuidePage22");
+    EXPECT_EQ(now->text(), "24");
+    EXPECT_EQ(stack->currentWidget()->objectName(), "userGuidePage24");
     // The fourth child of the second chapter: page 6. Every page's picture loads.
     auto* tree = find<QTreeWidget>(d, "userGuideTreeView");
-    ASSERT_EQ(tree->topLevelItemCount(), 5);
+    ASSERT_EQ(tree->topLevelItemCount(), 6);
+    EXPECT_EQ(tree->topLevelItem(5)->childCount(), 2);
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 5);
     EXPECT_EQ(tree->topLevelItem(2)->childCount(), 13);
     QTreeWidgetItem* item = tree->topLevelItem(1)->child(3);
@@ -230,7 +232,7 @@ TEST_F(MaintenanceTest, HelpViewer) {
     EXPECT_EQ(pictured(), QStringList{"helpLabel_6"});
     if (const char* shots = std::getenv("PENDANT_SCREENSHOT_DIR"))
         d->grab().save(QString::fromLocal8Bit(shots) + "/help.png");
-    for (int n = 1; n <= 22; ++n)
+    for (int n = 1; n <= 24; ++n)
         EXPECT_FALSE(
             QImage(QStringLiteral("../image/Help/help_%1.png").arg(n, 2, 10, QChar('0'))).isNull())
             << n;

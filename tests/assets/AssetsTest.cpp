@@ -65,7 +65,7 @@ const char* const kImages[] = {
     "XYZ/AUX{1..4}{p,m}{,Click,Disable}.png",
     "Joint/Joint_{6AXIS,SCARA,DELTA,PWB,BXLM,HUV,PNB,RQMY,RQMN,RQMNU}.png",
     "Help/help_0{1..9}.png",
-    "Help/help_{10..22}.png",
+    "Help/help_{10..24}.png",
 };
 
 QStringList requiredImages() {

@@ -236,11 +236,11 @@ QVector<FormContract> build() {
     }
     all << Builder("Help.ui", "QDialog")
                .add("QStackedWidget", {"helpPageList"})
-               .add("QWidget", {"userGuidePage{1..22}"})
-               .add("QLabel", {"helpLabel_{1..22}", "helpNowPage", "helpAllPage", "helpLogo"})
+               .add("QWidget", {"userGuidePage{1..24}"})
+               .add("QLabel", {"helpLabel_{1..24}", "helpNowPage", "helpAllPage", "helpLogo"})
                .add("QTreeWidget", {"userGuideTreeView"})
                .add("QPushButton", {"help{Before,After,Close}Btn"})
-               .order("helpPageList", {"userGuidePage{1..22}"})
+               .order("helpPageList", {"userGuidePage{1..24}"})
                .done();
     all << Builder("ChangeQuestion.ui", "QDialog")
                .add("QLabel", {"cqTitleLbl", "cqTextLbl", "cqHighlightLbl"})

@@ -26,14 +26,17 @@ bool hasPicture(const QLabel* label) {
 }  // namespace
 
 void HelpPages::contents(int topRow, int childRow) {
-    static const int topPages[] = {2, 3, 8, 21, 22};
+    // The program's history (pages 23 and 24) follows the guide's first five chapters.
+    static const int topPages[] = {2, 3, 8, 21, 22, 23};
     if (childRow < 0) {
-        if (topRow >= 0 && topRow < 5)
+        if (topRow >= 0 && topRow < 6)
             page = topPages[topRow];
     } else if (topRow == 1 && childRow + 3 <= 7) {
         page = childRow + 3;
     } else if (topRow == 2 && childRow + 8 <= 20) {
         page = childRow + 8;
+    } else if (topRow == 5 && childRow + 23 <= kCount) {
+        page = childRow + 23;
     }
 }
 
@@ -50,7 +53,7 @@ Help::Help(const Services& services)
         ->setText(QString::number(HelpPages::kCount));
     child<QLabel>(dialog_, QStringLiteral("helpLogo"))
         ->setStyleSheet(QStringLiteral("border-image: url(../image/Main/logo.png);"));
-    // A page's picture is decoded when the page shows and let go when it is left: the 22
+    // A page's picture is decoded when the page shows and let go when it is left: the 24
     // pages held at once would be the largest part of the program's memory. Kept out of the
     // pixmap cache, which would hold each one on; drawn at the label's size, as the border
     // image the form names for it was.

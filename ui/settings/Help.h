@@ -19,7 +19,7 @@ namespace pendant {
 struct Services;
 
 struct HelpPages {
-    static constexpr int kCount = 22;
+    static constexpr int kCount = 24;
     int page = 1;  // current page, 1 to kCount
 
     void before() { page = page > 1 ? page - 1 : 1; }
@@ -52,7 +52,7 @@ class Help : public QObject {
     QStackedWidget* stack_ = nullptr;
     QLabel* now_ = nullptr;
     QTreeWidget* tree_ = nullptr;
-    QList<QLabel*> pictures_;  // helpLabel_1 to helpLabel_22
+    QList<QLabel*> pictures_;  // helpLabel_1 to helpLabel_24
     HelpPages pages_;
 };
 

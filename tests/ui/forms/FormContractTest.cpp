@@ -156,7 +156,7 @@ TEST(FormContract, CountsTheScreensRelyOn) {
             o.name.startsWith("tch") && (o.name.contains("HighBtn") || o.name.contains("LowBtn"));
     EXPECT_EQ(jog, 36);  // X, Y, Z, Rz, Ry, Rx, J1..J8, Aux1..Aux4, plus and minus
     EXPECT_EQ(count("setCrossoverCounter.ui", "J"), 18);
-    EXPECT_EQ(count("Help.ui", "userGuidePage"), 22);
+    EXPECT_EQ(count("Help.ui", "userGuidePage"), 24);
     EXPECT_EQ(count("keyboard.ui", "keyboard_pushButton_"), 45);  // with the language key
 }
 
