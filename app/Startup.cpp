@@ -29,6 +29,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "app/Shutdown.h"
 #include "app/StatePoller.h"
@@ -44,6 +45,7 @@
 #include "controller/host/FtpClient.h"
 #include "controller/host/SshSession.h"
 #include "device/Devices.h"
+#include "motion/Jog.h"
 #include "motion/MotionState.h"
 #include "service/SoftwareUpdate.h"
 #include "service/VersionUpdate.h"
@@ -92,17 +94,31 @@ class UpdateEnd : public UpdateView {
 };
 
 // The controller clock is set over a root session of its own.
+// The controller's clock on its own root session, or on start-up's shared one while that
+// is open.
 class RootShell : public ControllerShell {
   public:
-    RootShell() { ssh_.connect(SshEndpoint::root(settings())); }
-    ~RootShell() override { ssh_.disconnect(); }
+    explicit RootShell(std::shared_ptr<SshSession> shared = {}) {
+        if (shared && shared->isConnected()) {
+            ssh_ = std::move(shared);
+        } else {
+            ssh_ = std::make_shared<SshSession>();
+            ssh_->connect(SshEndpoint::root(settings()));
+            own_ = true;
+        }
+    }
+    ~RootShell() override {
+        if (own_)
+            ssh_->disconnect();
+    }
     std::string run(const std::string& command) override {
-        const std::string out = ssh_.exec(command).out;
+        const std::string out = ssh_->exec(command).out;
         return out.substr(0, out.find('\n'));
     }
 
   private:
-    SshSession ssh_;
+    std::shared_ptr<SshSession> ssh_;
+    bool own_ = false;
 };
 
 // Ends the event loop when the main window closes, whoever closes it.
@@ -261,6 +277,8 @@ void initWindow::thread_init() {
         io_.sleep(3.0);
         checked = false;
     }
+    if (io_.prepare)
+        io_.prepare();
     // After the tools, so the watch runs the link script just installed.
     if (io_.armLink) {
         try {
@@ -375,12 +393,74 @@ void wireMaintenance(MainWindow& window) {
                      &EncoderResetter::show_encoder_resetter);
 }
 
+namespace {
+
+TransferOptions transferOptions() {
+    TransferOptions o;
+    o.clock = [] { return RTC1307_TimeRead(); };
+    return o;
+}
+
+}  // namespace
+
+StartupIo sessionStartup(Session& session) {
+    auto root = std::make_shared<SshSession>();
+    setControllerShellFactory([root] { return std::make_unique<RootShell>(root); });
+    StartupIo io;
+    io.versionCheck = [root](const std::function<void(const QString&)>& show) {
+        VersionUpdate update(settings(), root);
+        update.checkAndInstall(
+            [&show](const std::string& line) { show(QString::fromStdString(line)); });
+    };
+    io.prepare = [&session, root] { prepareSession(session, root); };
+    io.armLink = [link = session.link, root](const std::function<void(const QString&)>& show) {
+        link->connect(root);
+        link->arm([&show](const std::string& line) { show(QString::fromStdString(line)); });
+    };
+    return io;
+}
+
+void prepareSession(Session& session, const std::shared_ptr<SshSession>& root) {
+    const Settings& s = settings();
+    auto tried = [](const char* what, const auto& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            LOG_WARNING("start-up: {} not ready ({}); done again with the main window", what,
+                        e.what());
+            return false;
+        }
+    };
+    session.devicesReady = tried("the devices", [&] {
+        if (!root->isConnected())
+            root->connect(SshEndpoint::root(s));
+        Device_init();
+    });
+    if (auto rb = motionState().rb())
+        tried("the jog set-up", [&] { jogSetUp(*rb, kDefaultPoseSpeed); });
+    tried("the state poller's session", [&] {
+        auto poll = std::make_shared<SshSession>();
+        poll->connect(SshEndpoint::user(s));
+        session.pollerSession = std::move(poll);
+    });
+    tried("the teach data transfer", [&] {
+        session.transfer = std::make_unique<Teaching_data>(s, transferOptions()).release();
+    });
+}
+
 void startSession(Session& session, QWidget* startWindow) {
     const Settings& s = settings();
-    session.window = new MainWindow(startWindow, [&s] {
-        TransferOptions o;
-        o.clock = [] { return RTC1307_TimeRead(); };
-        return std::make_unique<Teaching_data>(s, o);
+    // 7. The devices, unless the start-up thread did them.
+    if (!session.devicesReady) {
+        Device_init();
+        session.devicesReady = true;
+    }
+    Teaching_data* early = std::exchange(session.transfer, nullptr);
+    session.window = new MainWindow(startWindow, [&s, early] {
+        if (early)
+            return std::unique_ptr<Teaching_data>(early);
+        return std::make_unique<Teaching_data>(s, transferOptions());
     });
     if (!session.window->constructionError().isEmpty())
         throw StartupError(session.window->constructionError().toStdString());
@@ -398,6 +478,7 @@ void startSession(Session& session, QWidget* startWindow) {
         };
     else
         io.fetch = jogFetch(std::make_shared<FtpClient>(FtpEndpoint::user(s)));
+    io.session = session.pollerSession;
     session.poller = new KORU(*view, io);
     AlarmIo alarmIo;
     alarmIo.auxTabShown = [view] { return view->auxTabShown(); };
@@ -414,8 +495,8 @@ void startSession(Session& session, QWidget* startWindow) {
     if (session.window->io)
         session.io = new IO_Checker(*session.poller, session.window->io->watcherView(),
                                     robotIoChannel([] { return motionState().rb(); }));
-    session.poller->connect();
-    session.poller->start();
+    // Its program list comes from its own thread: the screen's thread waits on no command.
+    session.poller->start(true, [view](const std::string& error) { view->startFailed(error); });
     sleepSeconds(1.0);
     session.alarm->start();
     if (!session.link->armed())
@@ -690,22 +771,12 @@ int runPendant(int argc, char** argv) {
                 session.view->closeWindow();
         };
         session.link = new Socket_Checker(linkIo);
-        StartupIo startupIo;
-        startupIo.armLink = [link = session.link](const std::function<void(const QString&)>& show) {
-            link->connect();
-            link->arm([&show](const std::string& line) { show(QString::fromStdString(line)); });
-        };
-        runStartupWindow(startupIo);
+        runStartupWindow(sessionStartup(session));
         // Shown during the address check, the terminate window holds its background from the
         // pixmap cache just emptied: it takes it again, to share it with the main window.
         terminate->dialog()->setStyleSheet(terminate->dialog()->styleSheet());
 
-        // 7. Devices.
-        setControllerShellFactory([] { return std::make_unique<RootShell>(); });
-        Device_init();
-        stopIfSignalled();
-
-        // 8 to 14.
+        // 7 (unless the start-up thread did it) to 14.
         startSession(session);
         stopIfSignalled();
 

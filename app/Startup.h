@@ -27,6 +27,8 @@ class KORU;
 class MainWindow;
 class Robot;
 class Socket_Checker;
+class SshSession;
+class Teaching_data;
 class WindowView;
 
 // The running pendant after start-up: the main window shown and the worker threads started
@@ -38,7 +40,14 @@ struct Session {
     Alarm_Checker* alarm = nullptr;
     Socket_Checker* link = nullptr;
     IO_Checker* io = nullptr;
+    // Opened by the start-up thread (prepareSession) so that the main window waits on no
+    // login: the poller's session and the teach data transfer (taken by the window), and
+    // whether the devices are initialised. What start-up could not do is done as before.
+    std::shared_ptr<SshSession> pollerSession;
+    Teaching_data* transfer = nullptr;
+    bool devicesReady = false;
 };
+
 // Hands the settings page its software update (service/, which ui/ cannot see) and builds
 // the encoder reset wizard behind the window's show_encoder_resetter trigger.
 void wireMaintenance(MainWindow& window);
@@ -81,8 +90,21 @@ struct StartupIo {
     // tools are checked, showing a silent script's waiting through `show`; throws when it
     // cannot, which ends start-up. Unset: the link watcher arms it itself when it starts.
     std::function<void(const std::function<void(const QString&)>& show)> armLink;
+    // After the tool check, before the link is armed: work that would otherwise wait on the
+    // controller on the screen's thread later (sessionStartup). Errors are its own.
+    std::function<void()> prepare;
     std::function<void(double)> sleep;
 };
+
+// The start-up thread's steps as the program runs them: the tool check, the pendant devices
+// with the controller's clock and the link script share one root session (one login for
+// the three), and prepareSession opens what the main window and the poller keep. The link
+// watcher must be in `session` already.
+StartupIo sessionStartup(Session& session);
+// On the start-up thread, after the tool check: the devices (the controller's clock on
+// `root`), the jog's controller set-up, the poller's session and the teach data transfer.
+// Each that fails is logged and left for startSession, which does it as it always did.
+void prepareSession(Session& session, const std::shared_ptr<SshSession>& root);
 
 // The start-up window: "init.ui" with its text box; its thread opens the command channel
 // and checks the controller tools, then closes the window.

@@ -77,8 +77,14 @@ void KORU::pause(double seconds) {
 
 void KORU::connect() {
     if (!io_.exec) {
-        ssh_ = std::make_shared<SshSession>();
-        ssh_->connect(SshEndpoint::user(settings()));
+        std::shared_ptr<SshSession> ssh = std::move(io_.session);
+        if (!ssh || !ssh->isConnected()) {
+            ssh = std::make_shared<SshSession>();
+            ssh->connect(SshEndpoint::user(settings()));
+        }
+        // The exit path may close it from another thread.
+        std::lock_guard<std::mutex> lock(mutex_);
+        ssh_ = std::move(ssh);
     }
     view_.programs(updateFile(exec("ls")));
     view_.teachDataEntry();
@@ -86,8 +92,13 @@ void KORU::connect() {
 
 bool KORU::disconnect() {
     stopping_ = true;
-    if (ssh_)
-        ssh_->disconnect();
+    std::shared_ptr<SshSession> ssh;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ssh = ssh_;
+    }
+    if (ssh)
+        ssh->disconnect();
     return true;
 }
 
@@ -110,9 +121,22 @@ Registers KORU::registers() const {
     return registers_;
 }
 
-void KORU::start() {
+void KORU::start(bool connectFirst, std::function<void(const std::string&)> failed) {
     running_ = true;
-    startWorker("koru", [this] { run(); });
+    startWorker("koru", [this, connectFirst, failed = std::move(failed)] {
+        if (connectFirst) {
+            try {
+                connect();
+            } catch (const std::exception& e) {
+                running_ = false;
+                LOG_WARNING("state poller: {}", e.what());
+                if (failed)
+                    failed(e.what());
+                return;
+            }
+        }
+        run();
+    });
 }
 
 void KORU::run() {

@@ -37,6 +37,8 @@ struct PollerIo {
     std::function<std::string()> clock = [] { return RTC1307_TimeRead(); };
     std::function<void(double)> sleep;  // seconds
     std::string localFolder = ".";      // where the jog settings file is fetched to
+    // A user-account session opened already (by start-up), taken by connect().
+    std::shared_ptr<SshSession> session;
 };
 
 class KORU {
@@ -49,8 +51,9 @@ class KORU {
     void connect();
     // Ends the loop quietly after its current step and closes the session; true.
     bool disconnect();
-    // Starts `run` on a background thread that is never joined.
-    void start();
+    // Starts `run` on a background thread that is never joined; with `connectFirst` the
+    // thread connects first, and a failure goes to `failed` (the loop does not run).
+    void start(bool connectFirst = false, std::function<void(const std::string&)> failed = {});
     // The loop until disconnect: a failed cycle is logged, the values on screen are marked
     // not current, a broken or stalled SSH session is opened again, and the next cycle
     // follows a short pause. The link watcher, not the poller, ends the program.

@@ -172,9 +172,10 @@ Socket_Checker::Socket_Checker(LinkIo io) : io_(std::move(io)) {
     }
 }
 
-void Socket_Checker::connect() {
-    ssh_ = std::make_shared<SshSession>();
-    ssh_->connect(SshEndpoint::root(settings()));
+void Socket_Checker::connect(std::shared_ptr<SshSession> shared) {
+    ssh_ = shared ? std::move(shared) : std::make_shared<SshSession>();
+    if (!ssh_->isConnected())
+        ssh_->connect(SshEndpoint::root(settings()));
 }
 
 bool Socket_Checker::disconnect() {

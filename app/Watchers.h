@@ -86,8 +86,9 @@ struct LinkIo {
 class Socket_Checker {
   public:
     explicit Socket_Checker(LinkIo io = {});
-    // Opens the root SSH session.
-    void connect();
+    // Opens the root SSH session, or takes `shared` (start-up's, opened here unless it is);
+    // arm() closes it either way.
+    void connect(std::shared_ptr<SshSession> shared = {});
     // Closes it; harmless when closed.
     bool disconnect();
     // Arms the controller's watch of the pendant on the connected session (start-up does

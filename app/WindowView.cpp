@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/PollerLogic.h"
+#include "app/Startup.h"
 #include "base/Log.h"
 #include "controller/ModelTable.h"
 #include "teach/WorkingSet.h"
@@ -281,6 +282,14 @@ void WindowView::dataCurrent(bool current) {
 
 void WindowView::closeWindow() {
     post([](MainWindow& w) { w.close(); });
+}
+
+void WindowView::startFailed(const std::string& error) {
+    setEndReason(EndReason::Failure);
+    post([text = QString::fromStdString(error)](MainWindow& w) {
+        w.exitReason = QStringLiteral("Exception : ") + text;
+        w.close();
+    });
 }
 
 }  // namespace pendant

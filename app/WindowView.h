@@ -45,6 +45,9 @@ class WindowView : public PollerView {
     bool auxTabShown() const { return auxTab_.load(); }
     // Closes the main window (link lost).
     void closeWindow();
+    // Start-up could not go through after the window was shown: the window closes and the
+    // terminate window says why ("Exception : " and the error).
+    void startFailed(const std::string& error);
 
   private:
     template <class F>

@@ -268,6 +268,37 @@ int jog::MovePort::currentRow() {
 
 // ---- construction -----------------------------------------------------------------------
 
+void jogSetUp(Robot& rb, double speed, const std::function<void()>& permissionPause) {
+    auto acquire = [&rb] {
+        try {
+            return rb.acq_permission().ok();
+        } catch (const RobotError& e) {
+            LOG_WARNING("acq_permission: {}", e.what());
+            return false;
+        }
+    };
+    bool got = acquire();
+    while (!got) {
+        LOG_WARNING("Fail to acquire permission!");
+        got = acquire();
+        if (permissionPause)
+            permissionPause();
+        else
+            sleepMs(1000);
+    }
+    LOG_INFO("Success Acquire Permission");
+    try {
+        rb.asyncm(1);
+        rb.passm(1);
+        rb.changetool(0);
+        rb.slspeed(speed);
+        rb.rel_permission();
+        motionState().jog_set_up_session = rb.session();
+    } catch (const RobotError& e) {
+        LOG_WARNING("jog set-up: {}", e.what());
+    }
+}
+
 jog::jog(JogOptions options)
     : options_(std::move(options)),
       buttons(*this, movePort_),
@@ -286,30 +317,9 @@ jog::jog(JogOptions options)
         (void)b;
     };
     if (auto rb = channel()) {
-        auto acquire = [&rb] {
-            try {
-                return rb->acq_permission().ok();
-            } catch (const RobotError& e) {
-                LOG_WARNING("acq_permission: {}", e.what());
-                return false;
-            }
-        };
-        bool got = acquire();
-        while (!got) {
-            LOG_WARNING("Fail to acquire permission!");
-            got = acquire();
-            options_.permissionPause();
-        }
-        LOG_INFO("Success Acquire Permission");
-        try {
-            rb->asyncm(1);
-            rb->passm(1);
-            rb->changetool(0);
-            rb->slspeed(move_pose_spd.load());
-            rb->rel_permission();
-        } catch (const RobotError& e) {
-            LOG_WARNING("jog set-up: {}", e.what());
-        }
+        // Start-up may have done it already on this connection, off the screen's thread.
+        if (motionState().jog_set_up_session.load() != rb->session())
+            jogSetUp(*rb, move_pose_spd.load(), options_.permissionPause);
     }
     if (options_.threads)
         thread_ = OwnedWorker("motion", [this] { run(); });

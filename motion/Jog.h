@@ -50,6 +50,14 @@ struct JogOptions {
     std::function<void()> permissionPause;
 };
 
+inline constexpr double kDefaultPoseSpeed = 16.0;
+
+// What the jog needs of the controller before its first motion, on `rb`'s connection:
+// asynchronous motion, pass mode, tool 0 and the speed; the permission is taken for it (with
+// `permissionPause` between refusals, 1 s when unset) and given back. Done when the jog is
+// built unless start-up did it on the same connection.
+void jogSetUp(Robot& rb, double speed, const std::function<void()>& permissionPause = {});
+
 inline constexpr int kQueueFailuresToStop = 3;
 inline constexpr int kJogQueueLimit = 4;
 inline constexpr int kJogPassMs = 3;
@@ -201,7 +209,7 @@ class jog {
 
     // --- the owned state (Part names) ---
     std::atomic<double> move_cp_spd{40.0};
-    std::atomic<double> move_pose_spd{16.0};
+    std::atomic<double> move_pose_spd{kDefaultPoseSpeed};
     std::atomic<double> jnt_spd{2.0};
     std::atomic<double> jog_cp_spd{20.0};
     std::atomic<double> jog_cp_spd_rot{0.02};

@@ -64,6 +64,8 @@ class MotionState {
     std::atomic<bool> use_aux{false};
     std::atomic<int> num_axes{0};
     std::atomic<bool> tp_jog_setting{false};
+    // The command connection (Robot::session) the jog set-up ran on; 0 before it ran.
+    std::atomic<unsigned> jog_set_up_session{0};
     std::atomic<double> xyz_val{2.0};
     std::atomic<double> rot_val{0.5};
     std::atomic<double> jnt_val{0.2};

@@ -89,16 +89,23 @@ VersionUpdate::VersionUpdate(const Settings& s)
 VersionUpdate::VersionUpdate(const Settings& s, VersionPaths paths)
     : settings_(s), paths_(std::move(paths)) {}
 
+VersionUpdate::VersionUpdate(const Settings& s, std::shared_ptr<SshSession> session)
+    : settings_(s),
+      paths_(VersionPaths::forForm(s.deviceForm)),
+      ssh_(std::move(session)),
+      shared_(true) {}
+
 VersionCheck VersionUpdate::version_check() {
-    ssh_.connect(SshEndpoint::root(settings_));
-    const ExecResult ls = ssh_.exec(std::string("ls ") + kControllerVersionFile);
+    if (!shared_ || !ssh_->isConnected())
+        ssh_->connect(SshEndpoint::root(settings_));
+    const ExecResult ls = ssh_->exec(std::string("ls ") + kControllerVersionFile);
     if (!ls.err.empty()) {
         writeText(paths_.versionFile, "1.0.0.0");
-        ssh_.upload(paths_.versionFile, kControllerVersionFile);
+        ssh_->upload(paths_.versionFile, kControllerVersionFile);
     }
     try {
         makeParent(paths_.versionFile);
-        ssh_.download(kControllerVersionFile, paths_.versionFile);
+        ssh_->download(kControllerVersionFile, paths_.versionFile);
     } catch (const HostError& e) {
         LOG_WARNING(e.what());
     }
@@ -150,13 +157,13 @@ bool VersionUpdate::overwritesLibraries(const std::string& output) {
 
 void VersionUpdate::copy(const std::string& dir, const std::string& name,
                          const std::string& remoteDir) {
-    ssh_.upload(join(dir, name), remoteDir + name);
+    ssh_->upload(join(dir, name), remoteDir + name);
 }
 
 void VersionUpdate::version_update() {
     bool overwrite = true;
     try {
-        overwrite = overwritesLibraries(ssh_.exec("cat /opt/m470/version").out);
+        overwrite = overwritesLibraries(ssh_->exec("cat /opt/m470/version").out);
     } catch (const HostError& e) {
         LOG_WARNING(e.what());
     }
@@ -172,17 +179,17 @@ void VersionUpdate::version_update() {
     copy(paths_.initDir, "S99-mode_checker", "/etc/init.d/");
     // Last: a copy that fails on the way leaves the controller's old version, so the next
     // start-up installs again instead of trusting tools that are not all there.
-    ssh_.upload(paths_.versionFile, kControllerVersionFile);
+    ssh_->upload(paths_.versionFile, kControllerVersionFile);
 
-    ssh_.exec("dos2unix /opt/m470/tools/TP_version");
-    ssh_.exec("chmod 755 /opt/m470/lib/libm470shm.so");
+    ssh_->exec("dos2unix /opt/m470/tools/TP_version");
+    ssh_->exec("chmod 755 /opt/m470/lib/libm470shm.so");
     for (const char* f : {"/opt/m470/tools/preprocessor.py", "/opt/m470/tools/read_position.py",
                           "/opt/m470/tools/socket_checker.py", "/opt/m470/tools/socket_checker.sh",
                           "/usr/lib/python2.7/site-packages/m470sys.py",
                           "/usr/lib/python2.7/site-packages/verkateach.py",
                           "/opt/m470/tools/mode_checker.py", "/etc/init.d/S99-mode_checker"}) {
-        ssh_.exec(std::string("chmod 755 ") + f);
-        ssh_.exec(std::string("dos2unix ") + f);
+        ssh_->exec(std::string("chmod 755 ") + f);
+        ssh_->exec(std::string("dos2unix ") + f);
     }
 }
 
@@ -263,7 +270,8 @@ void VersionUpdate::checkAndInstall(const std::function<void(const std::string&)
 }
 
 bool VersionUpdate::disconnect() {
-    ssh_.disconnect();
+    if (!shared_)
+        ssh_->disconnect();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class VersionUpdate {
 
     explicit VersionUpdate(const Settings& s = settings());
     VersionUpdate(const Settings& s, VersionPaths paths);
+    // On `session`, the root account's session that start-up shares among its steps: opened
+    // here unless it is open already, and left open by disconnect().
+    VersionUpdate(const Settings& s, std::shared_ptr<SshSession> session);
 
     // Opens the connection, creates the controller's version file with "1.0.0.0" when it
     // is missing, fetches it and compares its line with kPendantVersion (a fourth part "0"
@@ -57,7 +61,7 @@ class VersionUpdate {
     // overwritesLibraries).
     void version_update();
 
-    // Closes the connection; returns true.
+    // Closes the connection (not a shared one); returns true.
     bool disconnect();
 
     // The local paths of the tool files version_update copies.
@@ -89,14 +93,15 @@ class VersionUpdate {
     // numbers from 150 below 1000 or from 1500; yes for others and unreadable output.
     static bool overwritesLibraries(const std::string& versionOutput);
 
-    SshSession& ssh() { return ssh_; }
+    SshSession& ssh() { return *ssh_; }
 
   private:
     void copy(const std::string& dir, const std::string& name, const std::string& remoteDir);
 
     Settings settings_;
     VersionPaths paths_;
-    SshSession ssh_;
+    std::shared_ptr<SshSession> ssh_ = std::make_shared<SshSession>();
+    bool shared_ = false;
 };
 
 }  // namespace pendant

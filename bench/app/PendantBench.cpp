@@ -28,6 +28,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -446,12 +448,52 @@ void x11Figures(double secs) {
         server.kill();
 }
 
+// SSH logins the controller's journal holds so far, by account: (root, user).
+std::pair<int, int> sshLogins(test::VirtualController& vc) {
+    int root = 0, user = 0;
+    const std::string rootName = vc.settings().root.name;
+    for (const auto& v : vc.journal("ssh")) {
+        const QJsonObject e = v.toObject();
+        if (e["event"].toString() != "auth" || !e["ok"].toBool())
+            continue;
+        (e["user"].toString().toStdString() == rootName ? root : user) += 1;
+    }
+    return {root, user};
+}
+
+// The same start-up, pages and poll against Debian's OpenSSH and vsftpd (this program again,
+// --openssh-child): needs root, as the throwaway accounts do.
+void openSshFigures(double secs, const char* ping) {
+    const QString why = test::serversUnavailable(test::HostServers::OpenSshVsftpd);
+    if (!why.isEmpty()) {
+        std::printf("OpenSSH          not measured: %s\n", why.toStdString().c_str());
+        return;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--openssh-child"), QString::number(secs), QString::fromLatin1(ping)});
+    child.waitForFinished(static_cast<int>((3 * secs + 240) * 1000));
+    std::istringstream out(child.readAllStandardOutput().toStdString());
+    std::string line;
+    bool any = false;
+    while (std::getline(out, line)) {
+        std::printf("OpenSSH: %s\n", line.c_str());
+        any = true;
+    }
+    if (!any)
+        std::printf("OpenSSH          not measured: the run on OpenSSH did not report\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // On X11 (--x11-child, started by x11Figures) only the memory of the pages is reported.
+    // On X11 (--x11-child, started by x11Figures) only the memory of the pages is reported;
+    // on OpenSSH (--openssh-child, openSshFigures) start-up, the pages' CPU and the poll.
     const bool x11Child = argc > 1 && std::string(argv[1]) == "--x11-child";
-    if (x11Child) {
+    const bool openSshChild = argc > 1 && std::string(argv[1]) == "--openssh-child";
+    if (x11Child || openSshChild) {
         --argc;
         ++argv;
     }
@@ -468,14 +510,15 @@ int main(int argc, char** argv) {
     dismiss.start(200);
     const double secs = argc > 1 ? std::atof(argv[1]) : 60.0;
     Floor floor;
-    if (!x11Child) {
+    if (!x11Child && !openSshChild) {
         floor = measureFloor();
         if (!floor.ok)
             std::fprintf(stderr, "the minimal program did not report\n");
     }
 
     initLog("./bench-Infolog", false);
-    test::VirtualController vc;
+    test::VirtualController vc(
+        {}, openSshChild ? test::HostServers::OpenSshVsftpd : test::HostServers::Python);
     Settings s = vc.settings();
     s.pingProgram = argc > 2 ? argv[2] : "ping";
     setSettings(s);
@@ -484,7 +527,9 @@ int main(int argc, char** argv) {
     // window (its fixed waits left out), the main window, the poller and the watchers.
     TerminateWindow terminate;
     registerFonts();
-    StartupIo startup;
+    Session session;
+    session.link = new Socket_Checker();
+    StartupIo startup = sessionStartup(session);
     startup.sleep = [](double) {};
     try {
         runStartupWindow(startup);
@@ -492,7 +537,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "start-up: %s\n", e.what());
         return 1;
     }
-    Session session;
     FirstPaint paint("pendant::MainWindow");
     const double fixedWait = 1.0;  // startSession's pause before the alarm watcher starts
     startSession(session);
@@ -502,6 +546,16 @@ int main(int argc, char** argv) {
             "main window      built in %.3f s (floor %.3f s)   first paint %.3f s beyond "
             "the %.1f s fixed wait (floor %.3f s)\n",
             paint.shown, floor.build, paint.painted - fixedWait, fixedWait, floor.paint);
+    if (!x11Child) {
+        // The first cycles' own logins (the error reset of a start in TEACH) included.
+        waitFor([&] { return session.poller->cycles() >= 3; }, 10);
+        waitFor([] { return false; }, 1.0);
+        const auto [root, user] = sshLogins(vc);
+        std::printf(
+            "SSH logins       %d at start-up: root %d, user %d (the connections the program "
+            "keeps: the poller's and the teach data transfer's, both user)\n",
+            root + user, root, user);
+    }
 
     struct Page {
         const char* name;
@@ -524,6 +578,12 @@ int main(int argc, char** argv) {
         if (!x11Child)
             printWakeups(page.name, p);
     }
+    if (openSshChild) {
+        pollerFigures(std::min(secs, 20.0), true);
+        pollerFigures(std::min(secs, 20.0), false);
+        std::fflush(stdout);
+        ::_exit(0);
+    }
     if (x11Child) {
         std::printf("X11CHILD %.1f %.1f %.1f %s %s\n", residentMiB(), peak, largeBlocksMiB(),
                     mappedGl().c_str(), bench::formatMappings(bench::residentByMapping()).c_str());
@@ -534,6 +594,7 @@ int main(int argc, char** argv) {
     printMemory("memory", residentMiB(), bench::residentByMapping(), floor, largeBlocksMiB());
     helpFigures(*session.window, std::min(secs, 60.0));
     x11Figures(std::min(secs, 10.0));
+    openSshFigures(std::min(secs, 20.0), argc > 2 ? argv[2] : "ping");
 
     // Last, so that their threads and buffers are not in the pages' memory figures.
     pollerFigures(std::min(secs, 20.0), true);

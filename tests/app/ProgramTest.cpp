@@ -136,6 +136,14 @@ TEST(Program, StartsAndEndsByLinkLossManyTimes) {
         for (const auto& e : vc.journal(QStringLiteral("command"), down))
             released += e.toObject()["cmd"].toInt() == 25;
         EXPECT_EQ(released, 0) << ms;
+        // One root login for the tool check, the controller's clock and the link script.
+        int rootLogins = 0;
+        for (const auto& v : vc.journal(QStringLiteral("ssh"))) {
+            const QJsonObject e = v.toObject();
+            rootLogins += e["event"].toString() == "auth" &&
+                          e["user"].toString().toStdString() == vc.settings().root.name;
+        }
+        EXPECT_EQ(rootLogins, 1) << ms;
     }
 }
 
