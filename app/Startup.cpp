@@ -53,6 +53,7 @@
 #include "ui/forms/FormLoader.h"
 #include "ui/home/ServoWatcher.h"
 #include "ui/io/IoScreen.h"
+#include "ui/kit/Shown.h"
 #include "ui/settings/EncoderResetScreen.h"
 #include "ui/settings/SettingPage.h"
 #include "ui/window/MainWindow.h"
@@ -214,7 +215,7 @@ initWindow::~initWindow() {
 
 void initWindow::show(const QString& line) {
     QMetaObject::invokeMethod(
-        text_, [t = text_, line] { t->append(line); }, Qt::QueuedConnection);
+        text_, [t = text_, line] { t->append(shown(line)); }, Qt::QueuedConnection);
 }
 
 void initWindow::finish(const QString& error) {
@@ -254,12 +255,12 @@ void initWindow::thread_init() {
                     rb->host(), rb->port(), retry + 1);
             opened = io_.open(*rb);
             if (++retry % 10 == 1)
-                show(QStringLiteral("Keep Trying to Open Robot.."));
+                show(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Keep Trying to Open Robot..")));
             io_.sleep(1.0);
         }
         ms.rb_opened = true;
         io_.sleep(5.0);
-        show(QStringLiteral("Robot is Opened Successfully."));
+        show(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Robot is Opened Successfully.")));
     } catch (const std::exception& e) {
         // The controller refused the version probe: nothing can work, so say so and end.
         LOG_WARNING("start-up: {}", e.what());
@@ -273,7 +274,7 @@ void initWindow::thread_init() {
         io_.versionCheck([this](const QString& line) { show(line); });
     } catch (const std::exception& e) {
         LOG_WARNING("version check: {}", e.what());
-        show(QStringLiteral("Fail to Check Version.."));
+        show(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Fail to Check Version..")));
         io_.sleep(3.0);
         checked = false;
     }
@@ -293,7 +294,7 @@ void initWindow::thread_init() {
     }
     if (checked) {
         io_.sleep(1.0);
-        show(QStringLiteral("VTP will start soon.. Please Wait!"));
+        show(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "VTP will start soon.. Please Wait!")));
         io_.sleep(3.0);
     }
     finish(QString());
@@ -318,7 +319,7 @@ TerminateWindow::TerminateWindow() {
 }
 
 void TerminateWindow::show(const QString& message) {
-    label_->setText(message);
+    label_->setText(shown(message));
     dialog_->show();
 }
 

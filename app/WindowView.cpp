@@ -22,6 +22,7 @@
 #include "ui/home/LookState.h"
 #include "ui/home/ModelScreen.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Shown.h"
 #include "ui/settings/SettingLogic.h"
 #include "ui/settings/SettingPage.h"
 #include "ui/window/Look.h"
@@ -96,14 +97,14 @@ QString restingStatus(MainWindow& w) {
 void WindowView::statusMessage(const std::string& text) {
     post([t = QString::fromStdString(text)](MainWindow& w) {
         if (w.statusLbl)
-            w.statusLbl->setText(t.isEmpty() ? restingStatus(w) : t);
+            showText(w.statusLbl, t.isEmpty() ? restingStatus(w) : t);
     });
 }
 
 void WindowView::controllerStatus(const std::string& text, bool resetEnabled) {
     post([t = QString::fromStdString(text), resetEnabled](MainWindow& w) {
         if (w.controllerStatusLbl)
-            w.controllerStatusLbl->setText(t);
+            showText(w.controllerStatusLbl, t);
         if (w.controllerResetBtn)
             w.controllerResetBtn->setEnabled(resetEnabled);
     });
@@ -214,7 +215,8 @@ void WindowView::encoderReset() {
 void WindowView::keyToAuto() {
     post([](MainWindow& w) {
         if (w.MsgBox)
-            w.MsgBox->popup_msgbox_show.run("Key Switch", "Turn to AUTO Mode");
+            w.MsgBox->popup_msgbox_show.run(QT_TRANSLATE_NOOP("pendant", "Key Switch"),
+                                            QT_TRANSLATE_NOOP("pendant", "Turn to AUTO Mode"));
     });
     checkLogout(KEY_AUTO);
 }
@@ -271,11 +273,11 @@ void WindowView::dataCurrent(bool current) {
         if (w.controllerStatusLbl)
             setCurrentLook(w.controllerStatusLbl, current);
         if (w.statusLbl) {
-            const QString text = QStringLiteral("No controller data");
+            const QString text = QT_TRANSLATE_NOOP("pendant", "No controller data");
             if (!current)
-                w.statusLbl->setText(text);
-            else if (w.statusLbl->text() == text)
-                w.statusLbl->setText(restingStatus(w));
+                showText(w.statusLbl, text);
+            else if (w.statusLbl->text() == shown(text))
+                showText(w.statusLbl, restingStatus(w));
         }
     });
 }

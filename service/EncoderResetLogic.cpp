@@ -1,5 +1,6 @@
 #include "service/EncoderResetLogic.h"
 
+#include <QtGlobal>
 #include <chrono>
 #include <thread>
 
@@ -72,11 +73,11 @@ int EncoderResetLogic::servoState() {
 
 bool EncoderResetLogic::servoOff() {
     if (!rb_ || !call([&] { return rb_->acq_permission(); }).ok()) {
-        view_->popup("Unable to get permission.");
+        view_->popup(QT_TRANSLATE_NOOP("pendant", "Unable to get permission."));
         return false;
     }
     if (!call([&] { return rb_->svctrl(2); }).ok()) {
-        view_->popup("Unable to turn servo off.");
+        view_->popup(QT_TRANSLATE_NOOP("pendant", "Unable to turn servo off."));
         return false;
     }
     io_.wait(0.5);
@@ -99,17 +100,17 @@ void EncoderResetLogic::start() {
     started_ = true;
     const bool going = [&] {
         if (!servoOff()) {
-            view_->label("svoffLbl", "Servo Off : Failed", false);
+            view_->label("svoffLbl", QT_TRANSLATE_NOOP("pendant", "Servo Off : Failed"), false);
             return false;
         }
         view_->frameHeight(221);
         if (!servoOffCheck()) {
-            view_->label("svoffLbl", "Servo Off : Failed", false);
+            view_->label("svoffLbl", QT_TRANSLATE_NOOP("pendant", "Servo Off : Failed"), false);
             return false;
         }
-        view_->label("svoffLbl", "Servo Off : OK!", true);
+        view_->label("svoffLbl", QT_TRANSLATE_NOOP("pendant", "Servo Off : OK!"), true);
         if (!call([&] { return rb_->encrst(mask_); }).ok()) {
-            view_->popup("Unable to reset encoder.");
+            view_->popup(QT_TRANSLATE_NOOP("pendant", "Unable to reset encoder."));
             return false;
         }
         view_->frameHeight(371);
@@ -125,7 +126,7 @@ void EncoderResetLogic::start() {
             if (state == 1) {
                 self->view_->finishCheckSvon();
             } else {
-                self->view_->popup("Unable to check svon.");
+                self->view_->popup(QT_TRANSLATE_NOOP("pendant", "Unable to check svon."));
                 self->view_->watchFailed();
             }
         });
@@ -137,14 +138,14 @@ void EncoderResetLogic::start() {
 }
 
 void EncoderResetLogic::finish() {
-    view_->label("svonLbl", "Servo On : OK!", true);
+    view_->label("svonLbl", QT_TRANSLATE_NOOP("pendant", "Servo On : OK!"), true);
     view_->frameHeight(411);
     io_.wait(1.0);
     if (servoOff() && servoOffCheck()) {
-        view_->label("svoffLbl2", "Servo Off : OK!", true);
+        view_->label("svoffLbl2", QT_TRANSLATE_NOOP("pendant", "Servo Off : OK!"), true);
         view_->frameHeight(571);
     } else {
-        view_->label("svoffLbl2", "Servo Off : Failed", false);
+        view_->label("svoffLbl2", QT_TRANSLATE_NOOP("pendant", "Servo Off : Failed"), false);
         endPass(false);
     }
 }
@@ -160,13 +161,16 @@ int EncoderResetLogic::adjust() {
         outcome = calc.category() == 3 && calc.code() == 22 ? 3 : 1;
     else if (!call([&] { return rb_->saveparams(); }).ok())
         outcome = 2;
-    static const char* const texts[] = {"Encoder Reset Finished!",
-                                        "Encoder Reset Failed (Unable to call calcplsoffset)",
-                                        "Encoder Reset Failed (Unable to call saveparams)",
-                                        "Encoder Reset Failed (Invalid HWDEF parameter)"};
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("pendant", "Encoder Reset Finished!"),
+        QT_TRANSLATE_NOOP("pendant", "Encoder Reset Failed (Unable to call calcplsoffset)"),
+        QT_TRANSLATE_NOOP("pendant", "Encoder Reset Failed (Unable to call saveparams)"),
+        QT_TRANSLATE_NOOP("pendant", "Encoder Reset Failed (Invalid HWDEF parameter)")};
     view_->label("resultLbl", texts[outcome], outcome == 0);
     if (outcome != 0)
-        view_->label("resultLbl2", "Please reboot and retry after checking Controller HW setting",
+        view_->label("resultLbl2",
+                     QT_TRANSLATE_NOOP(
+                         "pendant", "Please reboot and retry after checking Controller HW setting"),
                      false);
     view_->adjustDisabled();
     view_->frameHeight(681);

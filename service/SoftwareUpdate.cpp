@@ -1,5 +1,6 @@
 #include "service/SoftwareUpdate.h"
 
+#include <QtGlobal>
 #include <QProcess>
 
 #include "base/Log.h"
@@ -79,11 +80,12 @@ Installed install(const UpdateConfig& c, const QString& path) {
 
 void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const UpdateConfig& config) {
     const QString stored = escapeBlanks(chosenPath);
-    const QString failed = QStringLiteral("Update Failed!");
+    const QString failed = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Update Failed!"));
     if (chosenPath.isEmpty()) {
         view.status(failed);
         view.leaveBusy();
-        view.popup(QStringLiteral("File error!"), QStringLiteral("Please set your update file!"));
+        view.popup(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "File error!")),
+                   QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please set your update file!")));
         return;
     }
     auto fail = [&](const QString& title, const QString& text) {
@@ -96,7 +98,7 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
     if (name != QLatin1String(kPackageName)) {
         LOG_WARNING("update file {} is not a package of {} (package name \"{}\")",
                     chosenPath.toStdString(), kPackageName, name.toStdString());
-        fail(QStringLiteral("File error!"),
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "File error!")),
              name.isEmpty()
                  ? QStringLiteral("This file is no software package:\n") + chosenPath
                  : QStringLiteral("This is a package of \"%1\", not of the teaching pendant "
@@ -108,7 +110,7 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
     const Installed r = install(config, chosenPath);
     if (r.how == Installed::How::Exited && r.code == 0) {
         view.history(QStringLiteral("update [") + stored + QStringLiteral("] Success"));
-        view.status(QStringLiteral("Update Success!"));
+        view.status(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Update Success!")));
         view.leaveBusy();
         view.status(QStringLiteral(" "));
         try {
@@ -120,7 +122,7 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
             // The package is in; the next start checks the tools again.
             view.log(QStringLiteral("Fail to Check Version.. ") + QString::fromUtf8(e.what()));
         }
-        view.popup(QStringLiteral("Success!"),
+        view.popup(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Success!")),
                    QStringLiteral("Teaching Pendant has been updated\nProgram will be shutdown\n"
                                   "(Controller must be rebooted after update)"));
         view.shutdown(
@@ -137,9 +139,10 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
                 why << line.trimmed();
         LOG_WARNING("update [{}] refused by the installer: {}", stored.toStdString(),
                     r.errors.trimmed().toStdString());
-        fail(QStringLiteral("File error!"),
-             QStringLiteral("Please check your update file version!") +
-                 (why.isEmpty() ? QString() : "\n" + why.join(QLatin1Char('\n')).left(300)));
+        fail(
+            QStringLiteral(QT_TRANSLATE_NOOP("pendant", "File error!")),
+            QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please check your update file version!")) +
+                (why.isEmpty() ? QString() : "\n" + why.join(QLatin1Char('\n')).left(300)));
         return;
     }
     QString text = r.errors.trimmed();
@@ -148,11 +151,12 @@ void runSoftwareUpdate(const QString& chosenPath, UpdateView& view, const Update
                    .arg(config.timeoutMs / 1000) +
                text;
     else if (text.isEmpty())
-        text = r.how == Installed::How::Exited
-                   ? QStringLiteral("The installer ended with status %1.").arg(r.code)
-                   : QStringLiteral("The installer could not be run.");
+        text =
+            r.how == Installed::How::Exited
+                ? QStringLiteral("The installer ended with status %1.").arg(r.code)
+                : QStringLiteral(QT_TRANSLATE_NOOP("pendant", "The installer could not be run."));
     LOG_WARNING("update [{}] failed: {}", stored.toStdString(), text.toStdString());
-    fail(QStringLiteral("Error!"), text);
+    fail(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Error!")), text);
 }
 
 }  // namespace pendant

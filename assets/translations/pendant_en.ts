@@ -853,6 +853,320 @@ The file it replaces keeps a backup.</source>
         <source>The language is not kept for the next start.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Keep Trying to Open Robot..</source>
+        <translation>Still trying to open the robot...</translation>
+    </message>
+    <message>
+        <source>Robot is Opened Successfully.</source>
+        <translation>The robot is open.</translation>
+    </message>
+    <message>
+        <source>Fail to Check Version..</source>
+        <translation>Failed to check the version.</translation>
+    </message>
+    <message>
+        <source>VTP will start soon.. Please Wait!</source>
+        <translation>VTP will start soon. Please wait!</translation>
+    </message>
+    <message>
+        <source>Key Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn to AUTO Mode</source>
+        <translation>Switched to AUTO mode</translation>
+    </message>
+    <message>
+        <source>No controller data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get permission.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to turn servo off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Servo Off : Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Servo Off : OK!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to reset encoder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to check svon.</source>
+        <translation>Unable to check the servo.</translation>
+    </message>
+    <message>
+        <source>Servo On : OK!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Reset Finished!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Reset Failed (Unable to call calcplsoffset)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Reset Failed (Unable to call saveparams)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Reset Failed (Invalid HWDEF parameter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please reboot and retry after checking Controller HW setting</source>
+        <translation>Please check the controller&apos;s hardware settings, then reboot and retry</translation>
+    </message>
+    <message>
+        <source>Update Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please set your update file!</source>
+        <translation>Please choose your update file!</translation>
+    </message>
+    <message>
+        <source>Update Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check your update file version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer could not be run.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ENGINEER Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expert Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Login</source>
+        <translation>Failed to log in</translation>
+    </message>
+    <message>
+        <source>Please switch to Teach mode first</source>
+        <translation>Please switch to TEACH mode first</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check your ID or password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doesn&apos;t support this Robot type</source>
+        <translation>This robot type is not supported</translation>
+    </message>
+    <message>
+        <source>Doesn&apos;t support this MCS Version</source>
+        <translation>This MCS version is not supported</translation>
+    </message>
+    <message>
+        <source>Keypad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a number. (float or integer)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;YES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;NO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check the %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be set:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exception : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Resetter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to reset encoder?</source>
+        <translation>Do you want to reset the encoders?</translation>
+    </message>
+    <message>
+        <source>Did you finished adjusting each labels?</source>
+        <translation>Have you finished adjusting each joint to its label?</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check the Date/Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date/Time error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pendant clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The controller&apos;s clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Setup Ok</source>
+        <translation>The time is set.</translation>
+    </message>
+    <message>
+        <source>
+(the controller&apos;s clock; this computer keeps its own)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open SW update file</source>
+        <translation>Open the software update file</translation>
+    </message>
+    <message>
+        <source>A/S Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A/S Info set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to set Info?</source>
+        <translation>Do you want to save the A/S information?</translation>
+    </message>
+    <message>
+        <source>Failed to save A/S Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to get current AS Information?</source>
+        <translation>Do you want to load the current A/S information?</translation>
+    </message>
+    <message>
+        <source>Do you want to set default AS Information?</source>
+        <translation>Do you want to load the default A/S information?</translation>
+    </message>
+    <message>
+        <source>Do you want to clear AS Information?</source>
+        <translation>Do you want to clear the A/S information?</translation>
+    </message>
+    <message>
+        <source>Time set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to set the time?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Reset Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to start update?</source>
+        <translation>Do you want to start the update?</translation>
+    </message>
+    <message>
+        <source>Update Cancelled!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updating...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No installer in this build</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>

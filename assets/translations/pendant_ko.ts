@@ -345,7 +345,7 @@ Reset Position</source>
     </message>
     <message>
         <source>Year</source>
-        <translation>년</translation>
+        <translation>연도</translation>
     </message>
     <message>
         <source>Month</source>
@@ -544,7 +544,7 @@ Check the controller, then restart the pendant.</source>
     <name>changeQuestionDialog</name>
     <message>
         <source>Question</source>
-        <translation>질문</translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>Record</source>
@@ -825,7 +825,7 @@ The file it replaces keeps a backup.</source>
     </message>
     <message>
         <source>Question</source>
-        <translation>질문</translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>The history needs a login.</source>
@@ -870,6 +870,322 @@ The file it replaces keeps a backup.</source>
     <message>
         <source>The language is not kept for the next start.</source>
         <translation>다음 시작 때에는 이 언어가 유지되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Keep Trying to Open Robot..</source>
+        <translation>로봇 연결을 계속 시도하는 중..</translation>
+    </message>
+    <message>
+        <source>Robot is Opened Successfully.</source>
+        <translation>로봇이 연결되었습니다.</translation>
+    </message>
+    <message>
+        <source>Fail to Check Version..</source>
+        <translation>버전 확인 실패..</translation>
+    </message>
+    <message>
+        <source>VTP will start soon.. Please Wait!</source>
+        <translation>VTP가 곧 시작됩니다.. 잠시 기다리십시오!</translation>
+    </message>
+    <message>
+        <source>Key Switch</source>
+        <translation>키 스위치</translation>
+    </message>
+    <message>
+        <source>Turn to AUTO Mode</source>
+        <translation>AUTO 모드로 전환됨</translation>
+    </message>
+    <message>
+        <source>No controller data</source>
+        <translation>컨트롤러 데이터 없음</translation>
+    </message>
+    <message>
+        <source>Unable to get permission.</source>
+        <translation>권한을 얻을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Unable to turn servo off.</source>
+        <translation>서보를 끌 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Servo Off : Failed</source>
+        <translation>서보 OFF : 실패</translation>
+    </message>
+    <message>
+        <source>Servo Off : OK!</source>
+        <translation>서보 OFF : 완료!</translation>
+    </message>
+    <message>
+        <source>Unable to reset encoder.</source>
+        <translation>엔코더를 리셋할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Unable to check svon.</source>
+        <translation>서보 상태를 확인할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Servo On : OK!</source>
+        <translation>서보 ON : 완료!</translation>
+    </message>
+    <message>
+        <source>Encoder Reset Finished!</source>
+        <translation>엔코더 리셋 완료!</translation>
+    </message>
+    <message>
+        <source>Encoder Reset Failed (Unable to call calcplsoffset)</source>
+        <translation>엔코더 리셋 실패 (calcplsoffset 호출 불가)</translation>
+    </message>
+    <message>
+        <source>Encoder Reset Failed (Unable to call saveparams)</source>
+        <translation>엔코더 리셋 실패 (saveparams 호출 불가)</translation>
+    </message>
+    <message>
+        <source>Encoder Reset Failed (Invalid HWDEF parameter)</source>
+        <translation>엔코더 리셋 실패 (잘못된 HWDEF 파라미터)</translation>
+    </message>
+    <message>
+        <source>Please reboot and retry after checking Controller HW setting</source>
+        <translation>컨트롤러 HW 설정을 확인한 뒤 재부팅하고 다시 시도하십시오</translation>
+    </message>
+    <message>
+        <source>Update Failed!</source>
+        <translation>업데이트 실패!</translation>
+    </message>
+    <message>
+        <source>File error!</source>
+        <translation>파일 오류!</translation>
+    </message>
+    <message>
+        <source>Please set your update file!</source>
+        <translation>업데이트 파일을 선택하십시오!</translation>
+    </message>
+    <message>
+        <source>Update Success!</source>
+        <translation>업데이트 성공!</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>성공!</translation>
+    </message>
+    <message>
+        <source>Please check your update file version!</source>
+        <translation>업데이트 파일의 버전을 확인하십시오!</translation>
+    </message>
+    <message>
+        <source>The installer could not be run.</source>
+        <translation>설치 프로그램을 실행할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>오류!</translation>
+    </message>
+    <message>
+        <source>User Mode</source>
+        <translation>사용자 모드</translation>
+    </message>
+    <message>
+        <source>ENGINEER Mode</source>
+        <translation>엔지니어 모드</translation>
+    </message>
+    <message>
+        <source>Expert Mode</source>
+        <translation>전문가 모드</translation>
+    </message>
+    <message>
+        <source>Failed to Login</source>
+        <translation>로그인 실패</translation>
+    </message>
+    <message>
+        <source>Please switch to Teach mode first</source>
+        <translation>먼저 TEACH 모드로 전환하십시오</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>메시지</translation>
+    </message>
+    <message>
+        <source>Please check your ID or password.</source>
+        <translation>ID 또는 비밀번호를 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>Version Error!</source>
+        <translation>버전 오류!</translation>
+    </message>
+    <message>
+        <source>Doesn&apos;t support this Robot type</source>
+        <translation>이 로봇 형식은 지원되지 않습니다</translation>
+    </message>
+    <message>
+        <source>Doesn&apos;t support this MCS Version</source>
+        <translation>이 MCS 버전은 지원되지 않습니다</translation>
+    </message>
+    <message>
+        <source>Keypad</source>
+        <translation>키패드</translation>
+    </message>
+    <message>
+        <source>Please enter a number. (float or integer)</source>
+        <translation>숫자를 입력하십시오. (실수 또는 정수)</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>&amp;YES</source>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>&amp;NO</source>
+        <translation>아니요</translation>
+    </message>
+    <message>
+        <source>Please check the %1!</source>
+        <translation>%1을(를) 확인하십시오!</translation>
+    </message>
+    <message>
+        <source>%1 could not be set:
+%2</source>
+        <translation>%1을(를) 설정할 수 없습니다:
+%2</translation>
+    </message>
+    <message>
+        <source>Exception : %1</source>
+        <translation>예외 : %1</translation>
+    </message>
+    <message>
+        <source>Encoder Resetter</source>
+        <translation>엔코더 리셋</translation>
+    </message>
+    <message>
+        <source>Do you want to reset encoder?</source>
+        <translation>엔코더를 리셋하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Did you finished adjusting each labels?</source>
+        <translation>각 관절을 표시 눈금에 맞추셨습니까?</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>월</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>일</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>시</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>초</translation>
+    </message>
+    <message>
+        <source>Please check the Date/Time!</source>
+        <translation>날짜/시간을 확인하십시오!</translation>
+    </message>
+    <message>
+        <source>Date/Time error!</source>
+        <translation>날짜/시간 오류!</translation>
+    </message>
+    <message>
+        <source>The pendant clock</source>
+        <translation>펜던트 시계</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s clock</source>
+        <translation>컨트롤러 시계</translation>
+    </message>
+    <message>
+        <source>Time Setup Ok</source>
+        <translation>시간 설정 완료</translation>
+    </message>
+    <message>
+        <source>
+(the controller&apos;s clock; this computer keeps its own)</source>
+        <translation>
+(컨트롤러 시계; 이 컴퓨터는 자체 시계를 유지합니다)</translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation>시간 설정</translation>
+    </message>
+    <message>
+        <source>Open SW update file</source>
+        <translation>SW 업데이트 파일 열기</translation>
+    </message>
+    <message>
+        <source>A/S Info</source>
+        <translation>A/S 정보</translation>
+    </message>
+    <message>
+        <source>A/S Info set</source>
+        <translation>A/S 정보 저장</translation>
+    </message>
+    <message>
+        <source>Do you want to set Info?</source>
+        <translation>정보를 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Failed to save A/S Info</source>
+        <translation>A/S 정보 저장 실패</translation>
+    </message>
+    <message>
+        <source>Do you want to get current AS Information?</source>
+        <translation>현재 A/S 정보를 불러오시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Do you want to set default AS Information?</source>
+        <translation>기본 A/S 정보로 설정하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Do you want to clear AS Information?</source>
+        <translation>A/S 정보를 지우시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Time set</source>
+        <translation>시간 설정</translation>
+    </message>
+    <message>
+        <source>Do you want to set the time?</source>
+        <translation>시간을 설정하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Failed to Reset Error</source>
+        <translation>에러 리셋 실패</translation>
+    </message>
+    <message>
+        <source>Do you want to start update?</source>
+        <translation>업데이트를 시작하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Update Cancelled!</source>
+        <translation>업데이트 취소됨!</translation>
+    </message>
+    <message>
+        <source>Updating...</source>
+        <translation>업데이트 중...</translation>
+    </message>
+    <message>
+        <source>No installer in this build</source>
+        <translation>이 빌드에는 설치 프로그램이 없습니다</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <memory>
 
 #include "base/Language.h"
+#include "tests/ui/GuiTest.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/MsgBox.h"
 #include "ui/kit/Shown.h"
 
 using pendant::Language;
@@ -88,6 +91,52 @@ TEST_F(ShownTest, ShownTextsFollowTheLanguage) {
     EXPECT_EQ(form->windowTitle(), "Checking Version : 3");
     EXPECT_EQ(space->text(), "Space");
     EXPECT_EQ(changes, before);
+}
+
+// Every box shows its title, text and buttons in the language in force; in English the
+// grammar of a few texts is mended.
+TEST_F(ShownTest, BoxesInTheLanguageInForce) {
+    struct Case {
+        const char* title;
+        const char* text;
+        const char* koreanTitle;
+        const char* koreanText;
+        const char* englishTitle;
+        const char* englishText;
+    } cases[] = {
+        {"Failed to Login", "Please switch to Teach mode first", "로그인 실패",
+         "먼저 TEACH 모드로 전환하십시오", "Failed to log in", "Please switch to TEACH mode first"},
+        {"Date/Time error!", "Please check the Month!", "날짜/시간 오류!", "월을(를) 확인하십시오!",
+         "Date/Time error!", "Please check the Month!"},
+        {"Question", "Did you finished adjusting each labels?", "확인",
+         "각 관절을 표시 눈금에 맞추셨습니까?", "Question",
+         "Have you finished adjusting each joint to its label?"},
+    };
+    pendant::MsgBox box;
+    for (Language l : {Language::Korean, Language::English}) {
+        useLanguage(l);
+        for (const Case& c : cases) {
+            QStringList seen;
+            pendant::test::ModalDriver driver([&seen](QWidget* m) {
+                auto* b = qobject_cast<QMessageBox*>(m);
+                if (!b)
+                    return false;
+                seen << b->windowTitle() << b->text();
+                for (QAbstractButton* button : b->buttons())
+                    seen << button->text();
+                b->buttons().last()->click();
+                return true;
+            });
+            box.Popup_MsgBox_Choice(c.title, c.text);
+            const bool korean = l == Language::Korean;
+            EXPECT_EQ(seen, QStringList({korean ? c.koreanTitle : c.englishTitle,
+                                         korean ? c.koreanText : c.englishText,
+                                         korean ? "예" : "&YES", korean ? "아니요" : "&NO"}))
+                << c.text;
+        }
+    }
+    EXPECT_TRUE(pendant::untranslatedShown().isEmpty())
+        << pendant::untranslatedShown().join(", ").toStdString();
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ constexpr int kTeach = 3;
 constexpr int kAuto = 0;
 
 const LevelRow kLevels[] = {
-    {Level::User, "USER", "User Mode", 171},
-    {Level::Engineer, "ENGINEER", "ENGINEER Mode", 171},
-    {Level::Expert, "EXPERT", "Expert Mode", 281},
+    {Level::User, "USER", QT_TRANSLATE_NOOP("pendant", "User Mode"), 171},
+    {Level::Engineer, "ENGINEER", QT_TRANSLATE_NOOP("pendant", "ENGINEER Mode"), 171},
+    {Level::Expert, "EXPERT", QT_TRANSLATE_NOOP("pendant", "Expert Mode"), 281},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "device/Devices.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Shown.h"
 #include "ui/kit/Styles.h"
 #include "ui/window/MainWindow.h"
 
@@ -131,17 +132,19 @@ void LoginScreen::closeDialog() {
 }
 
 void LoginScreen::teachModeFirst() {
-    window_->MsgBox->Popup_MsgBox(QStringLiteral("Failed to Login"),
-                                  QStringLiteral("Please switch to Teach mode first"));
+    window_->MsgBox->Popup_MsgBox(
+        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Failed to Login")),
+        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please switch to Teach mode first")));
 }
 
 void LoginScreen::wrongCredentials() {
-    window_->MsgBox->popup_msgbox_show.run(QStringLiteral("Message"),
-                                           QStringLiteral("Please check your ID or password."));
+    window_->MsgBox->popup_msgbox_show.run(
+        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Message")),
+        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please check your ID or password.")));
 }
 
 void LoginScreen::levelShown(const QString& modeName, const QString& account) {
-    forms::child<QLabel>(window_, "modeName")->setText(modeName);
+    showText(forms::child<QLabel>(window_, "modeName"), modeName);
     forms::child<QLabel>(window_, "accountLabel2")->setText(account);
 }
 
@@ -165,7 +168,9 @@ void LoginScreen::loginEntry(bool loggedIn) {
         window_->pastBlankLbl->setFixedWidth(140);
     window_->ui.actionLogin->setIcon(menuIcon(loggedIn ? "button_icon_menu_home_logout.png"
                                                        : "button_icon_menu_home_login.png"));
-    window_->ui.actionLogin->setText(loggedIn ? QStringLiteral("Logout") : QStringLiteral("Login"));
+    showText(window_->ui.actionLogin, loggedIn
+                                          ? QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Logout"))
+                                          : QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Login")));
 }
 
 void LoginScreen::showMainPage() {

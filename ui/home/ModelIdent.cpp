@@ -79,13 +79,15 @@ VersionOutcome versionOutcome(const std::string& code, const std::string& versio
         case VersionResult::Pass:
             break;
         case VersionResult::ModelFailure:
-            o.title = QStringLiteral("Version Error!");
-            o.text = QStringLiteral("Doesn't support this Robot type");
+            o.title = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Version Error!"));
+            o.text =
+                QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Doesn't support this Robot type"));
             o.history = head + QString::fromStdString(code) + " model";
             break;
         case VersionResult::VersionFailure:
-            o.title = QStringLiteral("Version Error!");
-            o.text = QStringLiteral("Doesn't support this MCS Version");
+            o.title = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Version Error!"));
+            o.text =
+                QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Doesn't support this MCS Version"));
             // A text without a number is named as received.
             o.history = head +
                         (number ? QString::number(*number) : QString::fromStdString(versionText)) +

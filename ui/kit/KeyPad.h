@@ -29,9 +29,9 @@ class KeyPad : public QObject {
   public:
     static constexpr QRect kCentre{420, 193, 480, 440};
     static constexpr QRect kRight{766, 193, 480, 440};  // the tool offset fields
-    static inline const QString kTitle = QStringLiteral("Keypad");
+    static inline const QString kTitle = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Keypad"));
     static inline const QString kNotANumber =
-        QStringLiteral("Please enter a number. (float or integer)");
+        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please enter a number. (float or integer)"));
 
     // Loads the form (throws forms::FormError). `popup` shows the not-a-number box
     // (title, text); by default an OK box of its own.

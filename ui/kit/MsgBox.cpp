@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "ui/kit/Shown.h"
+
 namespace pendant {
 
 namespace {
@@ -58,8 +60,8 @@ void prepareCallBox(QMessageBox& box, const QString& title, const QString& text)
     box.setWindowFlags(MsgBox::kFlags);
     box.setGeometry(MsgBox::kCallGeometry);
     box.setStyleSheet(MsgBox::styleSheetFor(MsgBox::kCallGeometry.height()));
-    box.setWindowTitle(title);
-    box.setText(text);
+    box.setWindowTitle(shown(title));
+    box.setText(shown(text));
     centreLabel(box);
 }
 
@@ -144,8 +146,8 @@ void MsgBox::Popup_MsgBox_show(const QString& title, const QString& text) {
     running_ = true;
     for (Message next = m;;) {
         shown_ = next;
-        setWindowTitle(next.first);
-        setText(next.second);
+        setWindowTitle(shown(next.first));
+        setText(shown(next.second));
         exec();
         if (queue_.isEmpty())
             break;
@@ -158,7 +160,8 @@ void MsgBox::Popup_MsgBox_show(const QString& title, const QString& text) {
 void MsgBox::Popup_MsgBox(const QString& title, const QString& text) {
     CallBox box(parentWidget());
     prepareCallBox(box, title, text);
-    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::YesRole);
+    QPushButton* ok =
+        box.addButton(shown(QT_TRANSLATE_NOOP("pendant", "&OK")), QMessageBox::YesRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
@@ -168,8 +171,10 @@ QMessageBox::StandardButton MsgBox::Popup_MsgBox_Choice(const QString& title, co
     reply = QMessageBox::No;
     CallBox box(parentWidget());
     prepareCallBox(box, title, text);
-    QPushButton* yes = box.addButton(QStringLiteral("&YES"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(shown(QT_TRANSLATE_NOOP("pendant", "&YES")), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(shown(QT_TRANSLATE_NOOP("pendant", "&NO")), QMessageBox::NoRole);
     box.setEscapeButton(no);
     box.exec();
     if (box.clickedButton() == yes)

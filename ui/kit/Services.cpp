@@ -6,6 +6,7 @@
 #include "base/History.h"
 #include "device/Devices.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Shown.h"
 
 namespace pendant {
 
@@ -25,7 +26,7 @@ bool Messages::ask(const QString& title, const QString& text) const {
 }
 
 void Messages::error(const QString& title, const QString& text) const {
-    QMessageBox::about(plain_, title, text);
+    QMessageBox::about(plain_, shown(title), shown(text));
 }
 
 void Messages::shared(const QString& title, const QString& text) const {
@@ -49,7 +50,7 @@ StatusText::StatusText(QLabel* label) : label_(label) {}
 
 void StatusText::show(const QString& text) const {
     if (label_)
-        label_->setText(text);
+        showText(label_, text);
 }
 
 }  // namespace pendant

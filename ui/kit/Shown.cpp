@@ -21,6 +21,9 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("pendant", "Checking Version : %1"),
     QT_TRANSLATE_NOOP("pendant", "Updating Version : %1"),
     QT_TRANSLATE_NOOP("pendant", "Opening Robot... %1"),
+    QT_TRANSLATE_NOOP("pendant", "Please check the %1!"),
+    QT_TRANSLATE_NOOP("pendant", "%1 could not be set:\n%2"),
+    QT_TRANSLATE_NOOP("pendant", "Exception : %1"),
 };
 
 struct Pattern {

@@ -14,6 +14,7 @@
 #include "device/Devices.h"
 #include "motion/MotionState.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/Shown.h"
 #include "ui/kit/TextTarget.h"
 #include "ui/kit/TouchRouter.h"
 #include "ui/teaching/TeachingScreen.h"
@@ -231,7 +232,7 @@ bool SelectionScreen::Teach_Tool_Set_Load(int n, int inForce) {
 void SelectionScreen::errorBox(const QString& title, const QString& text) {
     // Over the offset dialog, which stays on top, while it is open.
     QMessageBox::about(toolw && toolw->isVisible() ? static_cast<QWidget*>(toolw) : w_.MsgBoxS,
-                       title, text);
+                       shown(title), shown(text));
 }
 
 void SelectionScreen::history(const QString& a, const QString& b, const QString& c) {

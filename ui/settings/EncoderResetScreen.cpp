@@ -13,12 +13,13 @@
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/Services.h"
+#include "ui/kit/Shown.h"
 
 namespace pendant {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Encoder Resetter");
+const QString kTitle = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Encoder Resetter"));
 const QString kResultLook =
     QStringLiteral("font:12pt \"esamanru\"; font-weight:bold; background: transparent; color:%1;");
 
@@ -46,7 +47,7 @@ class EncoderResetter::View : public EncoderView {
     void frameHeight(int h) override { frame_->setFixedHeight(h); }
     void label(const std::string& name, const std::string& text, bool ok) override {
         auto* l = forms::child<QLabel>(dialog_, QString::fromStdString(name));
-        l->setText(QString::fromStdString(text));
+        showText(l, QString::fromStdString(text));
         l->setStyleSheet(kResultLook.arg(ok ? QStringLiteral("green") : QStringLiteral("red")));
     }
     void targetOKEnabled(bool on) override { ok_->setEnabled(on); }
@@ -110,11 +111,12 @@ EncoderResetter::EncoderResetter(const Services& services, std::shared_ptr<Robot
         return messages.ask(kTitle, text);
     };
     connect(view->ok_, &QPushButton::clicked, this, [this, ask] {
-        if (ask(QStringLiteral("Do you want to reset encoder?")))
+        if (ask(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Do you want to reset encoder?"))))
             logic_->start();
     });
     connect(view->adjust_, &QPushButton::clicked, this, [this, ask] {
-        if (ask(QStringLiteral("Did you finished adjusting each labels?")))
+        if (ask(QStringLiteral(
+                QT_TRANSLATE_NOOP("pendant", "Did you finished adjusting each labels?"))))
             logic_->adjust();
     });
     connect(&finish_check_svon, &TriggerSignal::triggered, this, [this] { logic_->finish(); });

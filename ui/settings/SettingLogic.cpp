@@ -54,10 +54,13 @@ int checkClock(const ClockFields& f) {
 }
 
 QString clockErrorText(int result) {
-    static const char* const names[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("pendant", "Year"),   QT_TRANSLATE_NOOP("pendant", "Month"),
+        QT_TRANSLATE_NOOP("pendant", "Day"),    QT_TRANSLATE_NOOP("pendant", "Hour"),
+        QT_TRANSLATE_NOOP("pendant", "Minute"), QT_TRANSLATE_NOOP("pendant", "Second")};
     if (result >= 2 && result <= 7)
         return QStringLiteral("Please check the %1!").arg(QLatin1String(names[result - 2]));
-    return QStringLiteral("Please check the Date/Time!");
+    return QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please check the Date/Time!"));
 }
 
 ClockFields clockFieldsFrom(const QString& displayText) {
@@ -76,7 +79,7 @@ QString clockDisplayText(DeviceForm form, const std::string& clockText) {
 }
 
 ClockOutcome setClock(const ClockFields& f, bool yes, const ClockWriters& write) {
-    const QString dateTimeError = QStringLiteral("Date/Time error!");
+    const QString dateTimeError = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Date/Time error!"));
     const int result = checkClock(f);
     if (result != 1)
         return {true, dateTimeError, clockErrorText(result)};
@@ -97,7 +100,7 @@ ClockOutcome setClock(const ClockFields& f, bool yes, const ClockWriters& write)
         try {
             write.pendant(v[0], v[1], v[2], v[3], v[4], v[5]);
         } catch (const std::exception& e) {
-            return failed("The pendant clock", e);
+            return failed(QT_TRANSLATE_NOOP("pendant", "The pendant clock"), e);
         }
     }
     try {
@@ -105,16 +108,17 @@ ClockOutcome setClock(const ClockFields& f, bool yes, const ClockWriters& write)
             throw std::runtime_error("no connection to the controller");
         write.controller(v[0], v[1], v[2], v[3], v[4], v[5]);
     } catch (const std::exception& e) {
-        ClockOutcome o = failed("The controller's clock", e);
+        ClockOutcome o = failed(QT_TRANSLATE_NOOP("pendant", "The controller's clock"), e);
         if (write.pendant)
             o.text = QStringLiteral("The pendant clock is set.\n") + o.text;
         return o;
     }
     LOG_INFO("time ok");
-    QString text = QStringLiteral("Time Setup Ok");
+    QString text = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Time Setup Ok"));
     if (!write.pendant)
-        text += QStringLiteral("\n(the controller's clock; this computer keeps its own)");
-    return {true, QStringLiteral("Time Set"), text};
+        text += QStringLiteral(QT_TRANSLATE_NOOP(
+            "pendant", "\n(the controller's clock; this computer keeps its own)"));
+    return {true, QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Time Set")), text};
 }
 
 bool writeWhole(const QString& path, const QString& text) {

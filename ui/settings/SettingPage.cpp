@@ -57,7 +57,7 @@ class PostingUpdateView : public UpdateView {
         : window_(w), from_(from), time_(std::move(time)) {}
 
     void status(const QString& text) override {
-        onMain(window_, [text](MainWindow& w) { w.statusLbl->setText(text); });
+        onMain(window_, [text](MainWindow& w) { showText(w.statusLbl, text); });
     }
     void leaveBusy() override {
         onMain(window_, [from = from_](MainWindow& w) {
@@ -115,9 +115,9 @@ SettingPage::SettingPage(MainWindow* window) : QObject(window), window_(window) 
             throw std::runtime_error("reset ended with status " + std::to_string(r.exitStatus));
     };
     chooseUpdateFile = [window] {
-        return QFileDialog::getOpenFileName(window, QStringLiteral("Open SW update file"),
-                                            QStringLiteral("/media/pi"),
-                                            QStringLiteral("debian files (*.deb)"));
+        return QFileDialog::getOpenFileName(
+            window, shown(QT_TRANSLATE_NOOP("pendant", "Open SW update file")),
+            QStringLiteral("/media/pi"), QStringLiteral("debian files (*.deb)"));
     };
 
     wireDeviceTests();
@@ -240,33 +240,36 @@ void SettingPage::wireAsInfo() {
         editor_[i]->setText(lines[i]);
     }
     using forms::child;
-    const QString title = QStringLiteral("A/S Info");
-    connect(
-        child<QPushButton>(window_, QStringLiteral("asInfoEditBtn")), &QPushButton::clicked, this,
-        [this] {
-            if (!ask(QStringLiteral("A/S Info set"), QStringLiteral("Do you want to set Info?")))
-                return;
-            QStringList l;
-            for (QLineEdit* e : editor_)
-                l << e->text();
-            if (!saveAsInfo(asInfoFile, l)) {
-                window_->MsgBox->Popup_MsgBox(QStringLiteral("A/S Info"),
-                                              QStringLiteral("Failed to save A/S Info"));
-                return;
-            }
-            for (int i = 0; i < 4; ++i)
-                inForce_[i]->setText(l[i]);
-            LOG_INFO("as Info set ok");
-        });
+    const QString title = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "A/S Info"));
+    connect(child<QPushButton>(window_, QStringLiteral("asInfoEditBtn")), &QPushButton::clicked,
+            this, [this] {
+                if (!ask(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "A/S Info set")),
+                         QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Do you want to set Info?"))))
+                    return;
+                QStringList l;
+                for (QLineEdit* e : editor_)
+                    l << e->text();
+                if (!saveAsInfo(asInfoFile, l)) {
+                    window_->MsgBox->Popup_MsgBox(
+                        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "A/S Info")),
+                        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Failed to save A/S Info")));
+                    return;
+                }
+                for (int i = 0; i < 4; ++i)
+                    inForce_[i]->setText(l[i]);
+                LOG_INFO("as Info set ok");
+            });
     connect(child<QPushButton>(window_, QStringLiteral("getCurrentASInfoBtn")),
             &QPushButton::clicked, this, [this, title] {
-                if (ask(title, QStringLiteral("Do you want to get current AS Information?")))
+                if (ask(title, QStringLiteral(QT_TRANSLATE_NOOP(
+                                   "pendant", "Do you want to get current AS Information?"))))
                     for (int i = 0; i < 4; ++i)
                         editor_[i]->setText(inForce_[i]->text());
             });
     connect(child<QPushButton>(window_, QStringLiteral("asInfoDefaultBtn")), &QPushButton::clicked,
             this, [this, title] {
-                if (!ask(title, QStringLiteral("Do you want to set default AS Information?")))
+                if (!ask(title, QStringLiteral(QT_TRANSLATE_NOOP(
+                                    "pendant", "Do you want to set default AS Information?"))))
                     return;
                 const QStringList d = defaultAsInfo(settings());
                 for (int i = 0; i < 4; ++i)
@@ -274,7 +277,8 @@ void SettingPage::wireAsInfo() {
             });
     connect(child<QPushButton>(window_, QStringLiteral("asInfoClearBtn")), &QPushButton::clicked,
             this, [this, title] {
-                if (ask(title, QStringLiteral("Do you want to clear AS Information?")))
+                if (ask(title, QStringLiteral(QT_TRANSLATE_NOOP(
+                                   "pendant", "Do you want to clear AS Information?"))))
                     for (QLineEdit* e : editor_)
                         e->clear();
             });
@@ -301,7 +305,8 @@ void SettingPage::dateTimeEditBtn_clicked() {
     for (int i = 0; i < 6; ++i)
         f[i] = clock_[i]->text();
     const bool yes =
-        ask(QStringLiteral("Time set"), QStringLiteral("Do you want to set the time?"));
+        ask(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Time set")),
+            QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Do you want to set the time?")));
     // Both clocks take what the fields show; a desktop has no pendant clock to set.
     ClockWriters write;
     if (devices().form() == DeviceForm::Pendant)
@@ -334,7 +339,7 @@ void SettingPage::controllerReset() {
             LOG_WARNING("controller reset: {}", e.what());
             onMain(window, [](MainWindow& w) {
                 w.MsgBoxS->setWindowTitle(QStringLiteral("ERR!"));
-                w.MsgBoxS->setText(QStringLiteral("Failed to Reset Error"));
+                w.MsgBoxS->setText(shown(QT_TRANSLATE_NOOP("pendant", "Failed to Reset Error")));
                 w.MsgBoxS->setGeometry(320, 272, 640, 256);
                 w.MsgBoxS->show();
             });
@@ -360,20 +365,22 @@ void SettingPage::updateOKBtn_clicked() {
     window_->ui.menu->setEnabled(false);
     auto view = std::make_shared<PostingUpdateView>(window_, busyFrom_,
                                                     QString::fromStdString(RTC1307_TimeRead()));
-    if (!ask(QStringLiteral("Question"), QStringLiteral("Do you want to start update?"))) {
-        view->status(QStringLiteral("Update Cancelled!"));
+    if (!ask(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Question")),
+             QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Do you want to start update?")))) {
+        view->status(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Update Cancelled!")));
         view->leaveBusy();
         return;
     }
-    view->status(QStringLiteral("Updating..."));
+    view->status(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Updating...")));
     startWorker("update", [run = runUpdate, chosen = chosen_, view] {
         if (run) {
             run(chosen, *view);
             return;
         }
-        view->status(QStringLiteral("Update Failed!"));
+        view->status(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Update Failed!")));
         view->leaveBusy();
-        view->popup(QStringLiteral("Error!"), QStringLiteral("No installer in this build"));
+        view->popup(QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Error!")),
+                    QStringLiteral(QT_TRANSLATE_NOOP("pendant", "No installer in this build")));
     });
 }
 

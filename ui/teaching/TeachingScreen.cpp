@@ -32,6 +32,7 @@
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Shown.h"
 #include "ui/kit/TouchRouter.h"
 #include "ui/teaching/ChangeQuestion.h"
 #include "ui/teaching/HistoryScreen.h"
@@ -973,7 +974,7 @@ void TeachingScreen::fileMessage(const QString& text) {
 }
 
 void TeachingScreen::errorBox(const QString& title, const QString& text) {
-    QMessageBox::about(w_.MsgBoxS, title, text);
+    QMessageBox::about(w_.MsgBoxS, shown(title), shown(text));
 }
 
 bool TeachingScreen::ask(const QString& title, const QString& text) {
