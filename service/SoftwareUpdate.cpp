@@ -1,7 +1,7 @@
 #include "service/SoftwareUpdate.h"
 
-#include <QtGlobal>
 #include <QProcess>
+#include <QtGlobal>
 
 #include "base/Log.h"
 #include "service/VersionUpdate.h"
