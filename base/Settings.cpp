@@ -64,6 +64,7 @@ const KeySpec kKeys[] = {
     {"timeouts/link_first_line", Need::Optional},
     {"timeouts/installer", Need::Optional},
     {"update/installer", Need::Optional},
+    {"update/media", Need::Optional},
     {"log/level", Need::Optional},
     {"log/file_bytes", Need::Optional},
     {"log/copies", Need::Optional},
@@ -464,6 +465,9 @@ Settings Settings::load(const std::string& path) {
     readText(v, "update/installer", s.installer);
     if (trimmed(s.installer).empty())
         bad("update/installer", s.installer, "a program and its arguments");
+    readText(v, "update/media", s.updateMedia);
+    if (s.updateMedia.empty() || s.updateMedia[0] != '/')
+        bad("update/media", s.updateMedia, "an absolute folder");
 
     readText(v, "log/level", s.logLevel);
     spdlog::level::level_enum level;
@@ -516,6 +520,7 @@ void Settings::write(const Settings& s, const std::string& path) {
         {"timeouts/link_first_line", number(s.timeouts.linkFirstLine)},
         {"timeouts/installer", number(s.timeouts.installer)},
         {"update/installer", s.installer},
+        {"update/media", s.updateMedia},
         {"log/level", s.logLevel},
         {"log/file_bytes", std::to_string(s.logFileBytes)},
         {"log/copies", std::to_string(s.logCopies)},

@@ -61,6 +61,8 @@ struct Settings {
     // helper checks the file and installs it unattended; the package's sudo rule lets the
     // unit's user run it (-n: a missing rule fails at once instead of asking a password).
     std::string installer = "sudo -n /usr/libexec/pendant/install-update";
+    // Where the update's chooser lists packages: the board mounts a USB stick below it.
+    std::string updateMedia = "/media/pi";
 
     Timeouts timeouts;
 

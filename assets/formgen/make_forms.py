@@ -90,8 +90,8 @@ def panel(parent, name, x, y, w, h):
     return parent.add("QFrame", name, x, y, w, h, style=PANEL.format(n=name))
 
 
-def caption(parent, name, x, y, w, h, text, style=CAPTION, align=LEFT):
-    return parent.add("QLabel", name, x, y, w, h, text=text, style=style, alignment=align)
+def caption(parent, name, x, y, w, h, text, style=CAPTION, align=LEFT, **kw):
+    return parent.add("QLabel", name, x, y, w, h, text=text, style=style, alignment=align, **kw)
 
 
 JOINT_BTN = ('QPushButton { background: #3672DF; color: white; font: bold 22pt "esamanru";'
@@ -520,7 +520,8 @@ def setting_page(pages):
     fr = p.add("QFrame", "settingFrame_2", 10, 430, 580, 60,
                style="QFrame#settingFrame_2 { background: rgba(255,255,255,215); border: 2px solid #2E5599;"
                      " border-radius: 10px; }")
-    caption(fr, "maintenanceCaption", 14, 8, 552, 44, "Maintenance (log in for more)")
+    # The login screen says what the level shows.
+    caption(fr, "maintenanceCaption", 14, 8, 552, 44, "Maintenance (log in for more)", tr=False)
     caption(fr, "updateCaption", 14, 64, 300, 32, "Software Update", style=SMALL_CAPTION)
     fr.add("QLabel", "updatePathLabel", 14, 98, 380, 66, text="No update file chosen", wordWrap=True,
            style='font: 12pt "esamanru"; background: white; border: 1px solid #B3B3B3; border-radius: 4px;')

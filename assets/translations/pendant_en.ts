@@ -364,10 +364,6 @@ Reset Position</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Maintenance (log in for more)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Software Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1165,6 +1161,31 @@ The file it replaces keeps a backup.</source>
     </message>
     <message>
         <source>No installer in this build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance (log in for more)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No update file (.deb) on the update media.
+Put the USB stick in, then Refresh.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -376,10 +376,6 @@ Reset Position</source>
         <translation>시간 설정</translation>
     </message>
     <message>
-        <source>Maintenance (log in for more)</source>
-        <translation>유지보수 (로그인하면 더 보입니다)</translation>
-    </message>
-    <message>
         <source>Software Update</source>
         <translation>소프트웨어 업데이트</translation>
     </message>
@@ -1186,6 +1182,32 @@ The file it replaces keeps a backup.</source>
     <message>
         <source>No installer in this build</source>
         <translation>이 빌드에는 설치 프로그램이 없습니다</translation>
+    </message>
+    <message>
+        <source>Maintenance (log in for more)</source>
+        <translation>유지보수 (로그인하면 더 보입니다)</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>유지보수</translation>
+    </message>
+    <message>
+        <source>No update file (.deb) on the update media.
+Put the USB stick in, then Refresh.</source>
+        <translation>업데이트 미디어에 업데이트 파일(.deb)이 없습니다.
+USB 메모리를 꽂은 뒤 새로 고침을 누르세요.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로 고침</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -41,6 +42,7 @@
 #include "tests/service/UpdateTestSupport.h"
 #include "tests/support/VirtualController.h"
 #include "tests/support/WaitFor.h"
+#include "tests/ui/GuiTest.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/settings/EncoderResetScreen.h"
 #include "ui/settings/Help.h"
@@ -132,7 +134,9 @@ class MaintenanceTest : public ::testing::Test {
     void open(bool withController, Settings s = {}) {
         if (withController) {
             vc = std::make_unique<VirtualController>();
+            const std::string media = s.updateMedia;
             s = vc->settings();
+            s.updateMedia = media;
             s.installer = test::standInInstaller().toStdString() + " --exit 0";
         } else {
             s.deviceForm = DeviceForm::Desktop;
@@ -459,12 +463,30 @@ TEST_F(MaintenanceTest, EncoderResetWizardFromStatusThree) {
 }
 
 TEST_F(MaintenanceTest, UpdateThroughTheButtons) {
-    open(true);
-    QDir().mkpath(folder.dir.filePath("USB STICK"));
-    const QString deb = test::makePackage(folder.dir.filePath("USB STICK"), "update", kPackageName);
+    // The media folder with a stick in it, chosen from the touch list.
+    QTemporaryDir media;
+    Settings s;
+    s.updateMedia = media.path().toStdString();
+    open(true, s);
+    QDir().mkpath(media.filePath("USB STICK"));
+    const QString deb = test::makePackage(media.filePath("USB STICK"), "update", kPackageName);
     ASSERT_FALSE(deb.isEmpty());
-    window->setting->chooseUpdateFile = [deb] { return deb; };
-    find<QPushButton>(window, "updateDirBtn")->click();
+    QStringList rows;
+    {
+        test::ModalDriver pick([&](QWidget* modal) {
+            auto* list = find<QListWidget>(modal, "updateFileList");
+            if (!list)
+                return false;
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+            list->setCurrentRow(0);
+            find<QPushButton>(modal, "updateOpenBtn")->click();
+            return true;
+        });
+        find<QPushButton>(window, "updateDirBtn")->click();
+        EXPECT_TRUE(pick.done());
+    }
+    EXPECT_EQ(rows, QStringList{"update.deb\nUSB STICK"});
     EXPECT_EQ(find<QLabel>(window, "updatePathLabel")->text(), deb);
     EXPECT_EQ(window->setting->storedPath(), QString(deb).replace(" ", "\\ "));
 

@@ -65,6 +65,7 @@ TEST(ExampleSettings, DocumentsEveryKeyAtItsDefault) {
     EXPECT_EQ(s.pendantAddress, defaults.pendantAddress);
     EXPECT_EQ(s.deviceForm, DeviceForm::Pendant);
     EXPECT_EQ(s.installer, defaults.installer);
+    EXPECT_EQ(s.updateMedia, defaults.updateMedia);
     EXPECT_EQ(s.asCompany, defaults.asCompany);
     EXPECT_EQ(s.virtualController, defaults.virtualController);
     EXPECT_EQ(s.logFileBytes, defaults.logFileBytes);

@@ -105,6 +105,8 @@ copies=2
 [teach]
 highlight_mm=2.5
 highlight_degrees=1
+[update]
+media=/mnt/usb stick
 )"));
     EXPECT_EQ(s.logLevel, "warning");
     EXPECT_EQ(s.logFileBytes, 1048576);
@@ -129,6 +131,7 @@ highlight_degrees=1
     EXPECT_DOUBLE_EQ(s.timeouts.send, pendant::Timeouts{}.send);
     EXPECT_DOUBLE_EQ(s.highlightMillimetres, 2.5);
     EXPECT_DOUBLE_EQ(s.highlightDegrees, 1.0);
+    EXPECT_EQ(s.updateMedia, "/mnt/usb stick");
 }
 
 struct BadValue {
@@ -176,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"timeouts", "connect", "soon"}, BadValue{"controller", "virtual", "yes"},
         BadValue{"log", "level", "verbose"}, BadValue{"log", "file_bytes", "1000"},
         BadValue{"log", "copies", "-1"}, BadValue{"pendant", "language", "korean"},
-        BadValue{"teach", "highlight_mm", "0"}, BadValue{"teach", "highlight_degrees", "-5"}),
+        BadValue{"teach", "highlight_mm", "0"}, BadValue{"teach", "highlight_degrees", "-5"},
+        BadValue{"update", "media", "media/pi"}),
     [](const ::testing::TestParamInfo<BadValue>& p) {
         return std::string(p.param.section) + "_" + p.param.key + "_" + std::to_string(p.index);
     });

@@ -116,7 +116,9 @@ TEST_F(LoginScreenTest, KeyToAutoWhileTheDialogIsOpenClosesItAndNobodyIsLoggedIn
 
 TEST_F(LoginScreenTest, ExpertSeesTheWholeSettingsFrameAndTheGuestHeightComesBack) {
     auto* frame = w->findChild<QFrame*>("settingFrame_2");
+    auto* caption = frame->findChild<QLabel*>("maintenanceCaption");
     const int guest = frame->height();
+    EXPECT_EQ(caption->text(), "Maintenance (log in for more)");
     w->I_CPU_MODE21 = 3;
     test::ModalDriver driver([&](QWidget* modal) {
         if (modal != dialog)
@@ -130,11 +132,13 @@ TEST_F(LoginScreenTest, ExpertSeesTheWholeSettingsFrameAndTheGuestHeightComesBac
     w->ui.actionLogin->trigger();
     EXPECT_EQ(lookState().login_check.load(), 1);
     EXPECT_EQ(frame->height(), 281);
+    EXPECT_EQ(caption->text(), "Maintenance");
     EXPECT_TRUE(w->ui.actionTeaching->isEnabled());
     EXPECT_EQ(w->ui.actionLogin->text(), "Logout");
     EXPECT_EQ(w->ui.pageList->currentWidget(), w->ui.mainPage);
     w->ui.actionLogin->trigger();  // logged in: the logout, key in teach
     EXPECT_EQ(frame->height(), guest);
+    EXPECT_EQ(caption->text(), "Maintenance (log in for more)");
     EXPECT_EQ(w->ui.pageList->currentWidget(), w->ui.loginPage);
     EXPECT_FALSE(w->ui.actionHome->isEnabled());
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,38 @@ TEST(SettingFiles, MemoAndServiceInformation) {
     EXPECT_EQ(loadAsInfo(as, defaults), (QStringList{"회사", "", "1", "2"}));
 
     EXPECT_EQ(escapeBlanks("/media/pi/USB STICK/update.deb"), "/media/pi/USB\\ STICK/update.deb");
+}
+
+// What the update's chooser offers of a stick's folders: packages down to two levels below
+// the media folder, any case of the ending, nothing hidden, a link loop not followed.
+TEST(UpdatePackages, WhatTheMediaOffers) {
+    QTemporaryDir media;
+    const QDir root(media.path());
+    for (const char* d : {"USB STICK/updates/old", "B"})
+        ASSERT_TRUE(root.mkpath(QString::fromUtf8(d)));
+    const char* files[] = {"top.deb",
+                           "notes.txt",
+                           ".hidden.deb",
+                           "USB STICK/pendant_1.0.4.5_arm64.deb",
+                           "USB STICK/README.DEB",
+                           "USB STICK/updates/pendant_1.0.4.6_arm64.deb",
+                           "USB STICK/updates/old/too_deep.deb",
+                           "B/a.deb.part"};
+    for (const char* f : files) {
+        QFile file(root.filePath(QString::fromUtf8(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f;
+    }
+    ASSERT_EQ(::symlink(media.path().toLocal8Bit().constData(),
+                        root.filePath("B/loop").toLocal8Bit().constData()),
+              0);
+
+    QStringList got = updatePackages(media.path());
+    for (QString& p : got)
+        p = root.relativeFilePath(p);
+    EXPECT_EQ(got,
+              (QStringList{"top.deb", "USB STICK/pendant_1.0.4.5_arm64.deb", "USB STICK/README.DEB",
+                           "USB STICK/updates/pendant_1.0.4.6_arm64.deb"}));
+    EXPECT_TRUE(updatePackages(root.filePath("missing")).isEmpty());
 }
 
 }  // namespace

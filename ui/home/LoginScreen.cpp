@@ -33,6 +33,10 @@ Credentials configured() {
     return {s.loginId, s.userPassword, s.engineerPassword, s.expertPassword};
 }
 
+// The settings frame's caption: a guest sees only it, and it says why.
+const char* const kMaintenanceGuest = QT_TRANSLATE_NOOP("pendant", "Maintenance (log in for more)");
+const char* const kMaintenance = QT_TRANSLATE_NOOP("pendant", "Maintenance");
+
 }  // namespace
 
 QString clockTimeText() {
@@ -71,6 +75,8 @@ LoginScreen::LoginScreen(MainWindow* window, History* history)
     connect(window->ui.actionLogin, &QAction::triggered, this, &LoginScreen::Login_Open);
     frame_ = child<QFrame>(window, "settingFrame_2");
     guestHeight_ = frame_->height();
+    caption_ = child<QLabel>(frame_, "maintenanceCaption");
+    showText(caption_, QString::fromLatin1(kMaintenanceGuest));
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -161,6 +167,7 @@ void LoginScreen::settingEntry() {
 
 void LoginScreen::settingFrameHeight(std::optional<int> height) {
     frame_->setFixedHeight(height.value_or(guestHeight_));
+    showText(caption_, QString::fromLatin1(height ? kMaintenance : kMaintenanceGuest));
 }
 
 void LoginScreen::loginEntry(bool loggedIn) {

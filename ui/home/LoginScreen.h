@@ -9,6 +9,7 @@
 
 class QDialog;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -69,6 +70,7 @@ class LoginScreen : public QObject, public LoginView {
     QLineEdit* id_ = nullptr;
     QLineEdit* password_ = nullptr;
     QFrame* frame_ = nullptr;
+    QLabel* caption_ = nullptr;
     int guestHeight_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingLogic.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -18,6 +19,20 @@ bool digitsOnly(const QString& s) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+void addPackages(const QString& folder, int levelsBelow, QStringList& out) {
+    const QDir dir(folder);
+    for (const QFileInfo& f :
+         dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
+        if (f.suffix().compare(QLatin1String("deb"), Qt::CaseInsensitive) == 0)
+            out << f.absoluteFilePath();
+    if (levelsBelow == 0)
+        return;
+    for (const QFileInfo& d :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        if (!d.isSymLink())
+            addPackages(d.absoluteFilePath(), levelsBelow - 1, out);
 }
 
 // Digits only; more than nine of them is out of every range.
@@ -179,6 +194,13 @@ QStringList loadMemo(const QString& path) {
     if (!QFile::exists(path))
         writeWhole(path, QString());
     return readLines(path);
+}
+
+QStringList updatePackages(const QString& media) {
+    QStringList out;
+    if (!media.isEmpty())
+        addPackages(media, 2, out);
+    return out;
 }
 
 }  // namespace pendant

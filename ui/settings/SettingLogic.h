@@ -56,4 +56,10 @@ QStringList defaultAsInfo(const Settings& s);
 QString memoFileText(const QString& plainText);
 QStringList loadMemo(const QString& path);
 
+// The packages the update's chooser offers: the .deb files (any case) in `media` and in the
+// folders down to two levels below it (a USB stick's mount folder and a folder on it), by
+// path. Hidden entries and links to folders are left out: a link loop on a stick cannot
+// hold the page.
+QStringList updatePackages(const QString& media);
+
 }  // namespace pendant

@@ -1,7 +1,6 @@
 #include "ui/settings/SettingPage.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +21,7 @@
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/Shown.h"
+#include "ui/settings/UpdateChooser.h"
 #include "ui/window/MainWindow.h"
 
 namespace pendant {
@@ -115,9 +115,7 @@ SettingPage::SettingPage(MainWindow* window) : QObject(window), window_(window) 
             throw std::runtime_error("reset ended with status " + std::to_string(r.exitStatus));
     };
     chooseUpdateFile = [window] {
-        return QFileDialog::getOpenFileName(
-            window, shown(QT_TRANSLATE_NOOP("pendant", "Open SW update file")),
-            QStringLiteral("/media/pi"), QStringLiteral("debian files (*.deb)"));
+        return UpdateChooser::choose(window, QString::fromStdString(settings().updateMedia));
     };
 
     wireDeviceTests();

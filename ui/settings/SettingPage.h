@@ -44,7 +44,7 @@ class SettingPage : public QObject {
     // view. Set by the layer that carries the installation; unset, the update reports a
     // failure.
     std::function<void(const QString& chosenPath, UpdateView& view)> runUpdate;
-    // The file chooser; by default the "Open SW update file" dialog in /media/pi.
+    // The file chooser; by default UpdateChooser over the settings' update media.
     std::function<QString()> chooseUpdateFile;
     // The controller reset command; by default over SSH with the user account.
     std::function<void()> resetCommand;
