@@ -4,7 +4,9 @@
 
   dev-config.py OUTDIR [--command-port N] [--ssh-port N] [--ftp-port N] [--control-port N]
       Secrets are made up at random the first time and kept afterwards. The virtual
-      controller's ports are set every time: 0 (the default) lets it take free ones.
+      controller's ports are set every time: 0 (the default) lets it take free ones. The
+      software update's installer is a stand-in that installs nothing, and its media folder
+      OUTDIR/media.
   dev-config.py OUTDIR --ready FILE
       Copies the ports the virtual controller took (its READY line, as written to its ready
       file) into pendant.ini, and writes OUTDIR/demo.env for shells and scripts:
@@ -109,6 +111,7 @@ expert_password={secret(6)}
 
 [update]
 installer={ini_value(STAND_IN)}
+media={ini_value(os.path.join(os.path.dirname(pendant_ini), 'media'))}
 """)
     print(f"dev-config: wrote {pendant_ini} and {sim_ini}")
 
@@ -164,10 +167,19 @@ def main():
         create(pendant_ini, sim_ini, os.path.join(out, "state"))
     cp = read_ini(pendant_ini)
     if not cp.has_section("update"):
-        # Never the system's package installer in a demo.
         cp.add_section("update")
-        cp.set("update", "installer", ini_value(STAND_IN))
+    wanted = {
+        # Never the system's package installer in a demo.
+        "installer": ini_value(STAND_IN),
+        # The demo's update media: where run.sh --package puts the demo's package.
+        "media": ini_value(os.path.join(out, "media")),
+    }
+    missing = {k: v for k, v in wanted.items() if not cp.has_option("update", k)}
+    for key, value in missing.items():
+        cp.set("update", key, value)
+    if missing:
         write_ini(pendant_ini, cp)
+    os.makedirs(os.path.join(out, "media"), exist_ok=True)
     cp = read_ini(sim_ini)
     if not cp.has_section("ports"):
         cp.add_section("ports")

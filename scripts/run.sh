@@ -21,11 +21,14 @@ usage: scripts/run.sh [OPTION...] [-- PENDANT-ARG...]
   --jobs N             compilers at once (default: $CMAKE_BUILD_PARALLEL_LEVEL, else
                        one per core)
   --no-build           use the build as it is (no setup, no build)
+  --package            also make the demo's package (the Debian package of this build)
+                       and put it on the demo's update media, RUN-DIR/media/DEMO USB
 EOF
 }
 
 mode=
 build=1
+package=0
 run=build/default/run
 web_port=0
 jobs=
@@ -45,6 +48,7 @@ while [ $# -gt 0 ]; do
       [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: --jobs needs a number: ${2:-}" >&2; exit 2; }
       jobs=$2; shift ;;
     --no-build) build=0 ;;
+    --package) package=1 ;;
     -h|--help) usage; exit 0 ;;
     --) shift; break ;;
     *) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
@@ -75,7 +79,9 @@ if [ "$build" = 1 ]; then
     jobs_arg=(-j "$(nproc)")
     how="$(nproc) jobs, one per core (--jobs N for fewer)"
   fi
-  say "building the pendant, its staged tree and pendant-cmd with $how; the full output goes to $log"
+  what="the pendant, its staged tree and pendant-cmd"
+  [ "$package" = 0 ] || what+=" and what its package holds"
+  say "building $what with $how; the full output goes to $log"
   # The build's own output goes to the log; the terminal gets a line per tenth done.
   progress() {
     local line shown=0 p
@@ -93,7 +99,9 @@ if [ "$build" = 1 ]; then
   }
   started=$SECONDS
   : > "$log"
-  if ! cmake --build --preset default --target pendant_demo "${jobs_arg[@]}" 2>&1 | progress; then
+  targets=(pendant_demo)
+  [ "$package" = 0 ] || targets+=(pendant_package_parts)
+  if ! cmake --build --preset default --target "${targets[@]}" "${jobs_arg[@]}" 2>&1 | progress; then
     # What is not a progress line is what went wrong.
     grep -v '^\[ *[0-9]*%\]' "$log" | tail -n 60 >&2
     echo "run.sh: the build failed; its whole output is in $log" >&2
@@ -116,6 +124,25 @@ work=$PWD/build/default/stage/exeFiles
 [ -x "$work/pendant" ] || { echo "run.sh: $work/pendant is not built: leave out --no-build" >&2; exit 1; }
 say "writing the demo's settings into $run"
 /usr/bin/python3 scripts/dev-config.py "$run" "${ports[@]}"
+
+if [ "$package" = 1 ]; then
+  # The update's media folder of the demo's settings (dev-config.py: RUN-DIR/media), and on
+  # it a "stick" whose name has a blank, as a real one's may.
+  media=$(sed -n '/^\[update\]/,/^\[/s/^media=//p' "$run/pendant.ini")
+  stick="$media/DEMO USB"
+  say "making the demo's package (cpack; log: $run/package.log)"
+  rm -rf "$run/package"
+  if ! cpack --config build/default/CPackConfig.cmake -B "$run/package" > "$run/package.log" 2>&1; then
+    tail -n 30 "$run/package.log" >&2
+    echo "run.sh: the package was not made; its whole output is in $run/package.log" >&2
+    exit 1
+  fi
+  mkdir -p "$stick"
+  rm -f "$stick"/*.deb
+  mv "$run/package"/*.deb "$stick/"
+  rm -rf "$run/package"
+  say "the demo's package is on the update media: $(ls "$stick"/*.deb)"
+fi
 
 # What run.sh started, oldest first, and a name for each.
 pids=()

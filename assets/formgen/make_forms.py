@@ -575,7 +575,8 @@ def main_form():
     simple_page(pages, "loadingPage", "loadingLbl", "Loading...",
                 'font: bold 28pt "esamanru"; color: #203864;')
     lp = pages.page("loginPage", style=BG_PAGE.format(n="loginPage"))
-    lp.add("QLabel", "loginLbl", 560, 160, 600, 300, alignment=CENTER, wordWrap=True,
+    # Above the keyboard, which opens at y 390 of the screen (y 300 of the page).
+    lp.add("QLabel", "loginLbl", 560, 60, 600, 220, alignment=CENTER, wordWrap=True,
            text="Choose the level, then enter the login ID and the password.",
            style='font: bold 20pt "esamanru"; color: #203864;')
     simple_page(pages, "errorPage", "errorLbl",
@@ -641,21 +642,23 @@ def terminate_form():
 def login_form():
     d = dialog("loginDialog", 446, 400, "Login")
     r = d.root
-    r.add("QLabel", "label", 123, 10, 200, 54, style="border-image: url(../image/Main/logo.png);")
+    # The keyboard opens over the dialog's lower part (from y 295): what the operator
+    # needs while typing, the buttons included, stays above it; the logo sits below.
     # 40 px high, 14 pt, each as wide as its level name needs ("ENGINEER" the widest).
     for name, text, x, w in (("User_check", "USER", 8, 112), ("Engineer_check", "ENGINEER", 124, 180),
                              ("Expert_check", "EXPERT", 308, 134)):
-        r.add("QRadioButton", name, x, 78, w, 40, text=text, checked=(name == "User_check"),
+        r.add("QRadioButton", name, x, 12, w, 40, text=text, checked=(name == "User_check"),
               style='font: bold 14pt "esamanru";')
-    caption(r, "idCaption", 14, 136, 110, 56, "ID", style=SMALL_CAPTION)
-    r.add("QLineEdit", "ID_QLine", 124, 136, 306, 56)
-    caption(r, "pwCaption", 14, 206, 110, 56, "Password", style=SMALL_CAPTION)
-    r.add("QLineEdit", "PW_QLine", 124, 206, 306, 56, echoMode=enum("QLineEdit::Password"))
-    r.add("QPushButton", "Login_Button", 14, 300, 200, 80, text="Login",
+    caption(r, "idCaption", 14, 64, 110, 56, "ID", style=SMALL_CAPTION)
+    r.add("QLineEdit", "ID_QLine", 124, 64, 306, 56)
+    caption(r, "pwCaption", 14, 130, 110, 56, "Password", style=SMALL_CAPTION)
+    r.add("QLineEdit", "PW_QLine", 124, 130, 306, 56, echoMode=enum("QLineEdit::Password"))
+    r.add("QPushButton", "Login_Button", 14, 202, 200, 80, text="Login",
           style='QPushButton { font: bold 18pt "esamanru"; }')
-    r.add("QPushButton", "Login_Cancel", 232, 300, 200, 80, text="Cancel",
+    r.add("QPushButton", "Login_Cancel", 232, 202, 200, 80, text="Cancel",
           style='QPushButton { font: bold 18pt "esamanru"; background: #6E6E6E; border-color: #4D4D4D; }'
                 " QPushButton:pressed { background: #78C3FF; }")
+    r.add("QLabel", "label", 123, 318, 200, 54, style="border-image: url(../image/Main/logo.png);")
     d.write(os.path.join(OUT, "Login.ui"))
 
 

@@ -1,7 +1,8 @@
 """The demo as a newcomer meets it: scripts/run.sh without a display, in a run folder of its
 own, with the usual ports held by other programs; the READMEs' examples against it; nothing
 listening beyond loopback; the pendant seen and clicked in headless Chromium through the
-viewer; Ctrl-C ending everything it started, in order and quietly."""
+viewer; the software update with the demo's own package, chosen on the touch list; Ctrl-C
+ending everything it started, in order and quietly."""
 
 import ipaddress
 import json
@@ -14,6 +15,7 @@ import sys
 import threading
 import time
 import urllib.request
+import xml.etree.ElementTree as ET
 
 import pytest
 
@@ -45,14 +47,14 @@ def session_pids(sid):
 
 
 class Demo:
-    def __init__(self, run_dir):
+    def __init__(self, run_dir, *options):
         self.run_dir = str(run_dir)
         self.output = []
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         self.proc = subprocess.Popen(
             ["bash", os.path.join(ROOT, "scripts", "run.sh"), "--no-build",
-             "--run-dir", self.run_dir], cwd=ROOT, env=env, stdout=subprocess.PIPE,
+             "--run-dir", self.run_dir, *options], cwd=ROOT, env=env, stdout=subprocess.PIPE,
             stderr=subprocess.STDOUT, text=True, start_new_session=True)
         self.url = None
         self._got_url = threading.Event()
@@ -74,14 +76,29 @@ class Demo:
     def log(self):
         return "".join(self.output)
 
-    def set_state(self, fields):
-        """POST /set on the virtual controller's control interface."""
+    def control(self, path, fields=None):
+        """The virtual controller's control interface: POST `fields` or GET."""
         env = dict(line.strip().split("=", 1)
                    for line in open(os.path.join(self.run_dir, "demo.env")) if "=" in line)
-        req = urllib.request.Request(env["PENDANT_CONTROL"] + "/set",
-                                     data=json.dumps(fields).encode(), method="POST")
+        data = None if fields is None else json.dumps(fields).encode()
+        req = urllib.request.Request(env["PENDANT_CONTROL"] + path, data=data,
+                                     method="GET" if data is None else "POST")
         with urllib.request.urlopen(req, timeout=10) as r:
             assert r.status == 200
+            return json.load(r)
+
+    def set_state(self, fields):
+        self.control("/set", fields)
+
+    def ssh_commands(self):
+        return [e.get("command") for e in self.control("/journal?channel=ssh")["entries"]]
+
+    def login(self, key):
+        """A [login] value of the demo's settings."""
+        import configparser
+        cp = configparser.ConfigParser(interpolation=None)
+        cp.read(os.path.join(self.run_dir, "pendant.ini"))
+        return cp.get("login", key)
 
     def interrupt(self, timeout=30):
         """Ctrl-C as a terminal sends it: SIGINT to the whole foreground group."""
@@ -239,7 +256,7 @@ def near(pixel, colour, tolerance=12):
 HOME_BUTTON, SETTING_BUTTON, SIDE_BAR = (10, 30), (200, 30), (40, 500)
 LIT, PLAIN, SIDE = (95, 143, 219), (255, 255, 255), (46, 85, 153)
 # The login dialog's Cancel button.
-LOGIN_CANCEL, GREY_BUTTON = (421, 450), (110, 110, 110)
+LOGIN_CANCEL, GREY_BUTTON = (421, 367), (110, 110, 110)
 
 
 # The controller status box of the menu bar.
@@ -323,3 +340,126 @@ def test_a_taken_port_is_named(tmp_path, option):
     name = option[2:-5]
     assert f"port {port} ({name}) is taken by another program" in err, err
     assert "Open the pendant" not in out
+
+
+def form_buttons(form):
+    """name -> centre of each widget directly on a form's root, in the form's coordinates."""
+    root = ET.parse(os.path.join(ROOT, "assets", "_uiFiles", form)).getroot().find("widget")
+    out = {}
+    for w in root.findall("widget"):
+        r = w.find("property[@name='geometry']/rect")
+        if r is not None:
+            x, y, w_, h = (int(r.findtext(k)) for k in ("x", "y", "width", "height"))
+            out[w.get("name")] = (x + w_ // 2, y + h // 2)
+    return out
+
+
+# Where the pendant puts the login dialog and the login fields' keyboard on the screen.
+LOGIN_AT, KEYBOARD_AT = (89, 95), (35, 390)
+# The settings page's update buttons (its maintenance frame is at 10, 430 of the page, the
+# page 90 px below the screen's top) and the chooser's first row and Open button (the
+# chooser is centred on the window).
+CHOOSE, UPDATE = (495, 607), (495, 661)
+FIRST_ROW, OPEN, OPEN_EDGE = (640, 238), (974, 662), (900, 690)
+# The question box's YES.
+YES, YES_EDGE = (634, 488), (560, 508)
+OK, OK_EDGE = (846, 488), (770, 508)
+# The terminate window's Close.
+CLOSE, CLOSE_EDGE = (640, 630), (510, 660)
+BLUE = (54, 114, 223)
+
+
+def at(origin, point):
+    return origin[0] + point[0], origin[1] + point[1]
+
+
+def type_keys(b, text):
+    """Types `text` on the login keyboard, then Enter."""
+    keys = form_buttons("keyboard.ui")
+    upper = False
+    for c in text:
+        if c.isalpha() and c.isupper() != upper:
+            b.click(*at(KEYBOARD_AT, keys["keyboard_pushButton_caps"]))
+            upper = not upper
+        b.click(*at(KEYBOARD_AT, keys["keyboard_pushButton_" + c.lower()]))
+    if upper:
+        b.click(*at(KEYBOARD_AT, keys["keyboard_pushButton_caps"]))
+    b.click(*at(KEYBOARD_AT, keys["keyboard_pushButton_enter"]))
+
+
+def wait_true(condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def see(b, tmp_path, name, condition, timeout=20):
+    """Waits for the screen to meet `condition`, keeps the screenshot as NAME.png, and fails
+    naming it when the screen did not."""
+    image, ok = wait_screen(b, condition, timeout)
+    image.save(tmp_path / f"{name}.png")
+    assert ok, f"no {name}: {tmp_path / (name + '.png')}"
+
+
+def lit(point, colour=BLUE):
+    return lambda im: near(im.getpixel(point), colour, 30)
+
+
+@pytest.mark.skipif(browser.find_chromium() is None,
+                    reason="chromium is not installed (scripts/setup.sh installs it)")
+def test_the_update_with_the_demos_package_through_the_touch_chooser(tmp_path):
+    """run.sh --package puts the demo's package on its update media; logged in, the
+    operator chooses it on the touch list and updates (the stand-in installer), the tools
+    are checked again and the pendant ends for its new version."""
+    d = Demo(tmp_path / "run", "--package")
+    try:
+        assert d.wait_url(180), "run.sh printed no URL:\n" + d.log()
+        stick = os.path.join(d.run_dir, "media", "DEMO USB")
+        debs = [f for f in os.listdir(stick) if f.endswith(".deb")]
+        assert len(debs) == 1, debs
+        deb = os.path.join(stick, debs[0])
+        assert subprocess.run(["dpkg-deb", "-f", deb, "Package"], text=True,
+                              stdout=subprocess.PIPE).stdout.strip() == "pendant"
+        login = form_buttons("Login.ui")
+        enter = at(KEYBOARD_AT, form_buttons("keyboard.ui")["keyboard_pushButton_enter"])
+        with browser.Browser() as b:
+            browser.open_viewer(b, d.url)
+            see(b, tmp_path, "login dialog", lit(LOGIN_CANCEL, GREY_BUTTON), 90)
+            for field, key in (("ID_QLine", "id"), ("PW_QLine", "user_password")):
+                b.click(*at(LOGIN_AT, login[field]))
+                see(b, tmp_path, "keyboard", lit(enter))
+                type_keys(b, d.login(key))
+                see(b, tmp_path, "typed", lambda im: not lit(enter)(im))
+            b.click(*at(LOGIN_AT, login["Login_Button"]))
+            b.click(229, 45)  # Setting
+            see(b, tmp_path, "setting page", lambda im: shows(im, SETTING_BUTTON, HOME_BUTTON))
+            b.click(*CHOOSE)
+            see(b, tmp_path, "chooser", lit(OPEN_EDGE))
+            b.click(*FIRST_ROW)
+            b.click(*OPEN)
+            see(b, tmp_path, "chosen", lambda im: not lit(OPEN_EDGE)(im)
+                and not lit(OPEN_EDGE, (120, 195, 255))(im))  # neither Open nor Open pressed
+            checks = lambda: d.ssh_commands().count("ls /opt/m470/tools/TP_version")
+            before = checks()
+            b.click(*UPDATE)
+            see(b, tmp_path, "question", lit(YES_EDGE))
+            b.click(*YES)
+            # The tools are checked again after the installation, then the box says so.
+            assert wait_true(lambda: checks() > before, 60), d.log()
+            see(b, tmp_path, "success box", lit(OK_EDGE))
+            b.click(*OK)
+            # The program ends for its new version (exit status 4, which the board's unit
+            # restarts), and run.sh with it, once the terminate window is closed.
+            see(b, tmp_path, "terminate window", lit(CLOSE_EDGE), 30)
+            b.click(*CLOSE)
+            assert d.proc.wait(60) == 4, d.log()
+        # The path as the chooser gave it, its blank escaped in the history.
+        stored = deb.replace(" ", "\\ ")
+        with open(os.path.join(ROOT, "build", "default", "stage", "exeFiles", "history.txt")) as f:
+            assert f"update [{stored}] Success" in f.read()
+    finally:
+        left = d.interrupt()
+        assert not left, f"still running: {left}\n" + d.log()
