@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <chrono>
@@ -160,6 +162,16 @@ class TargetsOnTheVirtualController : public ::testing::Test {
         ASSERT_EQ(table->rowCount(), 3);
         EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Target3"));
         EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("Linear"));
+        // Every cell shows its whole text ("Position", "Joint", the coordinates).
+        const QFontMetrics fm(table->font());
+        // An item view draws a cell's text inside the focus frame's margin on both sides.
+        const int margin =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                EXPECT_LE(fm.horizontalAdvance(table->item(r, c)->text()) + margin,
+                          table->columnWidth(c))
+                    << table->item(r, c)->text().toStdString();
     }
     bool idle() { return w->targets->targets().thread_flag.current() == Motion::None; }
 

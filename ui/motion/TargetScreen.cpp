@@ -198,6 +198,13 @@ void TargetScreen::refreshTable() {
             item->setText(q(rows[r][c]));
         }
     }
+    // Wide enough for what the rows hold: the list scrolls sideways rather than clip a cell.
+    for (int c = 0; c < kRecordColumns; ++c) {
+        const int before = table_->columnWidth(c);
+        table_->resizeColumnToContents(c);
+        if (table_->columnWidth(c) < before)
+            table_->setColumnWidth(c, before);
+    }
 }
 
 void TargetScreen::Teach_add_target_tchReplacePage() {
