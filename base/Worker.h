@@ -28,8 +28,14 @@ class OwnedWorker {
         thread_ = std::move(other.thread_);
         return *this;
     }
+    // On the worker's own thread (its body ending the owner) there is nothing to wait for:
+    // the thread lets go of itself instead of waiting on itself.
     void join() {
-        if (thread_.joinable())
+        if (!thread_.joinable())
+            return;
+        if (thread_.get_id() == std::this_thread::get_id())
+            thread_.detach();
+        else
             thread_.join();
     }
 

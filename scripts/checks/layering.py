@@ -15,8 +15,8 @@ A sub-folder includes its own headers, those of the sub-folders before it and th
 layers; the layer's other files (directly in it, or in a sub-folder LAYERS does not name)
 stand above every sub-folder, and no sub-folder includes them.
 
-Threads: base/Worker is the one place that starts a thread (startWorker); no other file of a
-layer names std::thread.
+Threads: base/Worker is the one place that starts a thread (startWorker, OwnedWorker); no
+other file of a layer names std::thread.
 
     layering.py [ROOT]
 """
@@ -30,7 +30,7 @@ THREAD = re.compile(r"\bstd::j?thread\b")
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 THREAD_HELPER = {"base/Worker.h", "base/Worker.cpp"}
 # Files that still start threads of their own, until they move onto startWorker.
-THREAD_PENDING = {"ui/home/ServoWatcher.cpp"}
+THREAD_PENDING = set()
 # Screens that still reach the window or another feature's screen directly, until they take
 # the shared services and named signals instead. An entry that no longer occurs is a fault,
 # so the list only shrinks.

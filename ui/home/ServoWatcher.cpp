@@ -9,9 +9,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "base/Log.h"
+#include "base/Worker.h"
 #include "motion/MotionState.h"
 #include "ui/home/LookState.h"
 #include "ui/home/ModelEnv.h"
@@ -102,7 +102,7 @@ QPointer<QWidget> gTarget;
 // state until it has ended.
 class Watcher {
   public:
-    Watcher() : thread_([this] { run(); }) {}
+    Watcher() : thread_("servo-watcher", [this] { run(); }) {}
     ~Watcher() { stop(); }
     void stop() {
         {
@@ -110,8 +110,7 @@ class Watcher {
             stop_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-            thread_.join();
+        thread_.join();
     }
 
   private:
@@ -151,7 +150,7 @@ class Watcher {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stop_{false};
-    std::thread thread_;  // last: starts once the rest is made
+    OwnedWorker thread_;  // last: starts once the rest is made
 };
 
 std::mutex gWatcherMutex;
