@@ -15,10 +15,11 @@
 #include "base/Settings.h"
 #include "device/Devices.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/forms/MainForm.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Services.h"
 #include "ui/kit/Shown.h"
 #include "ui/kit/Styles.h"
-#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
@@ -47,12 +48,14 @@ QString clockTimeText() {
 #endif
 }
 
-LoginScreen::LoginScreen(MainWindow* window, History* history)
-    : QObject(window),
-      window_(window),
-      history_(history),
+LoginScreen::LoginScreen(std::shared_ptr<const Services> services)
+    : QObject(services->root),
+      services_(std::move(services)),
+      window_(services_->root),
       logic_(std::make_unique<LoginLogic>(*this, configured())) {
     using forms::child;
+    QWidget* window = window_;
+    const MainForm& ui = *services_->form;
     login = forms::loadFormAs<QDialog>(QStringLiteral("Login.ui"), window);
     login->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::CustomizeWindowHint);
@@ -72,7 +75,7 @@ LoginScreen::LoginScreen(MainWindow* window, History* history)
             &LoginScreen::Login_Check);
     connect(child<QPushButton>(login, "Login_Cancel"), &QPushButton::clicked, this,
             &LoginScreen::Login_Cancel);
-    connect(window->ui.actionLogin, &QAction::triggered, this, &LoginScreen::Login_Open);
+    connect(ui.actionLogin, &QAction::triggered, this, &LoginScreen::Login_Open);
     frame_ = child<QFrame>(window, "settingFrame_2");
     guestHeight_ = frame_->height();
     caption_ = child<QLabel>(frame_, "maintenanceCaption");
@@ -105,7 +108,7 @@ void LoginScreen::check_logout(int key) {
 }
 
 int LoginScreen::keySwitch() const {
-    return window_->I_CPU_MODE21.load();
+    return services_->pages->keySwitch();
 }
 
 QString LoginScreen::clockTime() {
@@ -113,14 +116,11 @@ QString LoginScreen::clockTime() {
 }
 
 void LoginScreen::history(const QString& entry, const QString& time) {
-    if (!history_)
-        return;
-    history_->set_historyFile(entry, time);
-    history_->save_historyFile(entry, time);
+    services_->history.add(entry, time);
 }
 
 void LoginScreen::uncheckLoginEntry() {
-    window_->ui.actionLogin->setChecked(false);
+    services_->form->actionLogin->setChecked(false);
 }
 
 void LoginScreen::openDialog() {
@@ -138,13 +138,13 @@ void LoginScreen::closeDialog() {
 }
 
 void LoginScreen::teachModeFirst() {
-    window_->MsgBox->Popup_MsgBox(
+    services_->messages.ok(
         QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Failed to Login")),
         QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please switch to Teach mode first")));
 }
 
 void LoginScreen::wrongCredentials() {
-    window_->MsgBox->popup_msgbox_show.run(
+    services_->messages.shared(
         QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Message")),
         QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Please check your ID or password.")));
 }
@@ -155,14 +155,14 @@ void LoginScreen::levelShown(const QString& modeName, const QString& account) {
 }
 
 void LoginScreen::teachingEntry(bool enabled) {
-    window_->ui.actionTeaching->setEnabled(enabled);
-    window_->ui.actionTeaching->setIcon(menuIcon(
+    services_->form->actionTeaching->setEnabled(enabled);
+    services_->form->actionTeaching->setIcon(menuIcon(
         enabled ? "button_icon_menu_teaching.png" : "button_icon_menu_teaching_disable.png"));
 }
 
 void LoginScreen::settingEntry() {
-    window_->ui.actionSetting->setEnabled(true);
-    window_->ui.actionSetting->setIcon(menuIcon("button_icon_menu_setting.png"));
+    services_->form->actionSetting->setEnabled(true);
+    services_->form->actionSetting->setIcon(menuIcon("button_icon_menu_setting.png"));
 }
 
 void LoginScreen::settingFrameHeight(std::optional<int> height) {
@@ -171,28 +171,27 @@ void LoginScreen::settingFrameHeight(std::optional<int> height) {
 }
 
 void LoginScreen::loginEntry(bool loggedIn) {
-    if (window_->pastBlankLbl)
-        window_->pastBlankLbl->setFixedWidth(140);
-    window_->ui.actionLogin->setIcon(menuIcon(loggedIn ? "button_icon_menu_home_logout.png"
-                                                       : "button_icon_menu_home_login.png"));
-    showText(window_->ui.actionLogin, loggedIn
-                                          ? QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Logout"))
-                                          : QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Login")));
+    services_->pages->loginEntryChanged();
+    services_->form->actionLogin->setIcon(menuIcon(loggedIn ? "button_icon_menu_home_logout.png"
+                                                            : "button_icon_menu_home_login.png"));
+    showText(services_->form->actionLogin,
+             loggedIn ? QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Logout"))
+                      : QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Login")));
 }
 
 void LoginScreen::showMainPage() {
-    window_->reset_toolbarStyle();
-    window_->ui.actionHome->setEnabled(true);
-    window_->showPage(Page::mainPage);
+    services_->pages->reset_toolbarStyle();
+    services_->form->actionHome->setEnabled(true);
+    services_->pages->showPage(Page::mainPage);
 }
 
 void LoginScreen::showLoginPage() {
-    window_->showPage(Page::loginPage);
-    window_->ui.actionHome->setEnabled(false);
+    services_->pages->showPage(Page::loginPage);
+    services_->form->actionHome->setEnabled(false);
 }
 
 void LoginScreen::fireHome() {
-    window_->ui.actionHome->trigger();
+    services_->form->actionHome->trigger();
 }
 
 }  // namespace pendant

@@ -16,7 +16,7 @@ class QRadioButton;
 namespace pendant {
 
 class History;
-class MainWindow;
+struct Services;
 
 // The clock time of history lines: the real-time clock's text on the pendant (Linux), else
 // the current date and time as "yyyy-MM-dd hh:mm:ss".
@@ -29,7 +29,7 @@ class LoginScreen : public QObject, public LoginView {
   public:
     // Loads the dialog (a missing object throws, naming it) and connects actionLogin and the
     // dialog's buttons. The credentials are the settings' login keys.
-    LoginScreen(MainWindow* window, History* history);
+    explicit LoginScreen(std::shared_ptr<const Services> services);
     ~LoginScreen() override;
 
     QDialog* login = nullptr;
@@ -61,8 +61,8 @@ class LoginScreen : public QObject, public LoginView {
     void showLoginPage() override;
     void fireHome() override;
 
-    MainWindow* window_;
-    History* history_;
+    std::shared_ptr<const Services> services_;
+    QWidget* window_;
     std::unique_ptr<LoginLogic> logic_;
     QRadioButton* user_ = nullptr;
     QRadioButton* engineer_ = nullptr;

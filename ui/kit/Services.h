@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+#include "ui/kit/Navigation.h"
+
 class QLabel;
 class QMessageBox;
 class QWidget;
@@ -65,6 +67,21 @@ class StatusText {
     QPointer<QLabel> label_;
 };
 
+// The window's page switching and menu bar, for the screens that lead to a page of their own.
+// The window implements it; main thread but for keySwitch.
+class Pages {
+  public:
+    virtual ~Pages() = default;
+    // Records last_page and shows `page`.
+    virtual void showPage(Page page) = 0;
+    // The side tool bars' entries back to their unchecked look.
+    virtual void reset_toolbarStyle() = 0;
+    // The key switch as the state poller last posted it: 3 teach, 0 auto.
+    virtual int keySwitch() const = 0;
+    // The login entry changed its text: the menu bar's spacer before it is set again.
+    virtual void loginEntryChanged() = 0;
+};
+
 struct Services {
     // The window: every form object is found below it (forms::child).
     QPointer<QWidget> root;
@@ -75,6 +92,8 @@ struct Services {
     StatusText status;
     QPointer<HoldToRun> holdToRun;
     QPointer<TouchRouter> touch;
+    // The window itself, which outlives every screen.
+    Pages* pages = nullptr;
 };
 
 }  // namespace pendant

@@ -48,7 +48,7 @@ Style_sheet::Style_sheet(MainWindow* window, QLabel* statusLbl, History* history
     applySettingsPage();
     applyInitialPositions();
     // The tool offset dialog comes here, before the login dialog, when it is added.
-    loginScreen = new LoginScreen(window, history);
+    loginScreen = new LoginScreen(window->sharedServices());
     login = loginScreen->login;
     startServoWatcher(window);
 }

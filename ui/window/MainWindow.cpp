@@ -209,6 +209,7 @@ void MainWindow::createControllers() {
     services_->history = HistoryLog(history);
     services_->status = StatusText(statusLbl);
     services_->holdToRun = holdToRun;
+    services_->pages = this;
     // jog (form, status label, the teaching screen's rollback, window, td, MsgBox) and the
     // encoder-reset wizard are created here, before the look, as they are added.
     set_style = new Style_sheet(this, statusLbl, history.get());
@@ -460,6 +461,11 @@ void MainWindow::openAddTargetDialog(bool aux) {
                                 t->addTarget(r);
                         });
     d.exec();
+}
+
+void MainWindow::loginEntryChanged() {
+    if (pastBlankLbl)
+        pastBlankLbl->setFixedWidth(140);
 }
 
 void MainWindow::Main_init() {

@@ -11,6 +11,7 @@
 #include "base/Version.h"
 #include "ui/forms/MainForm.h"
 #include "ui/kit/Navigation.h"
+#include "ui/kit/Services.h"
 #include "ui/kit/TriggerSignal.h"
 
 class QAction;
@@ -40,7 +41,6 @@ class Memo_Keyboard;
 class ModelScreen;
 class MsgBox;
 class SettingPage;
-struct Services;
 class Style_sheet;
 class Teaching_data;
 class TeachingScreen;
@@ -60,7 +60,7 @@ inline const QString memoFile = QStringLiteral("memo.txt");
 // The pendant's one top-level window: loads the main form, creates the screen controllers
 // and dialogs, builds the menu bar and the side tool bars and switches the pages. Every
 // member function runs on the main thread; workers reach the window through its triggers.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public Pages {
     Q_OBJECT
   public:
     // Blocks until the command channel is open (the motion state's `rb_opened`), then builds
@@ -107,7 +107,9 @@ class MainWindow : public QMainWindow {
     // counters, the current page and `last_page`); the page switches apply its transitions.
     Navigation nav;
     // Records last_page and shows `page`: the one way to switch pages outside the switches.
-    void showPage(Page page);
+    void showPage(Page page) override;
+    int keySwitch() const override { return I_CPU_MODE21.load(); }
+    void loginEntryChanged() override;
     // The widget of a page of pageList, and back (Page::None for anything else).
     QWidget* pageWidget(Page page) const;
     Page pageOf(const QWidget* widget) const;
@@ -205,7 +207,7 @@ class MainWindow : public QMainWindow {
     // Hides the side tool bar that nav.TOOLBAR_INDEX names.
     void check_toolbar();
     void reset_menuStyle();
-    void reset_toolbarStyle();
+    void reset_toolbarStyle() override;
 
     void disable_pitch_triggered();
     void enable_pitch_triggered();
