@@ -29,6 +29,7 @@
 #include "tests/ui/GuiTest.h"
 #include "ui/io/IoScreen.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/TouchRouter.h"
 #include "ui/window/MainWindow.h"
 
 namespace pendant {
@@ -214,7 +215,7 @@ TEST_F(IoIntegrationTest, PressModeOnRqmnu) {
     EXPECT_EQ(ioState().DO_Status[1], 0);
     vc->set({{"digital_outputs", 0}});
     // The tile's label reaches the same press and release through the touch routing.
-    window->modelname = QStringLiteral("RQMNU");
+    window->touch->modelname = QStringLiteral("RQMNU");
     window->ui.pageList->setCurrentWidget(window->ui.teachingPage);
     auto* label = w<QLabel>("tchOutLbl_2");
     QTest::mousePress(label, Qt::LeftButton);

@@ -192,7 +192,7 @@ TEST_F(EntryGui, KeypadFromATargetField) {
     EXPECT_EQ(opened, "1.000");
     EXPECT_EQ(where, QRect(420, 193, 480, 440));
     EXPECT_EQ(x->text(), "12.5");
-    EXPECT_EQ(w->obj_target.data(), x);
+    EXPECT_EQ(w->touch->obj_target.data(), x);
     EXPECT_TRUE(w->keypad->dialog()->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // Cancel leaves the field; a disabled field opens nothing but becomes the target.
@@ -208,7 +208,7 @@ TEST_F(EntryGui, KeypadFromATargetField) {
     test::ModalDriver none([](QWidget*) { return true; });
     press(j1);
     EXPECT_EQ(none.acted(), 0);
-    EXPECT_EQ(w->obj_target.data(), j1);
+    EXPECT_EQ(w->touch->obj_target.data(), j1);
 }
 
 TEST_F(EntryGui, CrossoverFieldNeedsUseCCAndFieldsKeepTheirPress) {
@@ -218,7 +218,7 @@ TEST_F(EntryGui, CrossoverFieldNeedsUseCCAndFieldsKeepTheirPress) {
     w->touch->hooks.crossover = [&] { ++crossover; };
     press(mt);
     EXPECT_EQ(crossover, 0);
-    EXPECT_EQ(w->obj_target.data(), mt);
+    EXPECT_EQ(w->touch->obj_target.data(), mt);
     find<QCheckBox>("Tch_UseCC")->setChecked(true);
     press(mt);
     EXPECT_EQ(crossover, 1);
@@ -232,10 +232,10 @@ TEST_F(EntryGui, CrossoverFieldNeedsUseCCAndFieldsKeepTheirPress) {
     w->touch->hooks.outputClicked = [&](int n) { calls.push_back("click " + std::to_string(n)); };
     auto* tile2 = forms::child<QWidget>(w->ui.teachingPage, "tchOutLbl_2");
     auto* tile4 = forms::child<QWidget>(w->ui.teachingPage, "tchOutFrame_4");
-    w->modelname = "RQMNU";
+    w->touch->modelname = "RQMNU";
     QTest::mouseClick(tile2, Qt::LeftButton);
     QTest::mouseClick(tile4, Qt::LeftButton);
-    w->modelname = "KTE";
+    w->touch->modelname = "KTE";
     QTest::mouseClick(tile2, Qt::LeftButton);
     EXPECT_EQ(calls, (std::vector<std::string>{"press 2", "release 2", "press 4", "click 4",
                                                "press 2", "click 2"}));

@@ -15,6 +15,7 @@
 #include "motion/MotionState.h"
 #include "tests/ui/GuiTest.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/TouchRouter.h"
 #include "ui/motion/SelectionScreen.h"
 #include "ui/window/MainWindow.h"
 
@@ -90,11 +91,11 @@ TEST_F(SelectionGui, AViewerCellTakesTheChoiceAndTheFieldStays) {
     viewer->setCurrentCell(0, 25);
     QLineEdit* rbcoord = find("Tch_Target_Rbcoord");
     rbcoord->setText("1");
-    w->obj_target = viewer;
+    w->touch->obj_target = viewer;
     w->selection->Sel_Rbcoord_clicked(3);
     EXPECT_EQ(viewer->item(0, 25)->text(), "3");
     EXPECT_EQ(rbcoord->text(), "1");
-    EXPECT_FALSE(w->obj_target);
+    EXPECT_FALSE(w->touch->obj_target);
 }
 
 TEST_F(SelectionGui, ARefusedToolLeavesTheField) {

@@ -11,7 +11,6 @@
 #include "ui/forms/FormLoader.h"
 #include "ui/kit/KeyPad.h"
 #include "ui/kit/Keyboards.h"
-#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
@@ -80,20 +79,21 @@ TouchRoute touchRoute(const QString& name, bool press, bool memoViewport, const 
     return r;
 }
 
-TouchRouter::TouchRouter(MainWindow& window) : QObject(&window), window_(window) {}
+TouchRouter::TouchRouter(QObject* filter, Entry entry)
+    : QObject(filter), filter_(filter), entry_(entry) {}
 
 void TouchRouter::watch(QObject* object) {
     if (object)
-        object->installEventFilter(&window_);
+        object->installEventFilter(filter_);
 }
 
 void TouchRouter::route(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::MouseButtonPress;
     if (!press && event->type() != QEvent::MouseButtonRelease)
         return;
-    QWidget* memoViewport = window_.ui.memoEdit ? window_.ui.memoEdit->viewport() : nullptr;
+    QWidget* memoViewport = entry_.memoEdit ? entry_.memoEdit->viewport() : nullptr;
     const TouchRoute r =
-        touchRoute(watched->objectName(), press, watched == memoViewport, window_.modelname);
+        touchRoute(watched->objectName(), press, watched == memoViewport, modelname);
     if (r.action == TouchAction::None)
         return;
     // A tile's label passes the touch on to its frame, which is watched too: one touch
@@ -109,42 +109,41 @@ void TouchRouter::route(QObject* watched, QEvent* event) {
     }
     last_ = r;
     if (r.setsTarget)
-        window_.obj_target = watched;
+        obj_target = watched;
     const auto exec = [](QDialog* d) {
         if (d)
             d->exec();
     };
     switch (r.action) {
         case TouchAction::MemoKeyboard:
-            window_.keybord_target = watched;
-            if (window_.memoKeyboard)
-                window_.memoKeyboard->run(window_.ui.memoEdit);
+            keybord_target = watched;
+            if (entry_.memoKeyboard)
+                entry_.memoKeyboard->run(entry_.memoEdit);
             break;
         case TouchAction::Posture:
-            hooks.posture ? hooks.posture() : exec(window_.posture_ui);
+            hooks.posture ? hooks.posture() : exec(dialogs.posture);
             break;
         case TouchAction::Crossover: {
-            auto* useCC =
-                window_.ui.teachingPage
-                    ? forms::child<QCheckBox>(window_.ui.teachingPage, QStringLiteral("Tch_UseCC"))
-                    : nullptr;
+            auto* useCC = entry_.teachingPage ? forms::child<QCheckBox>(entry_.teachingPage,
+                                                                        QStringLiteral("Tch_UseCC"))
+                                              : nullptr;
             if (useCC && useCC->isChecked())
-                hooks.crossover ? hooks.crossover() : exec(window_.cc_ui);
+                hooks.crossover ? hooks.crossover() : exec(dialogs.crossover);
             break;
         }
         case TouchAction::Rbcoord:
-            hooks.rbcoord ? hooks.rbcoord() : exec(window_.rbcoord_ui);
+            hooks.rbcoord ? hooks.rbcoord() : exec(dialogs.rbcoord);
             break;
         case TouchAction::Tool:
-            hooks.tool ? hooks.tool() : exec(window_.tool_ui);
+            hooks.tool ? hooks.tool() : exec(dialogs.tool);
             break;
         case TouchAction::LineKeyboard:
-            if (window_.keyboardQline)
-                window_.keyboardQline->run(watched);
+            if (entry_.lineKeyboard)
+                entry_.lineKeyboard->run(watched);
             break;
         case TouchAction::Keyboard:
-            if (window_.keyboard)
-                window_.keyboard->run(watched);
+            if (entry_.keyboard)
+                entry_.keyboard->run(watched);
             break;
         case TouchAction::OutputPress:
             if (hooks.outputPressed)
@@ -156,8 +155,8 @@ void TouchRouter::route(QObject* watched, QEvent* event) {
             break;
         case TouchAction::Keypad: {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->isEnabled() && window_.keypad)
-                window_.keypad->run(watched, r.keypad);
+            if (w && w->isEnabled() && entry_.keypad)
+                entry_.keypad->run(watched, r.keypad);
             break;
         }
         case TouchAction::OutputRelease:

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
 
 class QEvent;
+class QDialog;
+class QTextEdit;
 class QWidget;
 
 namespace pendant {
 
-class MainWindow;
+class KeyPad;
+class Keyboard;
+class Keyboard_qline;
+class Memo_Keyboard;
 
 // What a touch on a watched object does, decided by the event kind and the object's name
 // alone.
@@ -49,7 +55,28 @@ TouchRoute touchRoute(const QString& objectName, bool press, bool memoViewport,
 class TouchRouter : public QObject {
     Q_OBJECT
   public:
-    explicit TouchRouter(MainWindow& window);
+    // The entry dialogs a route opens and the widgets it asks about.
+    struct Entry {
+        KeyPad* keypad = nullptr;
+        Keyboard* keyboard = nullptr;
+        Keyboard_qline* lineKeyboard = nullptr;
+        Memo_Keyboard* memoKeyboard = nullptr;
+        QTextEdit* memoEdit = nullptr;
+        QWidget* teachingPage = nullptr;  // holds Tch_UseCC
+    };
+    // `filter` is the object whose event filter calls route (the window).
+    TouchRouter(QObject* filter, Entry entry);
+
+    // The selection dialogs a route runs modally when its hook is unset.
+    struct Dialogs {
+        QPointer<QDialog> posture, crossover, rbcoord, tool;
+    };
+    Dialogs dialogs;
+    // The model code the routes depend on (model identification sets it).
+    QString modelname;
+    // The field a route last made the entry target, and the memo keyboard's target.
+    QPointer<QObject> obj_target;
+    QPointer<QObject> keybord_target;
 
     struct Hooks {
         std::function<void()> posture;
@@ -81,7 +108,8 @@ class TouchRouter : public QObject {
             return type == o.type && timestamp == o.timestamp && number == o.number && arm == o.arm;
         }
     };
-    MainWindow& window_;
+    QObject* filter_;
+    Entry entry_;
     TouchRoute last_;
     TileTouch lastTile_;
 };

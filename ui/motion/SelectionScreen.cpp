@@ -108,13 +108,14 @@ ToolIo SelectionScreen::toolIo() {
 }
 
 bool SelectionScreen::cellTarget() const {
-    return w_.obj_target && w_.obj_target.data() == viewer_ && !viewer_->selectedItems().isEmpty();
+    return w_.touch->obj_target && w_.touch->obj_target.data() == viewer_ &&
+           !viewer_->selectedItems().isEmpty();
 }
 
 void SelectionScreen::write(const SelectionWrite& s, QLineEdit* field, QDialog* dialog) {
     if (s.intoCell) {
         setTargetText(viewer_, s.text);
-        w_.obj_target = nullptr;
+        w_.touch->obj_target = nullptr;
     } else {
         field->setText(s.text);
     }
@@ -176,7 +177,7 @@ void SelectionScreen::Apply_CC() {
     const QString text = counterText(choice_, shown_);
     if (cellTarget()) {
         setTargetText(viewer_, text);
-        w_.obj_target = nullptr;
+        w_.touch->obj_target = nullptr;
     } else {
         counter_->setText(text);
     }

@@ -895,7 +895,7 @@ void TeachingScreen::ViewerEditBtnClicked() {
         return;
     const int column = selected.first()->column();
     w_.changeJustOneTime = 1;
-    w_.obj_target = t;
+    w_.touch->obj_target = t;
     TouchRouter::Hooks none;
     const TouchRouter::Hooks& hooks = w_.touch ? w_.touch->hooks : none;
     const auto exec = [](QDialog* d) {

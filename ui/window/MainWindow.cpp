@@ -221,7 +221,7 @@ void MainWindow::createControllers() {
     io = new IoScreen(services_, robotIoChannel([] { return motionState().rb(); }));
     modelIdent->match_IOType = [this](const QString& code) {
         io->setModel(code);
-        modelname = code;
+        touch->modelname = code;
     };
     // Then the transfer, Help and the entry dialogs.
     if (makeTransfer_)
@@ -238,7 +238,8 @@ void MainWindow::createEntryDialogs() {
     keyboard = new Keyboard(this);
     keyboardQline = new Keyboard_qline(this);
     memoKeyboard = new Memo_Keyboard(this);
-    touch = new TouchRouter(*this);
+    touch = new TouchRouter(
+        this, {keypad, keyboard, keyboardQline, memoKeyboard, ui.memoEdit, ui.teachingPage});
     services_->touch = touch;
     touch->watch(ui.memoEdit->viewport());
 }
@@ -301,6 +302,8 @@ void MainWindow::loadSelectionDialogs() {
         loadSelectionDialog(QStringLiteral("setCrossoverCounter.ui"), QRect(380, 214, 521, 373));
     posture_ui = loadSelectionDialog(QStringLiteral("setPosture.ui"), QRect(515, 314, 249, 217));
     rbcoord_ui = loadSelectionDialog(QStringLiteral("setRbcoord.ui"), QRect(515, 315, 250, 170));
+    if (touch)
+        touch->dialogs = {posture_ui, cc_ui, rbcoord_ui, tool_ui};
     // Their choice buttons (Sel_Tool_0.., J1_F.., OKBtn, Sel_Posture_0.., Sel_Rbcoord_1..)
     // are connected to the jog controller when it is added.
 }

@@ -123,14 +123,11 @@ class MainWindow : public QMainWindow, public Pages {
     QString mode = QStringLiteral("advanced");
     int changeJustOneTime = 0;
     bool posclickChk = false;
-    QString modelname;
     // Why the window was closed on purpose (a software update): the terminate window says it.
     QString exitReason;
     // Key switch from the status line, posted by the state poller: 3 teach, 0 auto. Written on
     // the main thread only; atomic so that any worker may read it.
     std::atomic<int> I_CPU_MODE21{3};
-    QPointer<QObject> obj_target;
-    QPointer<QObject> keybord_target;
 
     // Raised by workers; the slots run on the main thread.
     TriggerSignal set_manipType;          // triggered_str (model string): modelIdent
