@@ -1,5 +1,6 @@
 #include "io/OutputPanel.h"
 
+#include <QtGlobal>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -364,8 +365,9 @@ void OutputPanel::Action_IOPress(bool& check_pendant_connection) {
         return;
     }
     const bool disconnect = check_pendant_connection;
-    if (!view_.ask("IO mode choice",
-                   disconnect ? "Are you sure 'Disconnect'?" : "Are you sure 'Connect'?"))
+    if (!view_.ask(QT_TRANSLATE_NOOP("pendant", "IO mode choice"),
+                   disconnect ? QT_TRANSLATE_NOOP("pendant", "Are you sure 'Disconnect'?")
+                              : QT_TRANSLATE_NOOP("pendant", "Are you sure 'Connect'?")))
         return;
     try {
         const ExecResult ls = shell->run(shellCommand("ls", {kPendantMarker}));

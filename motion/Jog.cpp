@@ -1,5 +1,6 @@
 #include "motion/Jog.h"
 
+#include <QtGlobal>
 #include <cmath>
 #include <cstdio>
 
@@ -29,7 +30,7 @@ std::string stepText(double v) {
 // The error table's message; the client's own failure (no reply, connection lost) has none.
 std::string refusalText(const Results& r) {
     if (r.isClientFailure() || r.isBareFalse())
-        return "No reply from the controller\n(jog stopped)";
+        return QT_TRANSLATE_NOOP("pendant", "No reply from the controller\n(jog stopped)");
     return commandErrorText(r);
 }
 
@@ -50,11 +51,11 @@ const char* jogStopText(PressEnd why) {
         case PressEnd::ScreenSilent:
             return "JOG STOP";
         case PressEnd::ConnectionCut:
-            return "Command connection lost\n(jog stopped)";
+            return QT_TRANSLATE_NOOP("pendant", "Command connection lost\n(jog stopped)");
         case PressEnd::ControllerStall:
-            return "No reply from the controller\n(jog stopped)";
+            return QT_TRANSLATE_NOOP("pendant", "No reply from the controller\n(jog stopped)");
         case PressEnd::LinkLost:
-            return "No command channel";
+            return QT_TRANSLATE_NOOP("pendant", "No command channel");
         default:
             return nullptr;
     }
@@ -601,8 +602,11 @@ void jog::Teach_dialradiobutton_clicked_check() {
         return;
     }
     if (motionState().use_aux) {
-        if (!jogPort_.askYesNo("Linear choice first", "Are you sure? (Robot + Auxiliary Axes)")) {
-            jogPort_.showOk("Linear choice second", "Are you sure? (Robot Only)");
+        if (!jogPort_.askYesNo(
+                QT_TRANSLATE_NOOP("pendant", "Linear choice first"),
+                QT_TRANSLATE_NOOP("pendant", "Are you sure? (Robot + Auxiliary Axes)"))) {
+            jogPort_.showOk(QT_TRANSLATE_NOOP("pendant", "Linear choice second"),
+                            QT_TRANSLATE_NOOP("pendant", "Are you sure? (Robot Only)"));
             linear_move_without_aux = true;
             jogPort_.auxMoveState("Robot Only");
         } else {
@@ -832,7 +836,7 @@ void jog::Teach_jog_ready(const std::vector<double>& d, int motionMode, bool too
     mode = motionMode;
     if (!get_position()) {
         motionState().flag_stsmsg = true;
-        jogPort_.status("Position reading failed");
+        jogPort_.status(QT_TRANSLATE_NOOP("pendant", "Position reading failed"));
         return;
     }
     Change_Jog_Speed();
@@ -909,7 +913,7 @@ void jog::stepMove(const std::vector<double>& d, const JogCase& c) {
     const auto session = permission.take(*rb);
     if (!session) {
         ms.flag_stsmsg = true;
-        jogPort_.status("Motion permission refused");
+        jogPort_.status(QT_TRANSLATE_NOOP("pendant", "Motion permission refused"));
         return;
     }
     // The step is a press too: its release before the step ends stops it.
@@ -930,11 +934,12 @@ void jog::stepMove(const std::vector<double>& d, const JogCase& c) {
     const bool joint = c.mode == MODE_JNTMOVE;
     if (r.ok()) {
         if (!ms.ret_singular)
-            jogPort_.status(joint ? "Singular Point" : "Close to Singular Point");
+            jogPort_.status(joint ? "Singular Point"
+                                  : QT_TRANSLATE_NOOP("pendant", "Close to Singular Point"));
         else if (!ms.ret_anglimit)
-            jogPort_.status("Angle Limit");
+            jogPort_.status(QT_TRANSLATE_NOOP("pendant", "Angle Limit"));
         else if (!ms.ret_spdlimit)
-            jogPort_.status("Speed Limit");
+            jogPort_.status(QT_TRANSLATE_NOOP("pendant", "Speed Limit"));
         else {
             ms.ret_moving = true;
             if (joint)
@@ -1034,7 +1039,7 @@ void jog::rbmotion() {
         return;
     auto rb = channel();
     if (!rb) {
-        stopFromThread("No command channel", PressEnd::LinkLost);
+        stopFromThread(QT_TRANSLATE_NOOP("pendant", "No command channel"), PressEnd::LinkLost);
         return;
     }
     if (!p.started) {
@@ -1042,7 +1047,8 @@ void jog::rbmotion() {
         // later never takes it again for this press.
         const auto s = permission.take(*rb);
         if (!s) {
-            stopFromThread("Motion permission refused\n(jog stopped)", PressEnd::Refused);
+            stopFromThread(QT_TRANSLATE_NOOP("pendant", "Motion permission refused\n(jog stopped)"),
+                           PressEnd::Refused);
             return;
         }
         {
@@ -1081,7 +1087,9 @@ void jog::rbmotion() {
         LOG_WARNING("jog: motion queue query failed: {}", q.json().dump());
         if (++queueFailures_ >= kQueueFailuresToStop) {
             queueFailures_ = 0;
-            stopFromThread("Motion queue query failed\n" + refusalText(q), PressEnd::Failed);
+            stopFromThread(
+                QT_TRANSLATE_NOOP("pendant", "Motion queue query failed\n") + refusalText(q),
+                PressEnd::Failed);
         }
         return;
     }
@@ -1116,11 +1124,13 @@ void jog::sendSegment(Robot& rb, const JogPress& p) {
             ms.flag_stsmsg = true;
             if (r.ok()) {
                 if (!ms.ret_singular)
-                    jogPort_.status("Close to Singular Point\n(low speed mode)");
+                    jogPort_.status(
+                        QT_TRANSLATE_NOOP("pendant", "Close to Singular Point\n(low speed mode)"));
                 else if (!ms.ret_anglimit)
-                    jogPort_.status("Close to Angle Limit\n(low speed mode)");
+                    jogPort_.status(
+                        QT_TRANSLATE_NOOP("pendant", "Close to Angle Limit\n(low speed mode)"));
                 else if (!ms.ret_spdlimit)
-                    jogPort_.status("Speed Limit\n(low speed mode)");
+                    jogPort_.status(QT_TRANSLATE_NOOP("pendant", "Speed Limit\n(low speed mode)"));
                 else {
                     ms.ret_moving = true;
                     if (p.c.mode == MODE_JNTMOVE)

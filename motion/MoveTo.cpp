@@ -1,5 +1,6 @@
 #include "motion/MoveTo.h"
 
+#include <QtGlobal>
 #include <chrono>
 #include <cmath>
 
@@ -217,7 +218,7 @@ void MoveTo::pressLost(PressEnd why) {
 
 bool MoveTo::format_check(const TargetFields& f) {
     if (f.posName == "Position Data Name*") {
-        view_.errorBox("Target does not exist.");
+        view_.errorBox(QT_TRANSLATE_NOOP("pendant", "Target does not exist."));
         return false;
     }
     bool ok = true;
@@ -232,7 +233,7 @@ bool MoveTo::format_check(const TargetFields& f) {
     }
     ok = ok && fieldInteger(f.posture).has_value() && counterValue(f.counter).has_value();
     if (!ok) {
-        view_.errorBox("Target Position Error");
+        view_.errorBox(QT_TRANSLATE_NOOP("pendant", "Target Position Error"));
         return false;
     }
     return true;
@@ -411,7 +412,7 @@ void MoveTo::Teach_movetobutton_pressed() {
                       static_cast<long long>(q[7]), q[9], q[10], q[11], q[12],
                       core_.move_cp_spd.load(), kMoveRamp, kMoveRamp}};
                 if (core_.linear_move_without_aux.load())
-                    text = "MOVE Only Robot Arm";
+                    text = QT_TRANSLATE_NOOP("pendant", "MOVE Only Robot Arm");
             } else {
                 c = {"cpmove",
                      {p[0], p[1], p[2], p[3], p[4], p[5], static_cast<long long>(p[6]), 1,
@@ -516,7 +517,7 @@ bool MoveTo::check_arrived_target() {
             ok = ok && jointMatch(r->joints[i], target_jntx[i]);
     }
     if (ok)
-        view_.showOk("MoveTo", "Target Arrived");
+        view_.showOk("MoveTo", QT_TRANSLATE_NOOP("pendant", "Target Arrived"));
     return ok;
 }
 
@@ -524,7 +525,7 @@ void MoveTo::Teach_movebacktobutton_pressed() {
     view_.history("back Button Pressed");
     began_ = false;
     if (before_pos.empty() || before_jnt.empty()) {
-        view_.errorBox("Previous target does not exist.");
+        view_.errorBox(QT_TRANSLATE_NOOP("pendant", "Previous target does not exist."));
         return;
     }
     try {
@@ -543,7 +544,7 @@ void MoveTo::Teach_movebacktobutton_pressed() {
                      {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, e.flag, e.aux[0], e.aux[1],
                       e.aux[2], e.aux[3], core_.move_cp_spd.load(), kMoveRamp, kMoveRamp}};
                 if (core_.linear_move_without_aux.load())
-                    text = "MOVE Only Robot Arm";
+                    text = QT_TRANSLATE_NOOP("pendant", "MOVE Only Robot Arm");
             } else {
                 c = {"cpmove",
                      {p[0], p[1], p[2], p[3], p[4], p[5], e.posture, 1, core_.move_cp_spd.load(),
@@ -606,7 +607,7 @@ bool MoveTo::check_arrived_back() {
     }
     if (!ok)
         return false;
-    view_.showOk("MoveTo", "Target Arrived\n(BackTo Last Position)");
+    view_.showOk("MoveTo", QT_TRANSLATE_NOOP("pendant", "Target Arrived\n(BackTo Last Position)"));
     before_pos.pop_back();
     before_jnt.pop_back();
     return true;
@@ -676,8 +677,10 @@ bool MoveTo::armedRelease(TwoStage b) {
 
 void MoveTo::Teach_MoveToHome_pressed() {
     try {
-        if (!armedPress(TwoStage::Home, "Home Position", "Are you sure to\nMove to Home Position?",
-                        "Home Position", "Arrived Home Position.", true))
+        if (!armedPress(TwoStage::Home, QT_TRANSLATE_NOOP("pendant", "Home Position"),
+                        QT_TRANSLATE_NOOP("pendant", "Are you sure to\nMove to Home Position?"),
+                        QT_TRANSLATE_NOOP("pendant", "Home Position"),
+                        QT_TRANSLATE_NOOP("pendant", "Arrived Home Position."), true))
             return;
         const auto r = reading();
         if (!r) {
@@ -685,7 +688,7 @@ void MoveTo::Teach_MoveToHome_pressed() {
             return;
         }
         send(homeMove(motionState().modelname(), r->joints, core_.jnt_spd.load()).command,
-             "Home Position..", false, true);
+             QT_TRANSLATE_NOOP("pendant", "Home Position.."), false, true);
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_MoveToHome_pressed: {}", e.what());
         if (!core_.press.end(PressEnd::Failed))
@@ -699,7 +702,8 @@ void MoveTo::Teach_MoveToHome_released() {
     try {
         if (check_arrived_home()) {
             buttons_.disarm(TwoStage::Home);
-            view_.showOk("Home Position", "Arrived Home Position");
+            view_.showOk(QT_TRANSLATE_NOOP("pendant", "Home Position"),
+                         QT_TRANSLATE_NOOP("pendant", "Arrived Home Position"));
         }
     } catch (const std::exception& e) {
         LOG_WARNING("home arrival check: {}", e.what());
@@ -713,9 +717,11 @@ void MoveTo::Teach_MoveToEncReset_pressed() {
     if (enc.empty())
         return;
     try {
-        if (!armedPress(TwoStage::EncReset, "Encoder Reset Position",
-                        "Are you sure to\nMove to Encoder Reset Position?",
-                        "MoveTo Encoder Reset Position", "Arrived Encoder Reset Position", true))
+        if (!armedPress(
+                TwoStage::EncReset, QT_TRANSLATE_NOOP("pendant", "Encoder Reset Position"),
+                QT_TRANSLATE_NOOP("pendant", "Are you sure to\nMove to Encoder Reset Position?"),
+                QT_TRANSLATE_NOOP("pendant", "MoveTo Encoder Reset Position"),
+                QT_TRANSLATE_NOOP("pendant", "Arrived Encoder Reset Position"), true))
             return;
         const bool x = aux();
         MoveCommand c;
@@ -724,7 +730,7 @@ void MoveTo::Teach_MoveToEncReset_pressed() {
             c.args.emplace_back(i < enc.size() ? enc[i] : 0.0);
         for (double v : {core_.jnt_spd.load(), kMoveRamp, kMoveRamp})
             c.args.emplace_back(v);
-        send(c, "Home Position..", false, true);
+        send(c, QT_TRANSLATE_NOOP("pendant", "Home Position.."), false, true);
     } catch (const std::exception& e) {
         LOG_WARNING("Exception from Teach_MoveToEncReset_pressed: {}", e.what());
         if (!core_.press.end(PressEnd::Failed))
@@ -738,7 +744,8 @@ void MoveTo::Teach_MoveToEncReset_released() {
     try {
         if (check_arrived_encreset()) {
             buttons_.disarm(TwoStage::EncReset);
-            view_.showOk("MoveTo Encoder Reset Position", "Arrived Encoder Reset Position");
+            view_.showOk(QT_TRANSLATE_NOOP("pendant", "MoveTo Encoder Reset Position"),
+                         QT_TRANSLATE_NOOP("pendant", "Arrived Encoder Reset Position"));
         }
     } catch (const std::exception& e) {
         LOG_WARNING("encoder reset arrival check: {}", e.what());
@@ -749,8 +756,9 @@ void MoveTo::Teach_MoveToEncReset_released() {
 
 void MoveTo::Teach_MoveToHandAlign_pressed() {
     try {
-        if (!armedPress(TwoStage::HandAlign, "Hand Alignment", "Are you sure to do Hand Alignment?",
-                        "", "", false))
+        if (!armedPress(TwoStage::HandAlign, QT_TRANSLATE_NOOP("pendant", "Hand Alignment"),
+                        QT_TRANSLATE_NOOP("pendant", "Are you sure to do Hand Alignment?"), "", "",
+                        false))
             return;
         hand_align();
     } catch (const std::exception& e) {
@@ -802,7 +810,8 @@ void MoveTo::Teach_MoveToHandAlign_released() {
     try {
         if (check_arrived_handalign()) {
             buttons_.disarm(TwoStage::HandAlign);
-            view_.showOk("MoveTo Hand Alignment Position", "Arrived Hand Alignment Position");
+            view_.showOk(QT_TRANSLATE_NOOP("pendant", "MoveTo Hand Alignment Position"),
+                         QT_TRANSLATE_NOOP("pendant", "Arrived Hand Alignment Position"));
         }
     } catch (const std::exception& e) {
         LOG_WARNING("hand alignment arrival check: {}", e.what());

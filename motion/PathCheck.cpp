@@ -1,3 +1,4 @@
+#include <QtGlobal>
 #include <chrono>
 #include <cmath>
 
@@ -196,7 +197,8 @@ std::optional<bool> PathCheck::poll(const Interlock::Ticket& ticket) {
     if (!q) {
         if (++queueFailures_ >= kPathQueueFailures) {
             queueFailures_ = 0;
-            endRun("Motion queue query failed\n(path check stopped)", PressEnd::Failed);
+            endRun(QT_TRANSLATE_NOOP("pendant", "Motion queue query failed\n(path check stopped)"),
+                   PressEnd::Failed);
         }
         return std::nullopt;
     }
@@ -269,7 +271,8 @@ bool PathCheck::sendRow(Robot& rb, int r) {
         if (!s) {
             cut = session_.has_value();
             if (!cut) {
-                view_.status("Motion permission refused\n(path check stopped)");
+                view_.status(QT_TRANSLATE_NOOP("pendant",
+                                               "Motion permission refused\n(path check stopped)"));
                 errcheck = true;
             }
         } else {
@@ -338,7 +341,7 @@ bool PathCheck::pressed(TwoStage b, const char* title, const char* question, con
     view_.history(std::string(word) + " Button Pressed");
     buttons_.wait_flag = 0;
     if (list_.size() == 0) {
-        view_.showOk(title, "No Target");
+        view_.showOk(title, QT_TRANSLATE_NOOP("pendant", "No Target"));
         buttons_.disarm(b);
         return false;
     }
@@ -356,7 +359,8 @@ bool PathCheck::pressed(TwoStage b, const char* title, const char* question, con
 }
 
 void PathCheck::Teach_run_target_Cycle_pressed() {
-    if (!pressed(TwoStage::Cycle, "Path Check (Cycle)", "Are you sure to check Path 1 Cycle?",
+    if (!pressed(TwoStage::Cycle, QT_TRANSLATE_NOOP("pendant", "Path Check (Cycle)"),
+                 QT_TRANSLATE_NOOP("pendant", "Are you sure to check Path 1 Cycle?"),
                  "cycle path check"))
         return;
     {
@@ -371,7 +375,8 @@ void PathCheck::Teach_run_target_Cycle_pressed() {
 }
 
 void PathCheck::Teach_run_target_Step_pressed() {
-    if (!pressed(TwoStage::Step, "Path Check (Step)", "Are you sure to check Path 1 Step?",
+    if (!pressed(TwoStage::Step, QT_TRANSLATE_NOOP("pendant", "Path Check (Step)"),
+                 QT_TRANSLATE_NOOP("pendant", "Are you sure to check Path 1 Step?"),
                  "step path check"))
         return;
     // The next row, unless the operator chose another than the one the check highlighted.
@@ -465,11 +470,11 @@ bool PathCheck::check_arrived_path(int kind) {
         return false;
     if (kind == 1) {
         buttons_.disarm(TwoStage::Cycle);
-        view_.showOk("Path Check (Cycle)", "Target Arrived");
+        view_.showOk(QT_TRANSLATE_NOOP("pendant", "Path Check (Cycle)"), "Target Arrived");
     } else {
         if (pi == 0)
             buttons_.disarm(TwoStage::Step);
-        view_.showOk("Path Check (Step)", "Target Arrived");
+        view_.showOk(QT_TRANSLATE_NOOP("pendant", "Path Check (Step)"), "Target Arrived");
     }
     return true;
 }

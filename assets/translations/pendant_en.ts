@@ -1188,6 +1188,278 @@ Put the USB stick in, then Refresh.</source>
         <source>Refresh</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>IO mode choice</source>
+        <translation>I/O mode</translation>
+    </message>
+    <message>
+        <source>Are you sure &apos;Disconnect&apos;?</source>
+        <translation>Are you sure you want to disconnect?</translation>
+    </message>
+    <message>
+        <source>Are you sure &apos;Connect&apos;?</source>
+        <translation>Are you sure you want to connect?</translation>
+    </message>
+    <message>
+        <source>No reply from the controller
+(jog stopped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command connection lost
+(jog stopped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No command channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linear choice first</source>
+        <translation>Linear move</translation>
+    </message>
+    <message>
+        <source>Are you sure? (Robot + Auxiliary Axes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linear choice second</source>
+        <translation>Linear move</translation>
+    </message>
+    <message>
+        <source>Are you sure? (Robot Only)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position reading failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion permission refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close to Singular Point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion permission refused
+(jog stopped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion queue query failed
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close to Singular Point
+(low speed mode)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close to Angle Limit
+(low speed mode)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed Limit
+(low speed mode)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Position Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MOVE Only Robot Arm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Arrived</source>
+        <translation>Target reached</translation>
+    </message>
+    <message>
+        <source>Previous target does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Arrived
+(BackTo Last Position)</source>
+        <translation>Target reached
+(back at the last position)</translation>
+    </message>
+    <message>
+        <source>Home Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to
+Move to Home Position?</source>
+        <translation>Are you sure you want to
+move to the home position?</translation>
+    </message>
+    <message>
+        <source>Arrived Home Position.</source>
+        <translation>Arrived at the home position.</translation>
+    </message>
+    <message>
+        <source>Home Position..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrived Home Position</source>
+        <translation>Arrived at the home position</translation>
+    </message>
+    <message>
+        <source>Encoder Reset Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to
+Move to Encoder Reset Position?</source>
+        <translation>Are you sure you want to
+move to the encoder reset position?</translation>
+    </message>
+    <message>
+        <source>MoveTo Encoder Reset Position</source>
+        <translation>Moving to the encoder reset position</translation>
+    </message>
+    <message>
+        <source>Arrived Encoder Reset Position</source>
+        <translation>Arrived at the encoder reset position</translation>
+    </message>
+    <message>
+        <source>Hand Alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to do Hand Alignment?</source>
+        <translation>Are you sure you want to align the hand?</translation>
+    </message>
+    <message>
+        <source>MoveTo Hand Alignment Position</source>
+        <translation>Moving to the hand alignment position</translation>
+    </message>
+    <message>
+        <source>Arrived Hand Alignment Position</source>
+        <translation>Arrived at the hand alignment position</translation>
+    </message>
+    <message>
+        <source>Motion queue query failed
+(path check stopped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion permission refused
+(path check stopped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path Check (Cycle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to check Path 1 Cycle?</source>
+        <translation>Are you sure you want to check path 1 as a cycle?</translation>
+    </message>
+    <message>
+        <source>Path Check (Step)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to check Path 1 Step?</source>
+        <translation>Are you sure you want to check path 1 step by step?</translation>
+    </message>
+    <message>
+        <source>Extended Output 17~32</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extended Output 1~16</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Python Teaching data size exceeded 10. Please change it.</source>
+        <translation>A Python teaching data array has more than 10 elements. Please change it.</translation>
+    </message>
+    <message>
+        <source>Python Teaching data size exceeded 10.
+Please change it.</source>
+        <translation>A Python teaching data array
+has more than 10 elements.
+Please change it.</translation>
+    </message>
+    <message>
+        <source>Python Teaching name is the same. Please change it.</source>
+        <translation>Two Python teaching data have the same name. Please change one.</translation>
+    </message>
+    <message>
+        <source>Python Teaching name is the same.
+Please change it.</source>
+        <translation>Two Python teaching data
+have the same name.
+Please change one.</translation>
+    </message>
+    <message>
+        <source>No teach file is open.
+The change stays on the pendant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to save Current Position?</source>
+        <translation>Are you sure you want to save the current position?</translation>
+    </message>
+    <message>
+        <source>Select Your Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no earlier file to back up)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Your Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The teach file %1 was not stored on the controller:
+%2
+The change is kept on the pendant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>

@@ -1209,6 +1209,288 @@ USB 메모리를 꽂은 뒤 새로 고침을 누르세요.</translation>
         <source>Refresh</source>
         <translation>새로 고침</translation>
     </message>
+    <message>
+        <source>IO mode choice</source>
+        <translation>I/O 모드 선택</translation>
+    </message>
+    <message>
+        <source>Are you sure &apos;Disconnect&apos;?</source>
+        <translation>연결을 끊으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Are you sure &apos;Connect&apos;?</source>
+        <translation>연결하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>No reply from the controller
+(jog stopped)</source>
+        <translation>컨트롤러 응답 없음
+(조그 정지)</translation>
+    </message>
+    <message>
+        <source>Command connection lost
+(jog stopped)</source>
+        <translation>명령 연결 끊김
+(조그 정지)</translation>
+    </message>
+    <message>
+        <source>No command channel</source>
+        <translation>명령 채널 없음</translation>
+    </message>
+    <message>
+        <source>Linear choice first</source>
+        <translation>직선 이동 선택</translation>
+    </message>
+    <message>
+        <source>Are you sure? (Robot + Auxiliary Axes)</source>
+        <translation>계속하시겠습니까? (로봇 + 부가축)</translation>
+    </message>
+    <message>
+        <source>Linear choice second</source>
+        <translation>직선 이동 선택</translation>
+    </message>
+    <message>
+        <source>Are you sure? (Robot Only)</source>
+        <translation>계속하시겠습니까? (로봇만)</translation>
+    </message>
+    <message>
+        <source>Position reading failed</source>
+        <translation>위치 읽기 실패</translation>
+    </message>
+    <message>
+        <source>Motion permission refused</source>
+        <translation>동작 권한 거부됨</translation>
+    </message>
+    <message>
+        <source>Close to Singular Point</source>
+        <translation>특이점 근접</translation>
+    </message>
+    <message>
+        <source>Angle Limit</source>
+        <translation>각도 한계</translation>
+    </message>
+    <message>
+        <source>Speed Limit</source>
+        <translation>속도 한계</translation>
+    </message>
+    <message>
+        <source>Motion permission refused
+(jog stopped)</source>
+        <translation>동작 권한 거부됨
+(조그 정지)</translation>
+    </message>
+    <message>
+        <source>Motion queue query failed
+</source>
+        <translation>동작 큐 조회 실패
+</translation>
+    </message>
+    <message>
+        <source>Close to Singular Point
+(low speed mode)</source>
+        <translation>특이점 근접
+(저속 모드)</translation>
+    </message>
+    <message>
+        <source>Close to Angle Limit
+(low speed mode)</source>
+        <translation>각도 한계 근접
+(저속 모드)</translation>
+    </message>
+    <message>
+        <source>Speed Limit
+(low speed mode)</source>
+        <translation>속도 한계
+(저속 모드)</translation>
+    </message>
+    <message>
+        <source>Target does not exist.</source>
+        <translation>목표가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Target Position Error</source>
+        <translation>목표 위치 오류</translation>
+    </message>
+    <message>
+        <source>MOVE Only Robot Arm</source>
+        <translation>로봇 암만 이동</translation>
+    </message>
+    <message>
+        <source>Target Arrived</source>
+        <translation>목표 도달</translation>
+    </message>
+    <message>
+        <source>Previous target does not exist.</source>
+        <translation>이전 목표가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Target Arrived
+(BackTo Last Position)</source>
+        <translation>목표 도달
+(마지막 위치로 복귀)</translation>
+    </message>
+    <message>
+        <source>Home Position</source>
+        <translation>원점 위치</translation>
+    </message>
+    <message>
+        <source>Are you sure to
+Move to Home Position?</source>
+        <translation>원점 위치로
+이동하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Arrived Home Position.</source>
+        <translation>원점 위치에 도달했습니다.</translation>
+    </message>
+    <message>
+        <source>Home Position..</source>
+        <translation>원점 위치..</translation>
+    </message>
+    <message>
+        <source>Arrived Home Position</source>
+        <translation>원점 위치 도달</translation>
+    </message>
+    <message>
+        <source>Encoder Reset Position</source>
+        <translation>엔코더 리셋 위치</translation>
+    </message>
+    <message>
+        <source>Are you sure to
+Move to Encoder Reset Position?</source>
+        <translation>엔코더 리셋 위치로
+이동하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>MoveTo Encoder Reset Position</source>
+        <translation>엔코더 리셋 위치로 이동 중</translation>
+    </message>
+    <message>
+        <source>Arrived Encoder Reset Position</source>
+        <translation>엔코더 리셋 위치 도달</translation>
+    </message>
+    <message>
+        <source>Hand Alignment</source>
+        <translation>핸드 정렬</translation>
+    </message>
+    <message>
+        <source>Are you sure to do Hand Alignment?</source>
+        <translation>핸드 정렬을 하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>MoveTo Hand Alignment Position</source>
+        <translation>핸드 정렬 위치로 이동 중</translation>
+    </message>
+    <message>
+        <source>Arrived Hand Alignment Position</source>
+        <translation>핸드 정렬 위치 도달</translation>
+    </message>
+    <message>
+        <source>Motion queue query failed
+(path check stopped)</source>
+        <translation>동작 큐 조회 실패
+(경로 확인 정지)</translation>
+    </message>
+    <message>
+        <source>Motion permission refused
+(path check stopped)</source>
+        <translation>동작 권한 거부됨
+(경로 확인 정지)</translation>
+    </message>
+    <message>
+        <source>No Target</source>
+        <translation>목표 없음</translation>
+    </message>
+    <message>
+        <source>Path Check (Cycle)</source>
+        <translation>경로 확인 (사이클)</translation>
+    </message>
+    <message>
+        <source>Are you sure to check Path 1 Cycle?</source>
+        <translation>경로 1을 사이클로 확인하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Path Check (Step)</source>
+        <translation>경로 확인 (스텝)</translation>
+    </message>
+    <message>
+        <source>Are you sure to check Path 1 Step?</source>
+        <translation>경로 1을 스텝으로 확인하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Extended Output 17~32</source>
+        <translation>확장 출력 17~32</translation>
+    </message>
+    <message>
+        <source>Extended Output 1~16</source>
+        <translation>확장 출력 1~16</translation>
+    </message>
+    <message>
+        <source>Python Teaching data size exceeded 10. Please change it.</source>
+        <translation>Python 티칭 데이터 크기가 10을 넘었습니다. 변경하십시오.</translation>
+    </message>
+    <message>
+        <source>Python Teaching data size exceeded 10.
+Please change it.</source>
+        <translation>Python 티칭 데이터 크기가 10을 넘었습니다.
+변경하십시오.</translation>
+    </message>
+    <message>
+        <source>Python Teaching name is the same. Please change it.</source>
+        <translation>Python 티칭 이름이 같습니다. 변경하십시오.</translation>
+    </message>
+    <message>
+        <source>Python Teaching name is the same.
+Please change it.</source>
+        <translation>Python 티칭 이름이 같습니다.
+변경하십시오.</translation>
+    </message>
+    <message>
+        <source>No teach file is open.
+The change stays on the pendant.</source>
+        <translation>열린 티칭 파일이 없습니다.
+변경 내용은 펜던트에 남습니다.</translation>
+    </message>
+    <message>
+        <source>Are you sure to save Current Position?</source>
+        <translation>현재 위치를 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Select Your Data</source>
+        <translation>데이터를 선택하십시오</translation>
+    </message>
+    <message>
+        <source>(no earlier file to back up)</source>
+        <translation>(백업할 이전 파일 없음)</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>성공</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>Select Your Position</source>
+        <translation>위치를 선택하십시오</translation>
+    </message>
+    <message>
+        <source>Not stored</source>
+        <translation>저장되지 않음</translation>
+    </message>
+    <message>
+        <source>The teach file %1 was not stored on the controller:
+%2
+The change is kept on the pendant.</source>
+        <translation>티칭 파일 %1이(가) 컨트롤러에 저장되지 않았습니다:
+%2
+변경 내용은 펜던트에 남아 있습니다.</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>다시 시도</translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>

@@ -22,6 +22,7 @@
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/PostToScreen.h"
 #include "ui/kit/Services.h"
+#include "ui/kit/Shown.h"
 #include "ui/kit/TouchRouter.h"
 
 namespace pendant {
@@ -401,10 +402,12 @@ void IoScreen::setModel(const QString& code) {
 void IoScreen::DOExtendOutputPushBtn_clicked() {
     if (DOStackedWidget->currentWidget() == DO1to16Widget) {
         DOStackedWidget->setCurrentWidget(DO17to32Widget);
-        DOExtendOutputPushBtn->setText(QStringLiteral("Extended Output 17~32"));
+        showText(DOExtendOutputPushBtn,
+                 QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Extended Output 17~32")));
     } else {
         DOStackedWidget->setCurrentWidget(DO1to16Widget);
-        DOExtendOutputPushBtn->setText(QStringLiteral("Extended Output 1~16"));
+        showText(DOExtendOutputPushBtn,
+                 QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Extended Output 1~16")));
     }
 }
 

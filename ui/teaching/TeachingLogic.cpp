@@ -17,7 +17,7 @@ namespace pendant {
 
 namespace {
 
-const QString kMessage = QStringLiteral("Message");
+const QString kMessage = QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Message"));
 
 std::string localPath(const std::string& folder, const QString& name) {
     return (std::filesystem::path(folder) / name.toStdString()).string();
@@ -52,9 +52,11 @@ QString TeachingLogic::preMsgText(int code, bool oneLine) {
             return {};
         case 3002:
             return oneLine
-                       ? QStringLiteral("Python Teaching data size exceeded 10. Please change it.")
-                       : QStringLiteral(
-                             "Python Teaching data size exceeded 10.\nPlease change it.");
+                       ? QStringLiteral(QT_TRANSLATE_NOOP(
+                             "pendant", "Python Teaching data size exceeded 10. Please change it."))
+                       : QStringLiteral(QT_TRANSLATE_NOOP(
+                             "pendant",
+                             "Python Teaching data size exceeded 10.\nPlease change it."));
         case 3003:
             return oneLine ? QStringLiteral(
                                  "The total size of Python teaching data exceeds 100. Please "
@@ -63,8 +65,11 @@ QString TeachingLogic::preMsgText(int code, bool oneLine) {
                                  "The total size of\nPython teaching data exceeds 100.\nPlease "
                                  "change it.");
         case 3004:
-            return oneLine ? QStringLiteral("Python Teaching name is the same. Please change it.")
-                           : QStringLiteral("Python Teaching name is the same.\nPlease change it.");
+            return oneLine
+                       ? QStringLiteral(QT_TRANSLATE_NOOP(
+                             "pendant", "Python Teaching name is the same. Please change it."))
+                       : QStringLiteral(QT_TRANSLATE_NOOP(
+                             "pendant", "Python Teaching name is the same.\nPlease change it."));
         default:
             return (oneLine ? QStringLiteral("Please check your Python Teaching Data.\nPreMsg=%1")
                             : QStringLiteral("Please check your\nPython Teaching Data.\nPreMsg=%1"))
@@ -153,7 +158,8 @@ std::shared_ptr<tempTeachData> TeachingLogic::reopenOpenFile() {
 bool TeachingLogic::storeOpenFile(std::string* backup) {
     if (openFile_.isEmpty()) {
         view_.errorBox(QStringLiteral("ERR!"),
-                       QStringLiteral("No teach file is open.\nThe change stays on the pendant."));
+                       QStringLiteral(QT_TRANSLATE_NOOP(
+                           "pendant", "No teach file is open.\nThe change stays on the pendant.")));
         return false;
     }
     for (;;) {
@@ -189,12 +195,14 @@ ReplaceOutcome TeachingLogic::Replace_select(tempTeachData& td, std::optional<in
             changes = memberRows(key, replaceChanges(teach, at, values), changeLimits());
         }
     }
-    const QString question = QStringLiteral("Are you sure to save Current Position?");
+    const QString question =
+        QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Are you sure to save Current Position?"));
     if (!view_.askChanges(QStringLiteral("Question"),
                           changes.empty() ? question : replaceQuestion(record), changes))
         return out;
     if (!row) {
-        view_.errorBox(QStringLiteral("ERR!"), QStringLiteral("Select Your Data"));
+        view_.errorBox(QStringLiteral("ERR!"),
+                       QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Select Your Data")));
         return out;
     }
     LOG_INFO("strToolNo={},toolNo={}", toolText.toStdString(), out.toolNo);
@@ -218,13 +226,15 @@ ReplaceOutcome TeachingLogic::Replace_select(tempTeachData& td, std::optional<in
             QStringLiteral("%1 stored in %2\n%3")
                 .arg(name, openFile_,
                      backup.empty()
-                         ? QStringLiteral("(no earlier file to back up)")
+                         ? QStringLiteral(
+                               QT_TRANSLATE_NOOP("pendant", "(no earlier file to back up)"))
                          : QStringLiteral("backup: %1").arg(QString::fromStdString(backup)));
     LOG_INFO("Teach Replace: {}", name.toStdString());
-    view_.history(
-        QStringLiteral("replace [%1] %2 %3")
-            .arg(openFile_, name, out.stored ? QStringLiteral("Success") : QStringLiteral("Fail")),
-        QString::fromStdString(io_.clock ? io_.clock() : localDateTime()));
+    view_.history(QStringLiteral("replace [%1] %2 %3")
+                      .arg(openFile_, name,
+                           out.stored ? QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Success"))
+                                      : QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Fail"))),
+                  QString::fromStdString(io_.clock ? io_.clock() : localDateTime()));
     return out;
 }
 

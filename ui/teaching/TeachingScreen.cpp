@@ -595,7 +595,8 @@ void TeachingScreen::Teach_PositionNameDoubleClicked() {
         Teach_Set_TargetPosition();
     } catch (const std::exception& e) {
         LOG_WARNING("choosing a position: {}", e.what());
-        errorBox(QStringLiteral("ERR!"), QStringLiteral("Select Your Position"));
+        errorBox(QStringLiteral("ERR!"),
+                 QStringLiteral(QT_TRANSLATE_NOOP("pendant", "Select Your Position")));
     }
 }
 
@@ -989,12 +990,14 @@ bool TeachingScreen::askChanges(const QString& title, const QString& text,
 bool TeachingScreen::storeFailed(const QString& file, const QString& error) {
     pendant::MsgBox box(&w_);
     box.setObjectName(QStringLiteral("storeFailedBox"));
-    box.setWindowTitle(QStringLiteral("Not stored"));
-    box.setText(QStringLiteral("The teach file %1 was not stored on the controller:\n%2\n"
-                               "The change is kept on the pendant.")
+    box.setWindowTitle(shown(QT_TRANSLATE_NOOP("pendant", "Not stored")));
+    box.setText(shown(QT_TRANSLATE_NOOP("pendant",
+                                        "The teach file %1 was not stored on the controller:\n%2\n"
+                                        "The change is kept on the pendant."))
                     .arg(file, error));
-    QPushButton* retry = box.addButton(QStringLiteral("&Retry"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("&OK"), QMessageBox::RejectRole);
+    QPushButton* retry =
+        box.addButton(shown(QT_TRANSLATE_NOOP("pendant", "&Retry")), QMessageBox::AcceptRole);
+    box.addButton(shown(QT_TRANSLATE_NOOP("pendant", "&OK")), QMessageBox::RejectRole);
     box.exec();
     return box.clickedButton() == retry;
 }
