@@ -618,4 +618,9 @@ void setSettings(const Settings& s) {
     gSettings = s;
 }
 
+void setHighlightLimits(double millimetres, double degrees) {
+    gSettings.highlightMillimetres = millimetres;
+    gSettings.highlightDegrees = degrees;
+}
+
 }  // namespace pendant

@@ -151,6 +151,9 @@ const char* languageCode(Language l);
 // The process-wide settings: set once by the entry before any thread starts.
 const Settings& settings();
 void setSettings(const Settings& s);
+// The highlight limits chosen on the settings page. Main thread: only the main thread reads
+// these two values, so the other threads' reads of the settings are not disturbed.
+void setHighlightLimits(double millimetres, double degrees);
 
 // True for an IPv4 literal or a host name (RFC 1123 labels).
 bool isValidHostOrAddress(const std::string& text);

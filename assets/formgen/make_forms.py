@@ -547,11 +547,20 @@ def setting_page(pages):
         asf.add("QPushButton", name, 14 + i * 139, 400, 131, 66, text=text)
 
     # Each language by its own name, in every language.
-    lang = panel(p, "languageFrame", 604, 504, 580, 120)
+    lang = panel(p, "languageFrame", 604, 500, 580, 118)
     caption(lang, "languageCaption", 14, 6, 400, 36, "Language")
     lang.add("QPushButton", "languageEnBtn", 14, 48, 270, 60, text="English", checkable=True, tr=False)
     lang.add("QPushButton", "languageKoBtn", 296, 48, 270, 60, text="\ud55c\uad6d\uc5b4", checkable=True,
              tr=False)
+
+    # How far a taught point must move to be highlighted (Replace question, history).
+    hl = panel(p, "highlightFrame", 604, 624, 580, 68)
+    caption(hl, "highlightCaption", 10, 4, 150, 60, "Highlight", style=SMALL_CAPTION)
+    hl.add("QLineEdit", "highlightMmEdit", 160, 8, 96, 52, alignment=CENTER, tr=False)
+    caption(hl, "highlightMmLbl", 258, 8, 50, 52, "mm", style=SMALL_CAPTION)
+    hl.add("QLineEdit", "highlightDegEdit", 308, 8, 96, 52, alignment=CENTER, tr=False)
+    caption(hl, "highlightDegLbl", 406, 8, 40, 52, "\u00b0", style=SMALL_CAPTION)
+    hl.add("QPushButton", "highlightSaveBtn", 450, 8, 118, 52, text="Save")
 
 
 def simple_page(pages, name, label, text, style):

@@ -472,6 +472,14 @@ Check the controller, then restart the pendant.</source>
         <source>Language</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Highlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>addTargetDialog</name>
@@ -1458,6 +1466,22 @@ The change is kept on the pendant.</source>
     </message>
     <message>
         <source>&amp;Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check the %1: a number more than 0 and at most 1000.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The limits are not kept for the next start.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -485,6 +485,14 @@ Check the controller, then restart the pendant.</source>
         <source>Language</source>
         <translation>언어</translation>
     </message>
+    <message>
+        <source>Highlight</source>
+        <translation>강조</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
 </context>
 <context>
     <name>addTargetDialog</name>
@@ -1490,6 +1498,22 @@ The change is kept on the pendant.</source>
     <message>
         <source>&amp;Retry</source>
         <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation>도</translation>
+    </message>
+    <message>
+        <source>Please check the %1: a number more than 0 and at most 1000.</source>
+        <translation>%1을(를) 확인하십시오: 0보다 크고 1000 이하인 숫자여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>강조</translation>
+    </message>
+    <message>
+        <source>The limits are not kept for the next start.</source>
+        <translation>한계 값이 다음 시작 때까지 유지되지 않습니다.</translation>
     </message>
 </context>
 <context>

@@ -350,6 +350,35 @@ TEST_F(MaintenanceTest, LanguageChosenOnTheSettingsPage) {
     EXPECT_EQ(Settings::load(path).language, Language::Korean);
 }
 
+// The highlight limits typed on the settings page are in force at once and kept in the
+// settings file; a limit out of range changes nothing and says which.
+TEST_F(MaintenanceTest, HighlightLimitsChosenOnTheSettingsPage) {
+    const std::string path = QDir::current().filePath("pendant.ini").toStdString();
+    Settings::write(Settings{}, path);
+    open(false, Settings::load(path));
+    auto* mm = find<QLineEdit>(window, "highlightMmEdit");
+    auto* deg = find<QLineEdit>(window, "highlightDegEdit");
+    auto* save = find<QPushButton>(window, "highlightSaveBtn");
+    EXPECT_EQ(mm->text(), "10");
+    EXPECT_EQ(deg->text(), "5");
+    mm->setText("2.5");
+    deg->setText("90");
+    save->click();
+    EXPECT_EQ(settings().highlightMillimetres, 2.5);
+    EXPECT_EQ(settings().highlightDegrees, 90.0);
+    EXPECT_EQ(Settings::load(path).highlightMillimetres, 2.5);
+    EXPECT_EQ(Settings::load(path).highlightDegrees, 90.0);
+
+    BoxAnswers ok;
+    deg->setText("0");
+    save->click();
+    ASSERT_EQ(ok.texts.size(), 1);
+    EXPECT_TRUE(ok.texts[0].startsWith("Highlight|Please check the degrees"))
+        << ok.texts[0].toStdString();
+    EXPECT_EQ(settings().highlightDegrees, 90.0);
+    EXPECT_EQ(Settings::load(path).highlightDegrees, 90.0);
+}
+
 TEST_F(MaintenanceTest, TemporaryModeButtonsHiddenInThePendantForm) {
     Settings s;
     s.deviceForm = DeviceForm::Pendant;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "service/SoftwareUpdate.h"
@@ -16,6 +18,33 @@ ClockFields fields(const char* y, const char* mo, const char* d, const char* h, 
                    const char* s) {
     return {QString::fromUtf8(y), QString::fromUtf8(mo), QString::fromUtf8(d),
             QString::fromUtf8(h), QString::fromUtf8(mi), QString::fromUtf8(s)};
+}
+
+TEST(HighlightLimits, WhatTheFieldsTake) {
+    struct Case {
+        const char *mm, *deg;
+        std::optional<std::pair<double, double>> limits;
+        const char* error;  // its start
+    };
+    for (const Case& c : {Case{"10", "5", std::make_pair(10.0, 5.0), ""},
+                          Case{" 2.5 ", "1000", std::make_pair(2.5, 1000.0), ""},
+                          Case{"0", "5", std::nullopt, "Please check the mm"},
+                          Case{"1001", "5", std::nullopt, "Please check the mm"},
+                          Case{"10", "-1", std::nullopt, "Please check the degrees"},
+                          Case{"10", "five", std::nullopt, "Please check the degrees"},
+                          Case{"", "5", std::nullopt, "Please check the mm"}}) {
+        QString error;
+        const auto got = parseHighlightLimits(c.mm, c.deg, error);
+        ASSERT_EQ(got.has_value(), c.limits.has_value()) << c.mm << " " << c.deg;
+        if (got) {
+            EXPECT_EQ(got->millimetres, c.limits->first);
+            EXPECT_EQ(got->degrees, c.limits->second);
+        } else {
+            EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+        }
+    }
+    EXPECT_EQ(highlightText(10.0), "10");
+    EXPECT_EQ(highlightText(2.5), "2.5");
 }
 
 TEST(ClockCheck, Table) {

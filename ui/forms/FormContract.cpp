@@ -95,9 +95,10 @@ FormContract mainForm() {
     b.add("QPushButton",
           {"tempTeachModeBtn", "tempAutoModeBtn", "asInfoEditBtn", "getCurrentASInfoBtn",
            "asInfoDefaultBtn", "asInfoClearBtn", "dateTimeEditBtn", "getCurrentDateTimeBtn",
-           "updateDirBtn", "updateOKBtn"})
-        .add("QLineEdit", {"{company,email,phone,site}Editor", "{company,email,phone,site}Edit",
-                           "dateTimeEdit", "{year,month,day,hour,minute,second}Edit"})
+           "updateDirBtn", "updateOKBtn", "highlightSaveBtn"})
+        .add("QLineEdit",
+             {"{company,email,phone,site}Editor", "{company,email,phone,site}Edit", "dateTimeEdit",
+              "{year,month,day,hour,minute,second}Edit", "highlight{Mm,Deg}Edit"})
         .add("QLabel", {"updatePathLabel"})
         .add("QFrame", {"settingFrame_2"});
     // teaching page: files, positions, targets

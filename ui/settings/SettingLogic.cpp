@@ -1,5 +1,6 @@
 #include "ui/settings/SettingLogic.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,32 @@ QStringList updatePackages(const QString& media) {
     if (!media.isEmpty())
         addPackages(media, 2, out);
     return out;
+}
+
+std::optional<HighlightLimits> parseHighlightLimits(const QString& millimetres,
+                                                    const QString& degrees, QString& error) {
+    const auto read = [](const QString& text) -> std::optional<double> {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        if (!ok || !(v > 0.0) || v > 1000.0)
+            return std::nullopt;
+        return v;
+    };
+    const std::optional<double> mm = read(millimetres);
+    const std::optional<double> deg = read(degrees);
+    if (!mm || !deg) {
+        const QString field =
+            !mm ? QStringLiteral("mm") : QCoreApplication::translate("pendant", "degrees");
+        error = QCoreApplication::translate(
+                    "pendant", "Please check the %1: a number more than 0 and at most 1000.")
+                    .arg(field);
+        return std::nullopt;
+    }
+    return HighlightLimits{*mm, *deg};
+}
+
+QString highlightText(double value) {
+    return QString::number(value);
 }
 
 }  // namespace pendant

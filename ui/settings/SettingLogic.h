@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/Settings.h"
@@ -50,6 +51,17 @@ bool writeWhole(const QString& path, const QString& text);
 QStringList loadAsInfo(const QString& path, const QStringList& defaults);
 bool saveAsInfo(const QString& path, const QStringList& lines);
 QStringList defaultAsInfo(const Settings& s);
+
+// The highlight limits typed on the settings page (millimetres, degrees): each a number more
+// than 0 and at most 1000 (the settings file's rule); nullopt with `error` naming the field.
+struct HighlightLimits {
+    double millimetres = 10.0;
+    double degrees = 5.0;
+};
+std::optional<HighlightLimits> parseHighlightLimits(const QString& millimetres,
+                                                    const QString& degrees, QString& error);
+// A limit as its field shows it: "10", "2.5".
+QString highlightText(double value);
 
 // The memo as stored: every line followed by a line end. Reading gives one entry per line;
 // a missing file is created empty.

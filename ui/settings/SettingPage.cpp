@@ -124,6 +124,7 @@ SettingPage::SettingPage(MainWindow* window) : QObject(window), window_(window) 
     wireMemo();
     wireUpdate();
     wireLanguage();
+    wireHighlight();
     connect(window->controllerResetBtn, &QPushButton::clicked, this, &SettingPage::controllerReset);
 
     // They fake the key switch's TEACH and AUTO positions: development only.
@@ -149,6 +150,47 @@ void SettingPage::wireLanguage() {
             Settings::writeKey(settings().file, "pendant/language", languageCode(l));
     };
     showLanguage();
+}
+
+void SettingPage::wireHighlight() {
+    highlightMm_ = forms::child<QLineEdit>(window_, QStringLiteral("highlightMmEdit"));
+    highlightDeg_ = forms::child<QLineEdit>(window_, QStringLiteral("highlightDegEdit"));
+    highlightMm_->setText(highlightText(settings().highlightMillimetres));
+    highlightDeg_->setText(highlightText(settings().highlightDegrees));
+    storeHighlight = [](double mm, double degrees) {
+        if (settings().file.empty())
+            return;
+        Settings::writeKey(settings().file, "teach/highlight_mm", highlightText(mm).toStdString());
+        Settings::writeKey(settings().file, "teach/highlight_degrees",
+                           highlightText(degrees).toStdString());
+    };
+    connect(forms::child<QPushButton>(window_, QStringLiteral("highlightSaveBtn")),
+            &QPushButton::clicked, this, &SettingPage::saveHighlight);
+}
+
+void SettingPage::saveHighlight() {
+    const QString title = shown(QT_TRANSLATE_NOOP("pendant", "Highlight"));
+    QString error;
+    const std::optional<HighlightLimits> limits =
+        parseHighlightLimits(highlightMm_->text(), highlightDeg_->text(), error);
+    if (!limits) {
+        window_->MsgBox->Popup_MsgBox(title, error);
+        return;
+    }
+    setHighlightLimits(limits->millimetres, limits->degrees);
+    highlightMm_->setText(highlightText(limits->millimetres));
+    highlightDeg_->setText(highlightText(limits->degrees));
+    LOG_INFO("highlight limits: {} mm, {} degrees", limits->millimetres, limits->degrees);
+    try {
+        if (storeHighlight)
+            storeHighlight(limits->millimetres, limits->degrees);
+    } catch (const std::exception& e) {
+        LOG_WARNING("highlight limits: not kept for the next start: {}", e.what());
+        window_->MsgBox->Popup_MsgBox(
+            title,
+            shown(QT_TRANSLATE_NOOP("pendant", "The limits are not kept for the next start.")) +
+                QLatin1Char('\n') + QString::fromStdString(e.what()));
+    }
 }
 
 void SettingPage::showLanguage() {

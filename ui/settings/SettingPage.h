@@ -55,6 +55,12 @@ class SettingPage : public QObject {
     void chooseLanguage(Language language);
     std::function<void(Language)> storeLanguage;
 
+    // The highlight limits (highlightSaveBtn): in force at once for the Replace question and
+    // the program's history, and kept for the next start by `storeHighlight` (by default
+    // teach/highlight_mm and teach/highlight_degrees in the settings file read at start).
+    void saveHighlight();
+    std::function<void(double millimetres, double degrees)> storeHighlight;
+
     const QString& chosenPath() const { return chosen_; }
     const QString& storedPath() const { return stored_; }
     QStringList asInfoInForce() const;
@@ -67,6 +73,7 @@ class SettingPage : public QObject {
     void wireUpdate();
     void wireLanguage();
     void showLanguage();
+    void wireHighlight();
     void dateTimeEditBtn_clicked();
     void updateOKBtn_clicked();
     bool ask(const QString& title, const QString& text);
@@ -76,6 +83,7 @@ class SettingPage : public QObject {
     QLineEdit* editor_[4] = {};
     QLineEdit* clock_[6] = {};
     QLineEdit* dateTimeEdit_ = nullptr;
+    QLineEdit *highlightMm_ = nullptr, *highlightDeg_ = nullptr;
     QTextEdit* memoEdit_ = nullptr;
     QLabel* updatePathLabel_ = nullptr;
     QPushButton* languageBtn_[2] = {};  // English, Korean

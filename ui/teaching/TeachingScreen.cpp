@@ -311,9 +311,9 @@ void TeachingScreen::Teaching_init() {
         if (w_.set_style && w_.set_style->login)
             for (const char* name : {"ID_QLine", "PW_QLine"})
                 touch->watch(forms::findNamed(w_.set_style->login, QLatin1String(name)));
-        for (const char* name :
-             {"companyEditor", "emailEditor", "phoneEditor", "siteEditor", "yearEdit", "monthEdit",
-              "dayEdit", "hourEdit", "minuteEdit", "secondEdit"})
+        for (const char* name : {"companyEditor", "emailEditor", "phoneEditor", "siteEditor",
+                                 "yearEdit", "monthEdit", "dayEdit", "hourEdit", "minuteEdit",
+                                 "secondEdit", "highlightMmEdit", "highlightDegEdit"})
             touch->watch(forms::findNamed(w_.ui.settingPage, QLatin1String(name)));
     }
 
