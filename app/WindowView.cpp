@@ -23,6 +23,7 @@
 #include "ui/home/ModelScreen.h"
 #include "ui/kit/MsgBox.h"
 #include "ui/kit/Shown.h"
+#include "ui/kit/Styles.h"
 #include "ui/settings/SettingLogic.h"
 #include "ui/settings/SettingPage.h"
 #include "ui/window/Look.h"
@@ -104,7 +105,7 @@ void WindowView::statusMessage(const std::string& text) {
 void WindowView::controllerStatus(const std::string& text, bool resetEnabled) {
     post([t = QString::fromStdString(text), resetEnabled](MainWindow& w) {
         if (w.controllerStatusLbl)
-            showText(w.controllerStatusLbl, t);
+            showFittedText(w.controllerStatusLbl, t, 8, 14, 2);
         if (w.controllerResetBtn)
             w.controllerResetBtn->setEnabled(resetEnabled);
     });

@@ -432,7 +432,8 @@ def io_table(parent, name, x, y, labels_row0, labels_row3):
                    horizontalScrollBarPolicy=enum("Qt::ScrollBarAlwaysOff"),
                    verticalScrollBarPolicy=enum("Qt::ScrollBarAlwaysOff"),
                    editTriggers=enum("QAbstractItemView::NoEditTriggers"),
-                   showGrid=False, selectionMode=enum("QAbstractItemView::NoSelection"))
+                   showGrid=False, selectionMode=enum("QAbstractItemView::NoSelection"),
+                   focusPolicy=enum("Qt::NoFocus"))  # with focus, its current cell wears a frame
     t.attr("horizontalHeaderVisible", False)
     t.attr("verticalHeaderVisible", False)
     t.attr("horizontalHeaderDefaultSectionSize", "110")

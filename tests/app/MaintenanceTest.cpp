@@ -262,6 +262,13 @@ TEST_F(MaintenanceTest, SettingsPageFieldsAndFiles) {
     EXPECT_TRUE(QFile::exists("asInfo.txt"));
     EXPECT_EQ(find<QLineEdit>(window, "companyEdit")->text(),
               QString::fromStdString(settings().asCompany));
+    // The device tests: on while held, off after; none keeps the checked (yellow) look.
+    for (const char* name : {"speakerBtn", "vibrationBtn", "ledRightBtn"}) {
+        auto* b = find<QPushButton>(window, name);
+        b->click();
+        EXPECT_FALSE(b->isChecked()) << name;
+        EXPECT_TRUE(b->styleSheet().contains("IO_Off.png")) << name;
+    }
     // The temporary mode buttons: desktop form only.
     EXPECT_FALSE(window->ui.tempTeachModeBtn->isHidden());
     window->ui.tempAutoModeBtn->click();

@@ -20,6 +20,7 @@
 #include "tests/ui/GuiTest.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/home/LookState.h"
+#include "ui/kit/Styles.h"
 #include "ui/window/Look.h"
 #include "ui/window/MainWindow.h"
 
@@ -55,6 +56,32 @@ class MainWindowTest : public ::testing::Test {
 
     std::unique_ptr<MainWindow> w;
 };
+
+// The controller status box shows its text as large as the box allows, never below 8 pt.
+TEST(FittedText, LargestSizeThatFits) {
+    test::app();
+    QLabel box;
+    box.setFixedSize(150, 60);
+    box.setWordWrap(true);
+    box.setFont(QFont(QStringLiteral("esamanru"), 8, QFont::Bold));
+    struct Case {
+        QString text;
+        int atLeast, atMost;
+    };
+    const Case cases[] = {
+        {"TCH", 14, 14},
+        {"E01\n\"init.py\" not found.", 9, 13},
+        {QString("far too long for the box ").repeated(8), 8, 8},
+        {"AUTO", 14, 14},  // and back up after a long one
+    };
+    for (const Case& c : cases) {
+        showFittedText(&box, c.text, 8, 14, 2);
+        EXPECT_EQ(box.text(), c.text);
+        EXPECT_GE(box.font().pointSize(), c.atLeast) << c.text.toStdString();
+        EXPECT_LE(box.font().pointSize(), c.atMost) << c.text.toStdString();
+        EXPECT_TRUE(box.font().bold());
+    }
+}
 
 TEST_F(MainWindowTest, OpensOnTheHomePage) {
     EXPECT_EQ(w->size(), QSize(1280, 800));

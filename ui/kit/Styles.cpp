@@ -1,11 +1,14 @@
 #include "ui/kit/Styles.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
+#include <QVariant>
 
 #include "base/Log.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/kit/Shown.h"
 
 namespace pendant {
 
@@ -102,6 +105,44 @@ QString Styles::actionButton(int pointSize, int radius) {
                "QPushButton:disabled { background-color: %7; border: 3px solid %8; }")
         .arg(kBlue, font(pointSize), QString::number(radius), kBlueBorder, kPressed, kPressedBorder,
              kDisabled, kDisabledBorder);
+}
+
+namespace {
+
+void fitFont(QLabel* label, int smallest, int largest, int frame) {
+    // A blank's width of air inside the border on each side.
+    const QRect room = label->rect().adjusted(frame + 4, frame + 2, -frame - 4, -frame - 2);
+    const QString text = label->text();
+    QFont f = label->font();
+    int size = largest;
+    for (; size > smallest; --size) {
+        f.setPointSize(size);
+        const QRect need =
+            QFontMetrics(f).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+        if (need.width() <= room.width() && need.height() <= room.height())
+            break;
+    }
+    f.setPointSize(size);
+    if (label->font() != f)
+        label->setFont(f);
+}
+
+}  // namespace
+
+void showFittedText(QLabel* label, const QString& english, int smallest, int largest, int frame) {
+    // The poller shows its status every cycle: measure only what is new.
+    const char* kFitted = "pendantFittedText";
+    const QVariant before = label->property(kFitted);
+    if (before.isValid() && before.toString() == english)
+        return;
+    label->setProperty(kFitted, english);
+    // showText first: after a language change the text is in the new language before it is
+    // measured again.
+    showText(label, english);
+    fitFont(label, smallest, largest, frame);
+    if (!before.isValid())
+        onLanguageChange(
+            label, [label, smallest, largest, frame] { fitFont(label, smallest, largest, frame); });
 }
 
 }  // namespace pendant

@@ -36,6 +36,12 @@ struct Styles {
     static QIcon icon(const QString& path);
 };
 
+// Shows `english` on `label` in the language in force (showText), word-wrapped and centred,
+// in the largest point size from `largest` down to `smallest` at which it fits inside the
+// label's `frame` px border (`smallest` when none does), again after a language change.
+// The label's font is its own: its style sheet names none.
+void showFittedText(QLabel* label, const QString& english, int smallest, int largest, int frame);
+
 // "../image/" + `path`, loaded for a label when it first shows; a file that cannot be loaded
 // is logged by name.
 void setImage(QLabel* label, const QString& path);

@@ -30,6 +30,7 @@
 #include "ui/home/ModelScreen.h"
 #include "ui/home/ServoWatcher.h"
 #include "ui/kit/MsgBox.h"
+#include "ui/kit/Styles.h"
 #include "ui/window/Look.h"
 #include "ui/window/MainWindow.h"
 
@@ -103,7 +104,7 @@ void renderWindow() {
     }
     w.show();
     w.statusLbl->setText(QStringLiteral("Ready"));
-    w.controllerStatusLbl->setText(QStringLiteral("TCH"));
+    showFittedText(w.controllerStatusLbl, QStringLiteral("TCH"), 8, 14, 2);
     if (w.modelIdent)
         identify(w);
     save(&w, QStringLiteral("home_guest"));

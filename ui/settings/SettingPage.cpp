@@ -238,6 +238,9 @@ void SettingPage::wireDeviceTests() {
         Buzzer_Sound();
     });
     connect(speaker, &QPushButton::released, this, [speaker] {
+        // Checkable as the other two, but nothing on it stays on: a checked button would
+        // keep the page's checked (yellow) look after the release.
+        speaker->setChecked(false);
         speaker->setStyleSheet(kOffImage);
         Buzzer_Sound();
     });

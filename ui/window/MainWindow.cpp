@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -347,8 +348,13 @@ void MainWindow::ToolBar_init() {
     controllerStatusLbl->setFixedSize(150, 60);
     controllerStatusLbl->setWordWrap(true);
     controllerStatusLbl->setAlignment(Qt::AlignCenter);
-    controllerStatusLbl->setStyleSheet("QLabel { background-color: white; " + small +
-                                       " border: 2px solid black; border-radius: 10px; }");
+    // Its font is its own, not the sheet's: the status takes the largest size that fits
+    // (setFittedText), 8 pt at the least.
+    controllerStatusLbl->setFont(QFont(QStringLiteral("esamanru"), 8, QFont::Bold));
+    controllerStatusLbl->setStyleSheet(
+        QStringLiteral("QLabel { background-color: white; color: "
+                       "black; border: 2px solid black; "
+                       "border-radius: 10px; }"));
     column->addWidget(controllerStatusStaticLbl);
     column->addWidget(controllerStatusLbl);
     ui.menu->addWidget(controllerStatusWidget);
