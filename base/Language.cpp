@@ -27,9 +27,11 @@ QString setLanguage(Language language, const QString& dir) {
     translators.clear();
     gLanguage = language;
 
+    // The program's own first: each installation tells the widgets, and the texts they show
+    // again then are the program's.
     QStringList files;
     if (language == Language::Korean)
-        files << QStringLiteral("qtbase_ko.qm") << QStringLiteral("pendant_ko.qm");
+        files << QStringLiteral("pendant_ko.qm") << QStringLiteral("qtbase_ko.qm");
     else
         files << QStringLiteral("pendant_en.qm");
     QStringList problems;
@@ -41,8 +43,10 @@ QString setLanguage(Language language, const QString& dir) {
                             .arg(QString::fromLatin1(languageCode(language)), path);
             continue;
         }
-        QCoreApplication::installTranslator(t.get());
+        // Listed before it is installed: the installation tells the widgets, and what they
+        // show again looks for its translation in the list.
         translators.push_back(std::move(t));
+        QCoreApplication::installTranslator(translators.back().get());
     }
     // The windows hear of the change through posted events: delivered now, the screens show
     // the language when this returns, before anything else reads their texts.

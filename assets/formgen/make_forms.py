@@ -151,8 +151,9 @@ def home_page(pages):
         info.add("QLabel", val, 210, y, 350, 34, text=vtext, style='font: bold 14pt "esamanru"; color: black;')
 
     user = panel(p, "userFrame", 604, 16, 574, 112)
-    caption(user, "modeCaption", 14, 8, 110, 40, "Level", style=SMALL_CAPTION)
-    user.add("QLabel", "modeName", 124, 8, 160, 40, text="GUEST", alignment=CENTER, style=VALUE)
+    # Room for the longest level, "ENGINEER Mode".
+    caption(user, "modeCaption", 14, 8, 86, 40, "Level", style=SMALL_CAPTION)
+    user.add("QLabel", "modeName", 100, 8, 190, 40, text="GUEST", alignment=CENTER, style=VALUE)
     caption(user, "accountCaption", 300, 8, 110, 40, "Account", style=SMALL_CAPTION)
     user.add("QLabel", "accountLabel2", 404, 8, 156, 40, text="guest", alignment=CENTER, style=VALUE)
     for i, (cap, ctext, val) in enumerate([("tempCaption", "Temp.", "TempertureStat"),

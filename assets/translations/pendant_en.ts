@@ -1484,6 +1484,65 @@ The change is kept on the pendant.</source>
         <source>The limits are not kept for the next start.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The teach file could not be written.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program list could not be read.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The teach file put back does not open.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool offsets could not be written.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 offset &quot;%2&quot; is not a number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 offset %2 is beyond +-%3 %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check your Python Teaching Data.
+PreMsg=%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check your
+Python Teaching Data.
+PreMsg=%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check your Python Teaching Data.
+=%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please check your
+Python Teaching Data.
+Exception=%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stored in %2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool %1 Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>

@@ -1515,6 +1515,76 @@ The change is kept on the pendant.</source>
         <source>The limits are not kept for the next start.</source>
         <translation>한계 값이 다음 시작 때까지 유지되지 않습니다.</translation>
     </message>
+    <message>
+        <source>The teach file could not be written.
+%1</source>
+        <translation>티칭 파일을 쓸 수 없습니다.
+%1</translation>
+    </message>
+    <message>
+        <source>The program list could not be read.
+%1</source>
+        <translation>프로그램 목록을 읽을 수 없습니다.
+%1</translation>
+    </message>
+    <message>
+        <source>The teach file put back does not open.
+%1</source>
+        <translation>되돌린 티칭 파일이 열리지 않습니다.
+%1</translation>
+    </message>
+    <message>
+        <source>The tool offsets could not be written.
+%1</source>
+        <translation>툴 오프셋을 쓸 수 없습니다.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 offset &quot;%2&quot; is not a number.</source>
+        <translation>%1 오프셋 &quot;%2&quot;은(는) 숫자가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1 offset %2 is beyond +-%3 %4.</source>
+        <translation>%1 오프셋 %2이(가) +-%3 %4 범위를 넘습니다.</translation>
+    </message>
+    <message>
+        <source>Please check your Python Teaching Data.
+PreMsg=%1</source>
+        <translation>Python 티칭 데이터를 확인하십시오.
+PreMsg=%1</translation>
+    </message>
+    <message>
+        <source>Please check your
+Python Teaching Data.
+PreMsg=%1</source>
+        <translation>Python 티칭 데이터를
+확인하십시오.
+PreMsg=%1</translation>
+    </message>
+    <message>
+        <source>Please check your Python Teaching Data.
+=%1</source>
+        <translation>Python 티칭 데이터를 확인하십시오.
+=%1</translation>
+    </message>
+    <message>
+        <source>Please check your
+Python Teaching Data.
+Exception=%1</source>
+        <translation>Python 티칭 데이터를
+확인하십시오.
+Exception=%1</translation>
+    </message>
+    <message>
+        <source>%1 stored in %2
+%3</source>
+        <translation>%1이(가) %2에 저장됨
+%3</translation>
+    </message>
+    <message>
+        <source>Tool %1 Offset</source>
+        <translation>툴 %1 오프셋</translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>

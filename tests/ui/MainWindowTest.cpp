@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,11 +16,14 @@
 #include <memory>
 #include <thread>
 
+#include "base/Language.h"
 #include "motion/MotionState.h"
 #include "teach/WorkingSet.h"
 #include "tests/ui/GuiTest.h"
+#include "tests/ui/TextFit.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/home/LookState.h"
+#include "ui/kit/Shown.h"
 #include "ui/kit/Styles.h"
 #include "ui/window/Look.h"
 #include "ui/window/MainWindow.h"
@@ -399,6 +403,57 @@ TEST(MainWindowFailure, MissingFormIsNamedAndTheWindowSurvives) {
     EXPECT_TRUE(w.constructionError().contains("TP_9.ui")) << w.constructionError().toStdString();
     EXPECT_EQ(w.ui.pageList, nullptr);
     EXPECT_EQ(w.set_style, nullptr);
+}
+
+// The texts the code puts on the window's widgets fit them in both languages: the status
+// line (fixed in size, wrapping), the login level and the extended output key.
+TEST_F(MainWindowTest, TextsTheCodeShowsFitTheirWidgets) {
+    for (const QString& f : QDir("../Font").entryList({"*.ttf"}, QDir::Files))
+        QFontDatabase::addApplicationFont("../Font/" + f);
+    struct Case {
+        QWidget* widget;
+        QStringList texts;
+    } cases[] = {
+        {w->statusLbl,
+         {"Target Arrived",
+          "Target Arrived\n(BackTo Last Position)",
+          "Close to Singular Point\n(low speed mode)",
+          "Close to Angle Limit\n(low speed mode)",
+          "Speed Limit\n(low speed mode)",
+          "Motion permission refused\n(jog stopped)",
+          "No reply from the controller\n(jog stopped)",
+          "Command connection lost\n(jog stopped)",
+          "Motion permission refused\n(path check stopped)",
+          "Motion queue query failed\n(path check stopped)",
+          "Arrived Encoder Reset Position",
+          "MoveTo Encoder Reset Position",
+          "MoveTo Hand Alignment Position",
+          "Arrived Hand Alignment Position",
+          "Arrived Home Position.",
+          "No controller data",
+          "Turn to AUTO Mode",
+          "Update Cancelled!",
+          "Updating...",
+          "Update Failed!",
+          "Position reading failed",
+          "MOVE Only Robot Arm"}},
+        {forms::child<QLabel>(w.get(), "modeName"), {"User Mode", "ENGINEER Mode", "Expert Mode"}},
+        {forms::child<QPushButton>(w.get(), "DOExtendOutputPushBtn"),
+         {"Extended Output 17~32", "Extended Output 1~16"}},
+    };
+    const QString dir = QDir("../translations").absolutePath();
+    for (Language l : {Language::English, Language::Korean}) {
+        ASSERT_EQ(setLanguage(l, dir), "");
+        for (const Case& c : cases)
+            for (const QString& text : c.texts) {
+                showText(c.widget, text);
+                const QStringList clipped = test::clippedTexts(c.widget);
+                EXPECT_TRUE(clipped.isEmpty())
+                    << languageCode(l) << ": " << clipped.join(", ").toStdString();
+            }
+    }
+    EXPECT_TRUE(untranslatedShown().isEmpty()) << untranslatedShown().join(" | ").toStdString();
+    setLanguage(Language::English, dir);
 }
 
 }  // namespace

@@ -24,6 +24,18 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("pendant", "Please check the %1!"),
     QT_TRANSLATE_NOOP("pendant", "%1 could not be set:\n%2"),
     QT_TRANSLATE_NOOP("pendant", "Exception : %1"),
+    QT_TRANSLATE_NOOP("pendant", "The teach file could not be written.\n%1"),
+    QT_TRANSLATE_NOOP("pendant", "The program list could not be read.\n%1"),
+    QT_TRANSLATE_NOOP("pendant", "The teach file put back does not open.\n%1"),
+    QT_TRANSLATE_NOOP("pendant", "The tool offsets could not be written.\n%1"),
+    QT_TRANSLATE_NOOP("pendant", "%1 offset \"%2\" is not a number."),
+    QT_TRANSLATE_NOOP("pendant", "%1 offset %2 is beyond +-%3 %4."),
+    QT_TRANSLATE_NOOP("pendant", "Please check your Python Teaching Data.\nPreMsg=%1"),
+    QT_TRANSLATE_NOOP("pendant", "Please check your\nPython Teaching Data.\nPreMsg=%1"),
+    QT_TRANSLATE_NOOP("pendant", "Please check your Python Teaching Data.\n=%1"),
+    QT_TRANSLATE_NOOP("pendant", "Please check your\nPython Teaching Data.\nException=%1"),
+    QT_TRANSLATE_NOOP("pendant", "%1 stored in %2\n%3"),
+    QT_TRANSLATE_NOOP("pendant", "Tool %1 Offset"),
 };
 
 struct Pattern {
