@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "controller/host/ShellQuote.h"
 
@@ -210,12 +211,23 @@ struct SshSession::Impl {
 
     // libssh's blocking set-up steps end at the session time-out (limit) with no error text.
     ssh_channel open(const std::string& command, const Deadline& dl) {
-        ssh_channel c = ssh_channel_new(s);
-        if (c == nullptr)
-            fail(Kind::Dropped, "SSH channel for \"" + command + "\": " + error());
-        if (ssh_channel_open_session(c) != SSH_OK) {
+        ssh_channel c = nullptr;
+        for (;;) {
+            c = ssh_channel_new(s);
+            if (c == nullptr)
+                fail(Kind::Dropped, "SSH channel for \"" + command + "\": " + error());
+            if (ssh_channel_open_session(c) == SSH_OK)
+                break;
             const std::string e = error();
             ssh_channel_free(c);
+            // Without error text the open did not complete; under load it can come back
+            // before the time-out (seen on Dropbear): the deadline, not libssh, says when
+            // to give up.
+            if (e.empty() && dl.remainingMs() > 0 && ssh_is_connected(s)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                limit(dl);
+                continue;
+            }
             if (dl.remainingMs() == 0 || e.empty())
                 timedOut("SSH channel for \"" + command + "\"", dl);
             fail(Kind::Dropped, "SSH channel for \"" + command + "\" refused: " + e);
