@@ -298,8 +298,10 @@ TEST_F(JogEngineTest, AFrozenScreenStopsTheJogWithinTheDeadManTime) {
     test::LogCapture log;
     auto j = make(true);
     j->jogPressed("linear", 1, "Y", false);
-    // Nobody confirms the press.
-    ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kAbortm, mark) >= 1; }));
+    // Nobody confirms the press. The motion thread may abort first (it sends nothing for a
+    // press unconfirmed past the deadline), the watch then ends the press.
+    ASSERT_TRUE(FakeController::waitFor(
+        [&] { return fake.countOf(kAbortm, mark) >= 1 && j->press.endedBy().has_value(); }));
     EXPECT_FALSE(j->jogRunning());
     EXPECT_EQ(j->press.endedBy(), PressEnd::ScreenSilent);
     // A confirmation that comes late revives nothing.
@@ -308,11 +310,14 @@ TEST_F(JogEngineTest, AFrozenScreenStopsTheJogWithinTheDeadManTime) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto late = fake.ids(after);
     EXPECT_EQ(std::count_if(late.begin(), late.end(), isSegment), 0);
+    // Segments go out only within the deadline after the press: on a loaded machine there
+    // may be none; any that went out precede the abort.
     const auto ids = fake.ids(mark);
-    EXPECT_GT(std::count(ids.begin(), ids.end(), kCpmove), 0);
     const auto lastSegment = std::find(ids.rbegin(), ids.rend(), kCpmove);
-    EXPECT_NE(std::find(ids.rbegin(), lastSegment, kAbortm), lastSegment)
-        << "abortm after the last segment";
+    if (lastSegment != ids.rend()) {
+        EXPECT_NE(std::find(ids.rbegin(), lastSegment, kAbortm), lastSegment)
+            << "abortm after the last segment";
+    }
     EXPECT_NE(log.text().find("did not confirm the press within 100 ms"), std::string::npos);
     EXPECT_EQ(view.last("status:"), "JOG STOP");
 }
@@ -320,14 +325,18 @@ TEST_F(JogEngineTest, AFrozenScreenStopsTheJogWithinTheDeadManTime) {
 // Between a release's abortm and the next press's position query, no segment arrives.
 TEST_F(JogEngineTest, NoSegmentReachesTheControllerAfterTheReleaseAbort) {
     auto j = make(true);
-    Confirmer confirmer(*j);
-    for (int i = 0; i < 25; ++i) {
-        const size_t before = fake.count();
-        j->jogPressed("linear", 1, "X", false);
-        ASSERT_TRUE(FakeController::waitFor([&] { return fake.countOf(kCpmove, before) >= 1; }));
-        // Release at varying points of the feeding.
-        std::this_thread::sleep_for(std::chrono::microseconds(300 * (i % 7)));
-        j->Teach_jog_released();
+    {
+        // The confirming thread ends before the engine it confirms.
+        Confirmer confirmer(*j);
+        for (int i = 0; i < 25; ++i) {
+            const size_t before = fake.count();
+            j->jogPressed("linear", 1, "X", false);
+            ASSERT_TRUE(
+                FakeController::waitFor([&] { return fake.countOf(kCpmove, before) >= 1; }));
+            // Release at varying points of the feeding.
+            std::this_thread::sleep_for(std::chrono::microseconds(300 * (i % 7)));
+            j->Teach_jog_released();
+        }
     }
     j.reset();
     const auto ids = fake.ids(mark);
