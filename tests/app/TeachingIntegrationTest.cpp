@@ -326,26 +326,36 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
             return false;
         auto* list = child<QTableWidget>(m, "histBackupTbl");
         auto* diff = child<QTableWidget>(m, "histDiffTbl");
+        const auto chooseRecord = [diff](const char* name) {
+            const auto rec = diff->findItems(name, Qt::MatchExactly);
+            if (!rec.isEmpty())
+                diff->setCurrentCell(rec.first()->row(), 0);
+        };
         if (stage == 0) {
             for (int row = 0; row < list->rowCount(); ++row)
                 backups << texts(list, row);
             list->setCurrentCell(list->rowCount() - 1, 0);
             for (int row = 0; row < diff->rowCount(); ++row)
                 changes << texts(diff, row);
-            const auto rec = diff->findItems("P_PICK [2]", Qt::MatchExactly);
-            if (!rec.isEmpty())
-                diff->setCurrentCell(rec.first()->row(), 0);
+            chooseRecord("P_PICK [2]");
             child<QPushButton>(m, "histPointBtn")->click();
             auto* point = child<QTableWidget>(m, "histPointTbl");
             for (int row = 0; row < point->rowCount(); ++row)
                 versions << texts(point, row);
             child<QPushButton>(m, "histChangesBtn")->click();
             shot(w, m, "teaching-history");
+            // First P_DROP alone, as it was before the viewer's store.
+            list->setCurrentCell(0, 0);
+            chooseRecord("P_DROP");
             stage = 1;
+            QTimer::singleShot(0, child<QPushButton>(m, "histRestoreRecordBtn"),
+                               &QPushButton::click);
+        } else if (stage == 1 && questions == 1 && list->rowCount() == 3) {
+            // Then the whole oldest backup.
+            list->setCurrentCell(list->rowCount() - 1, 0);
+            stage = 2;
             QTimer::singleShot(0, child<QPushButton>(m, "histRestoreBtn"), &QPushButton::click);
-            return false;
-        }
-        if (stage == 1 && questions == 1 && list->rowCount() == 3) {
+        } else if (stage == 2 && questions == 2 && list->rowCount() == 4) {
             child<QPushButton>(m, "histCloseBtn")->click();
             return true;
         }
@@ -370,13 +380,21 @@ TEST_P(TeachingIntegration, TeachAPointAndStoreIt) {
     EXPECT_TRUE(changes.contains("P_DROP|changed" + dropRow)) << changes.join('\n').toStdString();
     ASSERT_EQ(versions.size(), 3) << "now and the two backups";
     EXPECT_TRUE(versions[0].startsWith("now|")) << versions[0].toStdString();
-    EXPECT_EQ(questions, 1);
-    // The controller's file is the oldest backup again, byte for byte; what it replaced has a
-    // backup of its own; the local copy and the working set follow.
-    EXPECT_EQ(slurp(vc.controllerPath(home + "/pick").toStdString()), before);
+    EXPECT_EQ(questions, 2);
+    // P_DROP put back alone: a store whose backup is the file after the viewer's edit.
+    const std::string afterPoint =
+        slurp(vc.controllerPath(home + "/backup_teachdata/pick_20261218_210003").toStdString());
     EXPECT_EQ(
         slurp(vc.controllerPath(home + "/backup_teachdata/pick_20261218_210002").toStdString()),
         afterViewer);
+    EXPECT_EQ(byName(parseTeachJson(afterPoint)).at("P_DROP")["Description"],
+              was.at("P_DROP")["Description"]);
+    EXPECT_EQ(byName(parseTeachJson(afterPoint)).at("P_PICK [2]")["PosX"],
+              byName(parseTeachJson(afterViewer)).at("P_PICK [2]")["PosX"])
+        << "the other records stay";
+    // The whole oldest backup: the controller's file is that backup again, byte for byte;
+    // what it replaced has a backup of its own; the local copy and the working set follow.
+    EXPECT_EQ(slurp(vc.controllerPath(home + "/pick").toStdString()), before);
     EXPECT_EQ(slurp("pick"), before);
     const auto shownPick = table->findItems("P_PICK [2]", Qt::MatchExactly);
     ASSERT_EQ(shownPick.size(), 1);

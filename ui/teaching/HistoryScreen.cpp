@@ -245,22 +245,15 @@ void HistoryScreen::showPoint() {
     updateButtons();
 }
 
-void HistoryScreen::putBackFile() {
-    if (!chosen_ || !diff_ || !rights().putBack)
-        return;
-    const BackupEntry entry = entries_[*chosen_];
-    const bool yes = [&] {
-        const QString text = restoreBackupQuestion(file_, backupTime(), diff_->changedRecords());
-        const std::vector<ChangeRow> rows = changeRows(reversed(*diff_), changeLimits());
-        return hooks_.ask ? hooks_.ask(QString::fromUtf8(kQuestion), text, rows)
-                          : askChanges(dialog_, QString::fromUtf8(kQuestion), text, rows);
-    }();
+bool HistoryScreen::askPutBack(const QString& text, const std::vector<ChangeRow>& rows) {
+    const QString title = QString::fromUtf8(kQuestion);
+    const bool yes =
+        hooks_.ask ? hooks_.ask(title, text, rows) : askChanges(dialog_, title, text, rows);
     // The login may have ended while the question was open (the key switch to auto).
-    if (!yes || !rights().putBack)
-        return;
-    const RestoreResult r = backups_->restoreBackup(entry.name);
-    if (r.stored && hooks_.fileReplaced)
-        hooks_.fileReplaced();
+    return yes && rights().putBack;
+}
+
+void HistoryScreen::afterPutBack(const RestoreResult& r) {
     load();
     if (r.stored)
         info_->setText(
@@ -268,6 +261,19 @@ void HistoryScreen::putBackFile() {
                 .arg(QString::fromStdString(r.backup)));
     else if (hooks_.message)
         hooks_.message(tx(kTitle), QString::fromStdString(r.error));
+}
+
+void HistoryScreen::putBackFile() {
+    if (!chosen_ || !diff_ || !rights().putBack)
+        return;
+    const BackupEntry entry = entries_[*chosen_];
+    if (!askPutBack(restoreBackupQuestion(file_, backupTime(), diff_->changedRecords()),
+                    changeRows(reversed(*diff_), changeLimits())))
+        return;
+    const RestoreResult r = backups_->restoreBackup(entry.name);
+    if (r.stored && hooks_.fileReplaced)
+        hooks_.fileReplaced();
+    afterPutBack(r);
 }
 
 void HistoryScreen::putBackRecord() {
@@ -278,26 +284,13 @@ void HistoryScreen::putBackRecord() {
     if (!td)
         return;
     const BackupEntry entry = entries_[*chosen_];
-    const QString record = QString::fromStdString(key->displayName());
-    const bool yes = [&] {
-        const QString text = restoreRecordQuestion(record, backupTime());
-        const std::vector<ChangeRow> rows =
-            memberRows(*key, putBackMembers(*diff_, *key), changeLimits());
-        return hooks_.ask ? hooks_.ask(QString::fromUtf8(kQuestion), text, rows)
-                          : askChanges(dialog_, QString::fromUtf8(kQuestion), text, rows);
-    }();
-    if (!yes || !rights().putBack)
+    if (!askPutBack(restoreRecordQuestion(QString::fromStdString(key->displayName()), backupTime()),
+                    memberRows(*key, putBackMembers(*diff_, *key), changeLimits())))
         return;
     const RestoreResult r = backups_->restoreRecord(*td, entry.name, *key);
     if (!r.members.empty() && hooks_.recordChanged)
         hooks_.recordChanged();
-    load();
-    if (r.stored)
-        info_->setText(
-            tx(QT_TRANSLATE_NOOP("pendant", "Put back. The replaced file is kept as %1."))
-                .arg(QString::fromStdString(r.backup)));
-    else if (hooks_.message)
-        hooks_.message(tx(kTitle), QString::fromStdString(r.error));
+    afterPutBack(r);
 }
 
 }  // namespace pendant

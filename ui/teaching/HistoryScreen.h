@@ -68,6 +68,9 @@ class HistoryScreen : public QObject {
     void updateButtons();
     std::optional<RecordKey> chosenRecord() const;
     QString backupTime() const;
+    // The question before a put back; true when it is answered YES by a level that may store.
+    bool askPutBack(const QString& text, const std::vector<ChangeRow>& rows);
+    void afterPutBack(const RestoreResult& result);
     HistoryRights rights() const { return hooks_.rights ? hooks_.rights() : HistoryRights{}; }
 
     QWidget* parent_;
