@@ -35,7 +35,6 @@ THREAD_PENDING = set()
 # the shared services and named signals instead. An entry that no longer occurs is a fault,
 # so the list only shrinks.
 INCLUDE_PENDING = {
-    "ui/motion/SelectionScreen.cpp": {"ui/teaching/TeachingScreen.h", "ui/window/MainWindow.h"},
     "ui/settings/SettingPage.cpp": {"ui/window/MainWindow.h"},
     "ui/teaching/TeachingScreen.cpp": {"ui/window/Look.h", "ui/window/MainWindow.h"},
 }

@@ -25,8 +25,8 @@ bool Messages::ask(const QString& title, const QString& text) const {
     return box_ && box_->Popup_MsgBox_Choice(title, text) == QMessageBox::Yes;
 }
 
-void Messages::error(const QString& title, const QString& text) const {
-    QMessageBox::about(plain_, shown(title), shown(text));
+void Messages::error(const QString& title, const QString& text, QWidget* over) const {
+    QMessageBox::about(over ? over : plain_.data(), shown(title), shown(text));
 }
 
 void Messages::shared(const QString& title, const QString& text) const {

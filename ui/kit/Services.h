@@ -31,8 +31,9 @@ class Messages {
     void ok(const QString& title, const QString& text) const;
     // The YES/NO box; true only for "&YES" (main thread). False without a box.
     bool ask(const QString& title, const QString& text) const;
-    // Qt's plain "about" box, over the window, of the "ERR!" pop-ups (main thread).
-    void error(const QString& title, const QString& text) const;
+    // Qt's plain "about" box of the "ERR!" pop-ups, over the window or over `over` (a dialog
+    // that stays on top), main thread.
+    void error(const QString& title, const QString& text, QWidget* over = nullptr) const;
     // The shared box, from any thread; messages raised while it is open wait their turn.
     void shared(const QString& title, const QString& text) const;
     MsgBox* box() const;

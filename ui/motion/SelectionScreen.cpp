@@ -14,11 +14,12 @@
 #include "device/Devices.h"
 #include "motion/MotionState.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/forms/MainForm.h"
+#include "ui/kit/Services.h"
 #include "ui/kit/Shown.h"
 #include "ui/kit/TextTarget.h"
+#include "ui/kit/ToolField.h"
 #include "ui/kit/TouchRouter.h"
-#include "ui/teaching/TeachingScreen.h"
-#include "ui/window/MainWindow.h"
 
 namespace pendant {
 
@@ -35,11 +36,24 @@ void run(QDialog* d) {
 
 }  // namespace
 
-SelectionScreen::SelectionScreen(MainWindow& window)
-    : QObject(&window), w_(window), tool_(*this, own_, toolIo()) {
+namespace {
+
+ToolIo withRobot(ToolIo io) {
+    io.robot = [] { return motionState().rb(); };
+    return io;
+}
+
+}  // namespace
+
+SelectionScreen::SelectionScreen(std::shared_ptr<const Services> services, ToolIo file)
+    : QObject(services->root),
+      services_(std::move(services)),
+      tool_(*this, own_, withRobot(std::move(file))) {
     using forms::child;
-    QWidget* page = w_.ui.teachingPage;
-    viewer_ = child<QTableWidget>(w_.ui.viewerPage, QStringLiteral("tchFileTblWgt_View"));
+    const TouchRouter::Dialogs& d = services_->touch->dialogs;
+    QWidget* page = services_->form->teachingPage;
+    viewer_ =
+        child<QTableWidget>(services_->form->viewerPage, QStringLiteral("tchFileTblWgt_View"));
     posture_ = child<QLineEdit>(page, QStringLiteral("Tch_Target_Posture_1"));
     rbcoord_ = child<QLineEdit>(page, QStringLiteral("Tch_Target_Rbcoord"));
     counter_ = child<QLineEdit>(page, QStringLiteral("Tch_Target_Mt_1"));
@@ -47,29 +61,29 @@ SelectionScreen::SelectionScreen(MainWindow& window)
     useCC_ = child<QCheckBox>(page, QStringLiteral("Tch_UseCC"));
 
     for (int n = 0; n <= 7; ++n)
-        connect(child<QPushButton>(w_.posture_ui, QStringLiteral("Sel_Posture_%1").arg(n)),
+        connect(child<QPushButton>(d.posture, QStringLiteral("Sel_Posture_%1").arg(n)),
                 &QPushButton::clicked, this, [this, n] { Sel_Posture_clicked(n); });
     for (int n = 1; n <= 4; ++n)
-        connect(child<QPushButton>(w_.rbcoord_ui, QStringLiteral("Sel_Rbcoord_%1").arg(n)),
+        connect(child<QPushButton>(d.rbcoord, QStringLiteral("Sel_Rbcoord_%1").arg(n)),
                 &QPushButton::clicked, this, [this, n] { Sel_Rbcoord_clicked(n); });
     for (int n = 0; n <= 8; ++n)
-        connect(child<QPushButton>(w_.tool_ui, QStringLiteral("Sel_Tool_%1").arg(n)),
+        connect(child<QPushButton>(d.tool, QStringLiteral("Sel_Tool_%1").arg(n)),
                 &QPushButton::clicked, this, [this, n] { Sel_Tool_clicked(n); });
     for (int j = 0; j < 6; ++j)
         for (int k = 0; k < 3; ++k) {
             const QString name =
                 QStringLiteral("J%1_%2").arg(j + 1).arg(QLatin1Char(kCounterLetters[k]));
-            QAbstractButton* b = child<QAbstractButton>(w_.cc_ui, name);
+            QAbstractButton* b = child<QAbstractButton>(d.crossover, name);
             b->setCheckable(true);
             joints_[std::size_t(j)][std::size_t(k)] = b;
             connect(b, &QAbstractButton::clicked, this, [this, name] { CC_Btn_clicked(name); });
         }
-    ccUseCC_ = child<QCheckBox>(w_.cc_ui, QStringLiteral("Tch_UseCC"));
-    connect(child<QPushButton>(w_.cc_ui, QStringLiteral("OKBtn")), &QPushButton::clicked, this,
+    ccUseCC_ = child<QCheckBox>(d.crossover, QStringLiteral("Tch_UseCC"));
+    connect(child<QPushButton>(d.crossover, QStringLiteral("OKBtn")), &QPushButton::clicked, this,
             [this] { Apply_CC(); });
     connect(useCC_, &QCheckBox::toggled, this, [this](bool on) { Teach_UseCC_changed(on); });
 
-    toolw = forms::loadFormAs<QDialog>(QStringLiteral("Tool_Setting_Box.ui"), &w_);
+    toolw = forms::loadFormAs<QDialog>(QStringLiteral("Tool_Setting_Box.ui"), services_->root);
     toolNoLbl_ = child<QLabel>(toolw, QStringLiteral("TchToolNoLbl"));
     for (std::size_t i = 0; i < 6; ++i)
         offsetFields_[i] = child<QLineEdit>(toolw, QString::fromLatin1(kOffsetFields[i]));
@@ -78,44 +92,40 @@ SelectionScreen::SelectionScreen(MainWindow& window)
     connect(child<QPushButton>(toolw, QStringLiteral("TchToolSetCancel")), &QPushButton::clicked,
             this, [this] { TchToolSetCancel_clicked(); });
 
-    if (TouchRouter* touch = w_.touch) {
+    if (TouchRouter* touch = services_->touch) {
         for (QLineEdit* e : offsetFields_)
             touch->watch(e);
-        touch->hooks.posture = [this] { run(w_.posture_ui); };
-        touch->hooks.rbcoord = [this] { run(w_.rbcoord_ui); };
-        touch->hooks.tool = [this] { run(w_.tool_ui); };
+        touch->hooks.posture = [touch] { run(touch->dialogs.posture); };
+        touch->hooks.rbcoord = [touch] { run(touch->dialogs.rbcoord); };
+        touch->hooks.tool = [touch] { run(touch->dialogs.tool); };
         touch->hooks.crossover = [this] { Show_CC(); };
     }
-    if (w_.teaching)
-        w_.teaching->toolLoad = [this](int n, int inForce) {
-            if (n == 0) {
-                ToolOffsets& o = tool_.offsets();
-                return tool_.sendTool(0, o[0], inForce);
-            }
-            return Teach_Tool_Set_Load(n, inForce);
-        };
     counter_->setEnabled(useCC_->isChecked());
+}
+
+const TouchRouter::Dialogs& SelectionScreen::dialogs() const {
+    return services_->touch->dialogs;
+}
+
+bool SelectionScreen::toolLoad(int n, int inForce) {
+    if (n == 0) {
+        ToolOffsets& o = tool_.offsets();
+        return tool_.sendTool(0, o[0], inForce);
+    }
+    return Teach_Tool_Set_Load(n, inForce);
 }
 
 SelectionScreen::~SelectionScreen() = default;
 
-ToolIo SelectionScreen::toolIo() {
-    ToolIo io;
-    io.robot = [] { return motionState().rb(); };
-    io.workingSet = [this] { return w_.td(); };
-    io.storeOpenFile = [this] { return w_.teaching && w_.teaching->logic().storeOpenFile(); };
-    return io;
-}
-
 bool SelectionScreen::cellTarget() const {
-    return w_.touch->obj_target && w_.touch->obj_target.data() == viewer_ &&
+    return services_->touch->obj_target && services_->touch->obj_target.data() == viewer_ &&
            !viewer_->selectedItems().isEmpty();
 }
 
 void SelectionScreen::write(const SelectionWrite& s, QLineEdit* field, QDialog* dialog) {
     if (s.intoCell) {
         setTargetText(viewer_, s.text);
-        w_.touch->obj_target = nullptr;
+        services_->touch->obj_target = nullptr;
     } else {
         field->setText(s.text);
     }
@@ -125,20 +135,20 @@ void SelectionScreen::write(const SelectionWrite& s, QLineEdit* field, QDialog* 
 
 void SelectionScreen::Sel_Posture_clicked(int n) {
     const SelectionWrite s = pendant::Sel_Posture_clicked(n, cellTarget());
-    write(s, posture_, w_.posture_ui);
+    write(s, posture_, dialogs().posture);
     history(QStringLiteral("posture"), QStringLiteral("Changed to"), QString::number(n));
 }
 
 void SelectionScreen::Sel_Rbcoord_clicked(int n) {
     const SelectionWrite s = pendant::Sel_Rbcoord_clicked(n, cellTarget());
-    write(s, rbcoord_, w_.rbcoord_ui);
+    write(s, rbcoord_, dialogs().rbcoord);
     history(QStringLiteral("rbcoord"), QStringLiteral("Changed to"), QString::number(n));
 }
 
 void SelectionScreen::Sel_Tool_clicked(int n) {
     // The list goes first, so that the offset dialog does not stand over it.
-    if (w_.tool_ui)
-        w_.tool_ui->close();
+    if (dialogs().tool)
+        dialogs().tool->close();
     Teach_Tool_Set_Open(n);
 }
 
@@ -156,7 +166,7 @@ void SelectionScreen::Show_CC() {
                        "QCheckBox::indicator:unchecked { image: url(%1); }"
                        "QCheckBox::indicator:checked { image: url(%2); }")
             .arg(img.arg(QStringLiteral("off")), img.arg(QStringLiteral("on"))));
-    QDialog* d = w_.cc_ui;
+    QDialog* d = dialogs().crossover;
     d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint |
                       Qt::WindowStaysOnTopHint);
     d->setGeometry(380, 214, 521, 373);
@@ -177,11 +187,11 @@ void SelectionScreen::Apply_CC() {
     const QString text = counterText(choice_, shown_);
     if (cellTarget()) {
         setTargetText(viewer_, text);
-        w_.touch->obj_target = nullptr;
+        services_->touch->obj_target = nullptr;
     } else {
         counter_->setText(text);
     }
-    w_.cc_ui->close();
+    dialogs().crossover->close();
     history(QStringLiteral("crossover counter"), QStringLiteral("Changed to"), text);
 }
 
@@ -192,7 +202,7 @@ void SelectionScreen::Teach_UseCC_changed(bool checked) {
 }
 
 int SelectionScreen::toolInForce() const {
-    return TeachingLogic::toolNumber(toolField_->text());
+    return toolFieldNumber(toolField_->text());
 }
 
 void SelectionScreen::Teach_Tool_Set_Open(int n) {
@@ -232,17 +242,11 @@ bool SelectionScreen::Teach_Tool_Set_Load(int n, int inForce) {
 
 void SelectionScreen::errorBox(const QString& title, const QString& text) {
     // Over the offset dialog, which stays on top, while it is open.
-    QMessageBox::about(toolw && toolw->isVisible() ? static_cast<QWidget*>(toolw) : w_.MsgBoxS,
-                       shown(title), shown(text));
+    services_->messages.error(title, text, toolw && toolw->isVisible() ? toolw : nullptr);
 }
 
 void SelectionScreen::history(const QString& a, const QString& b, const QString& c) {
-    if (!w_.history)
-        return;
-    const QString entry = a + QLatin1Char(' ') + b + QLatin1Char(' ') + c;
-    const QString time = QString::fromStdString(RTC1307_TimeRead());
-    w_.history->set_historyFile(entry, time);
-    w_.history->save_historyFile(entry, time);
+    services_->history.add(a + QLatin1Char(' ') + b + QLatin1Char(' ') + c);
 }
 
 }  // namespace pendant

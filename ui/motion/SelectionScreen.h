@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 
+#include "ui/kit/TouchRouter.h"
 #include "ui/motion/SelectionLogic.h"
 
 class QAbstractButton;
@@ -20,14 +21,15 @@ class QTableWidget;
 
 namespace pendant {
 
-class MainWindow;
+struct Services;
 
 class SelectionScreen : public QObject, public ToolView {
     Q_OBJECT
   public:
-    // Connects the four selection dialogs the window loaded, loads the tool offset dialog
-    // and hooks itself into the touch routing and the teaching screen.
-    explicit SelectionScreen(MainWindow& window);
+    // Connects the four selection dialogs the window loaded (the touch routing's dialogs),
+    // loads the tool offset dialog and hooks itself into the touch routing. `file` reaches the
+    // open teach file (working set and store); its robot is the command channel.
+    SelectionScreen(std::shared_ptr<const Services> services, ToolIo file);
     ~SelectionScreen() override;
 
     ToolLogic& tool() { return tool_; }
@@ -47,6 +49,8 @@ class SelectionScreen : public QObject, public ToolView {
     void TchToolSetOK_clicked();
     void TchToolSetCancel_clicked();
     bool Teach_Tool_Set_Load(int n, int inForce);
+    // The teaching screen's toolLoad: tool n's offsets (0: tool 0 sent as it is in force).
+    bool toolLoad(int n, int inForce);
 
     // ToolView
     void errorBox(const QString& title, const QString& text) override;
@@ -54,13 +58,14 @@ class SelectionScreen : public QObject, public ToolView {
 
   private:
     // The viewer cell opened the dialog: obj_target is the viewer with a selection.
-    ToolIo toolIo();
     bool cellTarget() const;
+    // The selection dialogs the window loaded.
+    const TouchRouter::Dialogs& dialogs() const;
     void write(const SelectionWrite& w, QLineEdit* field, QDialog* dialog);
     int toolInForce() const;
     void showChoice();
 
-    MainWindow& w_;
+    std::shared_ptr<const Services> services_;
     ToolOffsets own_{};
     ToolLogic tool_;
     QTableWidget* viewer_ = nullptr;

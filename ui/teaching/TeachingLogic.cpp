@@ -12,6 +12,7 @@
 #include "teach/TeachDiff.h"
 #include "teach/WorkingSet.h"
 #include "teach/transfer/ProgramList.h"
+#include "ui/kit/ToolField.h"
 
 namespace pendant {
 
@@ -78,13 +79,7 @@ QString TeachingLogic::preMsgText(int code, bool oneLine) {
 }
 
 int TeachingLogic::toolNumber(const QString& text) {
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    bool ok = false;
-    const int n = digits.toInt(&ok);
-    return ok ? n : 0;
+    return toolFieldNumber(text);
 }
 
 OpenOutcome TeachingLogic::openProgram(const QString& name) {

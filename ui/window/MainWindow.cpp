@@ -412,7 +412,14 @@ void MainWindow::ToolBar_init() {
 
 void MainWindow::wireScreens() {
     Teaching_init();
-    selection = new SelectionScreen(*this);
+    ToolIo file;
+    file.workingSet = [this] { return td(); };
+    file.storeOpenFile = [this] { return teaching && teaching->logic().storeOpenFile(); };
+    selection = new SelectionScreen(services_, std::move(file));
+    if (teaching)
+        teaching->toolLoad = [s = selection](int n, int inForce) {
+            return s->toolLoad(n, inForce);
+        };
     motion = std::make_shared<jog>();
     jogScreen = new JogScreen(services_, motion);  // JOG_init
     connect(jogScreen, &JogScreen::coversWanted, this,
