@@ -243,24 +243,30 @@ struct SshSession::Impl {
         return c;
     }
 
+    // What both output streams hold now, added to `r`; whether there was any.
+    bool readBoth(ssh_channel c, ExecResult& r, const std::string& what) {
+        char buf[16384];
+        bool got = false;
+        for (int isErr = 0; isErr < 2; ++isErr) {
+            const int n = ssh_channel_read_nonblocking(c, buf, sizeof buf, isErr);
+            if (n == SSH_ERROR)
+                fail(Kind::Dropped, what + ": " + error());
+            if (n > 0) {
+                (isErr ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
+                got = true;
+            }
+        }
+        // A script that talks without end must not eat the pendant's memory.
+        if (r.out.size() + r.err.size() > kMaxOutput)
+            fail(Kind::Remote, what + ": more than 16 MiB of output");
+        return got;
+    }
+
     // Collects both output streams until the command's end (or its first line).
     void pump(ssh_channel c, ExecResult& r, const Deadline& dl, bool firstLineOnly,
               const std::string& what) {
-        char buf[16384];
         for (;;) {
-            bool got = false;
-            for (int isErr = 0; isErr < 2; ++isErr) {
-                const int n = ssh_channel_read_nonblocking(c, buf, sizeof buf, isErr);
-                if (n == SSH_ERROR)
-                    fail(Kind::Dropped, what + ": " + error());
-                if (n > 0) {
-                    (isErr ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
-                    got = true;
-                }
-            }
-            // A script that talks without end must not eat the pendant's memory.
-            if (r.out.size() + r.err.size() > kMaxOutput)
-                fail(Kind::Remote, what + ": more than 16 MiB of output");
+            const bool got = readBoth(c, r, what);
             if (firstLineOnly && r.out.find('\n') != std::string::npos)
                 return;
             if (ssh_channel_is_eof(c) || ssh_channel_is_closed(c))
@@ -292,20 +298,8 @@ struct SshSession::Impl {
         const std::string errMark = mark + " ";
         ExecResult r;
         std::size_t outAt = std::string::npos, errAt = std::string::npos;
-        char buf[16384];
         for (;;) {
-            bool got = false;
-            for (int isErr = 0; isErr < 2; ++isErr) {
-                const int n = ssh_channel_read_nonblocking(shell, buf, sizeof buf, isErr);
-                if (n == SSH_ERROR)
-                    fail(Kind::Dropped, what + ": " + error());
-                if (n > 0) {
-                    (isErr ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
-                    got = true;
-                }
-            }
-            if (r.out.size() + r.err.size() > kMaxOutput)
-                fail(Kind::Remote, what + ": more than 16 MiB of output");
+            const bool got = readBoth(shell, r, what);
             if (outAt == std::string::npos)
                 outAt = r.out.find(outEnd);
             if (errAt == std::string::npos) {
