@@ -1,5 +1,6 @@
 #include "app/StatePoller.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -276,14 +277,14 @@ void KORU::cycle() {
     switch (estop) {
         case EstopShow::Announce:
             ms.flag_stsmsg = true;
-            ms.setStsmsg("Emergency Stop");
-            view_.statusMessage("Emergency Stop");
+            ms.setStsmsg(QT_TRANSLATE_NOOP("pendant", "Emergency Stop"));
+            view_.statusMessage(QT_TRANSLATE_NOOP("pendant", "Emergency Stop"));
             pause(1.0);
             break;
         case EstopShow::Hold:
             ms.flag_stsmsg = true;
-            ms.setStsmsg("Emergency Stop");
-            view_.statusMessage("Emergency Stop");
+            ms.setStsmsg(QT_TRANSLATE_NOOP("pendant", "Emergency Stop"));
+            view_.statusMessage(QT_TRANSLATE_NOOP("pendant", "Emergency Stop"));
             break;
         case EstopShow::Release:
             ms.flag_stsmsg = false;
@@ -389,7 +390,7 @@ void KORU::cycle() {
     }
     if (PollerLogic::temperatureWarning(degrees)) {
         if (!estopShown)
-            view_.statusMessage("Pendant Temperature Warning");
+            view_.statusMessage(QT_TRANSLATE_NOOP("pendant", "Pendant Temperature Warning"));
         LOG_WARNING("Pendant Temperature Warning {:f}", degrees);
     }
 

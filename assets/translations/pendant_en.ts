@@ -1543,6 +1543,14 @@ Exception=%1</source>
         <source>Tool %1 Offset</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Emergency Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pendant Temperature Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>

@@ -1585,6 +1585,14 @@ Exception=%1</translation>
         <source>Tool %1 Offset</source>
         <translation>툴 %1 오프셋</translation>
     </message>
+    <message>
+        <source>Emergency Stop</source>
+        <translation>비상 정지</translation>
+    </message>
+    <message>
+        <source>Pendant Temperature Warning</source>
+        <translation>펜던트 온도 경고</translation>
+    </message>
 </context>
 <context>
     <name>postureDialog</name>
