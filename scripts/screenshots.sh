@@ -30,7 +30,7 @@ if [ "$demo" = 1 ]; then
   # The start-up window's fixed waits come first; the home page follows, with the login
   # dialog that the first status opens (key switch in teach). Cancel it, then Setting.
   /usr/bin/python3 scripts/browser.py "$(cat "$run/url")" docs/screenshots/demo-home.png \
-      --wait 20 --click 421,450 "$run/cancelled.png" --click 229,45 docs/screenshots/demo-setting.png
+      --wait 20 --click 421,337 "$run/cancelled.png" --click 229,45 docs/screenshots/demo-setting.png
   echo "docs/screenshots/demo-home.png and demo-setting.png taken from the demo"
   exit 0
 fi
