@@ -197,7 +197,7 @@ void MoveTo::stop(PressEnd why) {
     core_.abortForPress("move");
 }
 
-// The release of a move button: the press's stop, or the Part's abort when no press was
+// The release of a move button: the press's stop, or the plain abort when no press was
 // live (a move that never started).
 void MoveTo::afterMoveRelease() {
     if (began_.exchange(false))
