@@ -3,18 +3,23 @@
 import socket
 import struct
 import subprocess
+import time
 
 import pytest
 
-TRIES = 5000
+# A bound in time, not in tries: each try is a request, and a loaded machine answers slowly.
+WAIT_SECONDS = 30
 
 
-def wait_for(what, tries=TRIES):
-    for _ in range(tries):
+def wait_for(what, seconds=WAIT_SECONDS):
+    deadline = time.monotonic() + seconds
+    while True:
         got = what()
         if got:
             return got
-    raise AssertionError("condition not reached")
+        if time.monotonic() > deadline:
+            raise AssertionError("condition not reached")
+        time.sleep(0.002)
 
 
 def events(vc, name, conn=None):
