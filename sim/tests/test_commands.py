@@ -1,6 +1,7 @@
 """Command semantics the pendant relies on."""
 
 import math
+import time
 
 import pytest
 
@@ -77,9 +78,9 @@ def test_permission_is_held_by_one_connection(vc):
         assert a.results(25) == [True]
         assert b.results(24) == [True]
         b.close()  # a dropped connection gives the permission back
-        for _ in range(1000):
-            if vc.state()["permission"] is None:
-                break
+        deadline = time.monotonic() + 30  # in time, not tries: a loaded machine answers slowly
+        while vc.state()["permission"] is not None and time.monotonic() < deadline:
+            time.sleep(0.002)
         assert a.results(24) == [True]
         assert a.results(25) == [True]
     finally:
@@ -105,7 +106,8 @@ def test_queue_grows_and_abort_empties_it_mid_way(motion):
     queued = motion.results(19, [5])
     assert queued[0] is True and 1 <= queued[1] <= 3
     seen = start[0]
-    for _ in range(20000):
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
         seen = jmark(motion)[0]
         if seen > start[0] + 0.5:
             break
@@ -119,7 +121,8 @@ def test_queue_grows_and_abort_empties_it_mid_way(motion):
 def test_position_moves_continuously_to_the_target(motion):
     assert motion.results(5, [[20.0, 90.0, 0.0, 0.0, 0.0, 0.0], 20.0, 0.1, 0.1]) == [True]
     samples = []
-    for _ in range(50000):
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
         samples.append(jmark(motion)[0])
         if samples[-1] == pytest.approx(20.0):
             break
