@@ -70,8 +70,8 @@ TEST(AddressCheck, GivesUpAfter181Checks) {
                                        : std::vector<std::string>{"127.0.0.2 127.0.0.1 after 0"})
             << c.rightAt;
     }
-    EXPECT_EQ(addressMismatch("", "192.168.0.123"),
-              "the pendant has no address, not the configured 192.168.0.123 (pendant/address)");
+    EXPECT_EQ(addressMismatch("", "127.0.0.123"),
+              "the pendant has no address, not the configured 127.0.0.123 (pendant/address)");
 }
 
 // The start-up window with a controller that answers on a given attempt.
